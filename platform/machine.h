@@ -1,0 +1,74 @@
+#pragma once
+// The PC that the utilities expect. Code above platform/ reaches the machine
+// only through this interface: the memory image, interrupt services, ports.
+//
+// Two implementations share this class and differ in the services installed:
+//   Host       truthful answers about this Linux machine;
+//   Simulated  a named machine profile (VANTOREL_MACHINE=<profile>), so that
+//              every branch of every detection can run in tests.
+// Each concern (video, keyboard, DOS, sound, ...) installs its own interrupt
+// and port handlers in InstallServices() (machine.cpp), one line per concern,
+// and keeps its own per-profile data keyed by the profile name.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/memory_image.h"
+#include "platform/regs.h"
+
+namespace platform {
+
+enum class MachineKind { Host, Simulated };
+
+class Machine;
+using InterruptService = std::function<void(Machine&, Regs&)>;
+using PortReader = std::function<uint8_t(Machine&, uint16_t port)>;
+using PortWriter = std::function<void(Machine&, uint16_t port, uint8_t value)>;
+
+class Machine {
+ public:
+  Machine(MachineKind kind, std::string profile_name);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  MachineKind Kind() const { return kind_; }
+  bool IsHost() const { return kind_ == MachineKind::Host; }
+  // "host" for the host; otherwise the simulated profile's name.
+  const std::string& ProfileName() const { return profile_name_; }
+
+  MemoryImage& Memory() { return memory_; }
+  const MemoryImage& Memory() const { return memory_; }
+
+  // Calls interrupt `vector`. A service registered for (vector, AH) wins over
+  // one registered for the whole vector; with neither, the registers come back
+  // unchanged, as from an absent driver.
+  void Intr(uint8_t vector, Regs& regs);
+  uint8_t In(uint16_t port);  // an unclaimed port reads FFh
+  void Out(uint16_t port, uint8_t value);
+
+  void SetInterruptService(uint8_t vector, InterruptService service);
+  void SetFunctionService(uint8_t vector, uint8_t ah, InterruptService service);
+  void SetPort(uint16_t port, PortReader reader, PortWriter writer);
+
+ private:
+  MachineKind kind_;
+  std::string profile_name_;
+  MemoryImage memory_;
+  std::map<uint8_t, InterruptService> vector_services_;
+  std::map<std::pair<uint8_t, uint8_t>, InterruptService> function_services_;
+  std::map<uint16_t, std::pair<PortReader, PortWriter>> ports_;
+};
+
+// The machine of this run, made on first use from VANTOREL_MACHINE:
+// unset, empty or "host" gives the host; a known profile name a simulated
+// machine. An unknown name ends the program with a message listing the names.
+Machine& TheMachine();
+
+// Replaces the machine of this run (tests). Passing "host" or a profile name.
+Machine& SelectMachine(std::string_view profile_name);
+
+}  // namespace platform

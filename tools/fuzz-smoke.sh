@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each briefly over its
+# corpus (fuzz/corpus/<target>/); any crash fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-20}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+shopt -s nullglob
+ran=0
+for target in build/fuzz/fuzz/*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="fuzz/corpus/$name"
+  scratch=$(mktemp -d)
+  args=("$scratch")
+  [ -d "$corpus" ] && args+=("$corpus")
+  echo "fuzz: $name for ${seconds}s"
+  (cd "$scratch" && "$OLDPWD/$target" -max_total_time="$seconds" -print_final_stats=0 "${args[@]}" >"$scratch.log" 2>&1) || {
+    tail -n 40 "$scratch.log"; echo "fuzz: $name failed"; exit 1; }
+  rm -rf "$scratch" "$scratch.log"
+  ran=$((ran + 1))
+done
+echo "fuzz: $ran targets ran clean"
