@@ -260,8 +260,12 @@ void KeyDecoder::Push(uint8_t byte, std::vector<KeyStroke>& out) {
       }
       if (byte >= 0x40 && byte <= 0x7E) {
         Csi(byte, out);
-      } else if (byte >= 0x20 && byte <= 0x3F && length_ < kMaxSequence) {
-        sequence_[length_++] = byte;
+      } else if (byte >= 0x20 && byte <= 0x3F) {
+        if (length_ < kMaxSequence) {
+          sequence_[length_++] = byte;
+        } else {
+          state_ = State::CsiDiscard;  // longer than any key: skipped to its final byte
+        }
       } else {
         AbandonSequence(out);
         Push(byte, out);
@@ -273,6 +277,15 @@ void KeyDecoder::Push(uint8_t byte, std::vector<KeyStroke>& out) {
       if (byte >= 'A' && byte <= 'E') {
         out.push_back(NamedStroke(kLinuxFunctionKeys[byte - 'A'], 0));
       } else if (byte < 0x20 || byte > 0x7E) {
+        Push(byte, out);
+      }
+      return;
+
+    case State::CsiDiscard:
+      if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::Ground;
+      } else if (byte < 0x20 || byte > 0x7E) {
+        state_ = State::Ground;
         Push(byte, out);
       }
       return;
@@ -366,6 +379,7 @@ void KeyDecoder::Timeout(std::vector<KeyStroke>& out) {
       AbandonSequence(out);
       break;
     case State::CsiLinux:
+    case State::CsiDiscard:
     case State::Utf8:
       break;  // incomplete: dropped
   }

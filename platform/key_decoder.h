@@ -34,7 +34,7 @@ class KeyDecoder {
   bool Pending() const { return state_ != State::Ground; }
 
  private:
-  enum class State { Ground, Escape, Csi, CsiLinux, Ss3, Utf8 };
+  enum class State { Ground, Escape, Csi, CsiLinux, CsiDiscard, Ss3, Utf8 };
   void Finish(std::vector<KeyStroke>& out);
   void Csi(uint8_t final_byte, std::vector<KeyStroke>& out);
   void Ss3(uint8_t final_byte, std::vector<KeyStroke>& out);
