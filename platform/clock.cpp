@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/sound.h"
+
 namespace platform {
 
 uint64_t MonotonicMicros() {
@@ -12,6 +14,7 @@ uint64_t MonotonicMicros() {
 }
 
 void SleepMs(uint32_t ms) {
+  if (SoundWait(ms)) return;  // the sound timeline keeps the time: audio frames or a file render
   timespec req{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&req, &req) != 0 && errno == EINTR) {
   }

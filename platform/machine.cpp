@@ -6,6 +6,7 @@
 
 #include "platform/exit.h"
 #include "platform/profiles.h"
+#include "platform/speaker_ports.h"
 
 namespace platform {
 
@@ -50,7 +51,7 @@ namespace {
 // Each concern adds one line here: its installer for the host and for the
 // simulated profiles (it looks up its own per-profile data by name).
 void InstallServices(Machine& machine) {
-  (void)machine;
+  InstallSpeakerPorts(machine);
 }
 
 std::unique_ptr<Machine>& Current() {
