@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -302,6 +303,56 @@ TEST_F(VSound, EffectTwoSoundsTheSameOnEveryRun) {
   const std::string first = ReadFile(dir_ / "first.wav");
   EXPECT_EQ(first.size(), 44u + 100 * 10 * kRate / 1000 * 2);
   EXPECT_EQ(first, ReadFile(dir_ / "second.wav"));
+}
+
+// ALSA's file plugin over its null device: what v-sound plays lands in a
+// raw file, and no loudspeaker sounds during the tests.
+constexpr const char* kAlsaToFile = R"(pcm.!default {
+  type file
+  slave.pcm "null"
+  file "alsa.raw"
+  format "raw"
+}
+)";
+constexpr const char* kAlsaNoDevice = "pcm.!default { type hw card 99 }\n";
+
+std::vector<int16_t> RawSamples(const std::string& bytes) {
+  std::vector<int16_t> s(bytes.size() / 2);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
+  return s;
+}
+
+TEST_F(VSound, PlaysThroughAlsaTheSameSoundAsTheFileRender) {
+  const auto rendered = SoundingSpans(Render('4'));
+  std::ofstream(dir_ / ".asoundrc") << kAlsaToFile;
+  const RunResult r = Run("", "4");  // no VANTOREL_SOUND: ALSA, since the device opens
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kBanner) + "S.O.S.\r\n");
+  EXPECT_EQ(r.err, "");
+  const auto played = RawSamples(ReadFile(dir_ / "alsa.raw"));
+  const auto spans = SoundingSpans(played);
+  ASSERT_EQ(spans.size(), rendered.size());
+  // The player may carry a tone on by one period (5 ms) if the program is
+  // held up; otherwise the frames are the file render's.
+  constexpr double kPeriod = kRate / 200.0;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    EXPECT_NEAR(double(spans[i].start), double(rendered[i].start), kPeriod) << "beep " << i;
+    EXPECT_NEAR(double(spans[i].length), double(rendered[i].length), kPeriod) << "beep " << i;
+    EXPECT_NEAR(CrossingFrequency(played, spans[i]), 700.0, 1.0) << "beep " << i;
+  }
+}
+
+TEST_F(VSound, WithoutItsBackendTheSoundIsOffWithOneNoticeLine) {
+  std::ofstream(dir_ / ".asoundrc") << kAlsaNoDevice;
+  const char* envs[] = {"", "VANTOREL_SOUND=alsa", "VANTOREL_SOUND=wav:no/such/dir/x.wav", "VANTOREL_SOUND=pulse"};
+  for (const char* env : envs) {
+    const RunResult r = Run(env, "2");
+    EXPECT_EQ(r.exit_code, 0) << env;
+    EXPECT_EQ(r.out, std::string(kBanner) + "grgrsfsdfrfgsfdlkjf...\r\n") << env;
+    EXPECT_TRUE(r.err.starts_with("sound: ")) << env << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << env << ": " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 
 }  // namespace
