@@ -9,9 +9,10 @@
 // stops putting frames on (it waits for a key with a tone sounding), the
 // player carries the current output on by itself, one period at a time,
 // just before the device would run dry. Every wait of both threads sleeps
-// (condition variable, blocking write); nothing spins. The player also
-// never runs more than kAheadFrames ahead of the monotonic clock, so a
-// device that swallows frames at once still takes real time.
+// (condition variable, blocking write); nothing spins. The player never has
+// more than kAheadFrames queued in the device (the device's own buffer is
+// smaller, so its blocking write paces a real device), so a device that
+// swallows frames at once still takes real time.
 
 #include <alsa/asoundlib.h>
 
@@ -77,33 +78,39 @@ class AlsaBackend final : public SoundBackend {
   }
 
  private:
-  // Frames the monotonic clock has run through since the device opened.
-  uint64_t ClockFrames() const { return (MonotonicMicros() - start_us_) * kSoundSampleRate / 1000000; }
+  // Frames handed over but not yet heard. A device that buffers says so
+  // itself; one that swallows frames at once (ALSA's null device) says 0,
+  // and then the monotonic clock since opening stands in for it.
+  uint64_t QueuedInDevice() const {
+    snd_pcm_sframes_t delay = 0;
+    if (device_ok_ && snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) return static_cast<uint64_t>(delay);
+    const uint64_t clock_frames = (MonotonicMicros() - start_us_) * kSoundSampleRate / 1000000;
+    return played_ > clock_frames ? played_ - clock_frames : 0;
+  }
 
-  std::chrono::steady_clock::time_point WhenClockReaches(uint64_t frames) const {
-    const uint64_t now_frames = ClockFrames();
-    const uint64_t wait_frames = frames > now_frames ? frames - now_frames : 0;
-    return std::chrono::steady_clock::now() + std::chrono::microseconds(wait_frames * 1000000 / kSoundSampleRate);
+  static std::chrono::microseconds FramesToTime(uint64_t frames) {
+    return std::chrono::microseconds(frames * 1000000 / kSoundSampleRate);
   }
 
   void Play() {
     std::vector<int16_t> samples(kPeriodFrames);
     std::unique_lock lock(mutex_);
     for (;;) {
+      const uint64_t queued = QueuedInDevice();
       if (played_ >= timeline_) {
         if (finishing_) break;
-        // Nothing queued: keep the current output sounding, but only once
-        // the device is about to run dry, so that a late change still lands.
-        const uint64_t low_water_point = played_ > kLowWaterFrames ? played_ - kLowWaterFrames : 0;
-        if (ClockFrames() < low_water_point) {
-          wake_.wait_until(lock, WhenClockReaches(low_water_point));
+        // Nothing on the timeline: keep the current output sounding, but only
+        // once the device is about to run dry, so that a late change still
+        // lands in time.
+        if (queued > kLowWaterFrames) {
+          wake_.wait_for(lock, FramesToTime(queued - kLowWaterFrames));
           continue;
         }
         timeline_ = played_ + kPeriodFrames;
       }
       const uint64_t end = std::min(timeline_, played_ + kPeriodFrames);
-      if (end > ClockFrames() + kAheadFrames) {
-        wake_.wait_until(lock, WhenClockReaches(end - kAheadFrames));
+      if (queued + (end - played_) > kAheadFrames) {
+        wake_.wait_for(lock, FramesToTime(queued + (end - played_) - kAheadFrames));
         continue;
       }
       Render(samples.data(), end);
@@ -144,7 +151,7 @@ class AlsaBackend final : public SoundBackend {
 
   snd_pcm_t* pcm_;
   const uint64_t start_us_;
-  bool device_ok_ = true;  // the player's own; read by Finish after the join
+  bool device_ok_ = true;  // the player's own (with pcm_); read by Finish after the join
 
   std::mutex mutex_;
   std::condition_variable wake_;
