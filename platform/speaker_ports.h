@@ -8,6 +8,7 @@
 // sends every change to the sound timeline (platform/sound.h).
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -23,19 +24,40 @@ struct SpeakerOutput {
   bool restart = false;   // the wave starts again at the top of its high half
 };
 
+// Timer ticks (kTimerInputHz) on some monotonic clock.
+using TimerTickSource = std::function<uint64_t()>;
+
 class SpeakerPorts {
  public:
+  // `ticks` times the counting that port 42h reads back; without one the
+  // counter stands still at its count.
+  explicit SpeakerPorts(TimerTickSource ticks = nullptr) : ticks_(std::move(ticks)) {}
+
   // Each returns true when the speaker's output changed (then Output() says how).
   bool WriteControl(uint8_t value);  // port 43h; only commands for channel 2 act here
   bool WriteCounter(uint8_t value);  // port 42h
   bool WritePortB(uint8_t value);    // port 61h
   uint8_t ReadPortB() const { return port_b_; }
 
+  // Port 42h: the count as it runs down since it was loaded, one byte per
+  // read as the access mode says (low then high: the first read latches the
+  // count, so the pair belongs together; so does a latch command). Counting
+  // does not wait for the gate.
+  uint8_t ReadCounter();
+
   const SpeakerOutput& Output() const { return output_; }
 
  private:
   enum class Access : uint8_t { Latch = 0, LowOnly = 1, HighOnly = 2, LowThenHigh = 3 };
   bool Update(bool restart);
+  uint64_t Ticks() const { return ticks_ ? ticks_() : 0; }
+  uint16_t CurrentCount() const;
+
+  TimerTickSource ticks_;
+  uint64_t loaded_at_ticks_ = 0;
+  bool latched_ = false;       // latched_count_ waits to be read
+  bool read_high_next_ = false;
+  uint16_t latched_count_ = 0;
 
   uint8_t port_b_ = 0;
   Access access_ = Access::LowThenHigh;
@@ -46,7 +68,8 @@ class SpeakerPorts {
   SpeakerOutput output_;
 };
 
-// Claims ports 42h, 43h and 61h of `machine` for the speaker.
+// Claims ports 42h, 43h and 61h of `machine` for the speaker; the counter
+// runs on the platform's monotonic clock.
 void InstallSpeakerPorts(Machine& machine);
 
 }  // namespace platform

@@ -77,3 +77,54 @@ TEST(SpeakerPorts, RepeatedSilenceReportsNoChange) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(SpeakerPorts, CounterReadsBackTheCountRunningDown) {
+  uint64_t now = 5000;
+  struct Step {
+    enum { Control, Load, Pass, Read } op;
+    uint32_t value;  // command, count byte, ticks passing, or the byte read
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"mode 4 from 65536: 1000 ticks later FC18h, low byte first",
+       {{Step::Control, 0xB8}, {Step::Load, 0}, {Step::Load, 0}, {Step::Pass, 1000}, {Step::Read, 0x18}, {Step::Read, 0xFC}}},
+      {"the low byte's read holds the count for the high byte",
+       {{Step::Control, 0xB8}, {Step::Load, 0}, {Step::Load, 0}, {Step::Pass, 0x10}, {Step::Read, 0xF0},
+        {Step::Pass, 0x100}, {Step::Read, 0xFF}, {Step::Read, 0xF0}, {Step::Read, 0xFE}}},
+      {"a latch command holds the count until it is read",
+       {{Step::Control, 0xB0}, {Step::Load, 0x00}, {Step::Load, 0x10}, {Step::Pass, 0x20}, {Step::Control, 0x80},
+        {Step::Pass, 0x300}, {Step::Read, 0xE0}, {Step::Read, 0x0F}, {Step::Read, 0xE0}, {Step::Read, 0x0C}}},
+      {"mode 0 runs on past zero from FFFFh",
+       {{Step::Control, 0xB0}, {Step::Load, 100}, {Step::Load, 0}, {Step::Pass, 150}, {Step::Read, 0xCE}, {Step::Read, 0xFF}}},
+      {"mode 2 reloads its count",
+       {{Step::Control, 0xB4}, {Step::Load, 100}, {Step::Load, 0}, {Step::Pass, 250}, {Step::Read, 50}, {Step::Read, 0}}},
+      {"mode 3 counts down by two per tick",
+       {{Step::Control, 0xB6}, {Step::Load, 100}, {Step::Load, 0}, {Step::Pass, 20}, {Step::Read, 60}, {Step::Read, 0}}},
+      {"low-byte-only access reads the low byte every time",
+       {{Step::Control, 0x98}, {Step::Load, 0x80}, {Step::Pass, 0x10}, {Step::Read, 0x70}, {Step::Read, 0x70}}},
+  };
+  for (const auto& c : cases) {
+    SpeakerPorts ports([&] { return now; });
+    int read_number = 0;
+    for (const Step& s : c.steps) {
+      switch (s.op) {
+        case Step::Control: ports.WriteControl(static_cast<uint8_t>(s.value)); break;
+        case Step::Load: ports.WriteCounter(static_cast<uint8_t>(s.value)); break;
+        case Step::Pass: now += s.value; break;
+        case Step::Read:
+          ++read_number;
+          EXPECT_EQ(ports.ReadCounter(), s.value) << c.what << ", read " << read_number;
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
