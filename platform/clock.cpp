@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/terminal_session.h"
+
 namespace platform {
 
 uint64_t MonotonicMicros() {
@@ -12,6 +14,7 @@ uint64_t MonotonicMicros() {
 }
 
 void SleepMs(uint32_t ms) {
+  RefreshScreen();  // a program that pauses shows what it drew first
   timespec req{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&req, &req) != 0 && errno == EINTR) {
   }
