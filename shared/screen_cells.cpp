@@ -5,6 +5,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
+#include "platform/terminal_session.h"
 #include "shared/screen_kit.h"
 #include "shared/window_stack.h"
 
@@ -140,6 +141,10 @@ void SetVideo(int16_t mode) {
   }
   ReadScreenSize();
   SnowWait = AdapterType == static_cast<uint8_t>(Adapter::Cga);
+  // From here on the terminal shows the video buffer (without a terminal
+  // the drawing goes on unseen). A tool whose last screen must stay asks
+  // for the normal screen itself before this.
+  (void)platform::BeginFullScreen();
 }
 
 void DetectAdapter() {

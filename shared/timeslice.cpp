@@ -1,7 +1,7 @@
 #include "shared/timeslice.h"
 
 #include "platform/machine.h"
-#include "platform/timeslice.h"
+#include "platform/idle.h"
 
 namespace shared {
 
@@ -21,7 +21,8 @@ void ReleaseTimeSlice() {
       break;
     case Multitasker::Os2:
       // The idle form is HLT followed by the bytes 35h CAh; this machine has
-      // no HLT to trap, so the slice below stands in for it.
+      // no HLT to trap, so the process's own idle stands in for it.
+      platform::ReleaseTimeSlice();
       break;
     case Multitasker::Windows:
     case Multitasker::Virtual:
@@ -36,9 +37,10 @@ void ReleaseTimeSlice() {
       break;
     case Multitasker::TaskView:
     case Multitasker::NotDetected:
+      // Nothing to call here; a key wait must still not spin the processor.
+      platform::ReleaseTimeSlice();
       break;
   }
-  platform::IdleWait();
 }
 
 }  // namespace shared

@@ -21,8 +21,9 @@ enum class Multitasker : uint8_t {
 // 255 until a tool runs the multitasker detection.
 inline uint8_t MultitaskerState = static_cast<uint8_t>(Multitasker::NotDetected);
 
-// Performs the release of the current state, then idles for one short slice
-// (the state's call alone would leave a Linux process spinning).
+// Performs the release of the current state. The states that call nothing
+// (not detected, TaskView) and OS/2's HLT form idle the process for a
+// moment instead, so that no key wait spins the processor.
 void ReleaseTimeSlice();
 
 }  // namespace shared

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine.h"
 #include "shared/screen_kit.h"
 #include "shared/startup.h"
 #include "shared/tests/fake_pc.h"
@@ -280,6 +281,42 @@ TEST(WaitRetrace, PortThatNeverClearsDoesNotHang) {
   SetVideo(-1);
   WriteAt(1, 1, "ok");
   EXPECT_EQ(pc.RowText(1, 1, 2), "ok");
+}
+
+}  // namespace
+}  // namespace shared
+
+namespace shared {
+namespace {
+
+// The same detection on the platform's own machine profiles and the host.
+TEST(DetectAdapter, MachineProfilesOfThePlatform) {
+  struct Case {
+    const char* profile;
+    Adapter adapter;
+    uint16_t segment;
+    uint8_t rows;
+  };
+  const Case cases[] = {
+      {"xt-mda", Adapter::Monochrome, 0xB000, 25}, {"xt-cga", Adapter::Cga, 0xB800, 25},
+      {"at-ega", Adapter::Ega, 0xB800, 43},        {"at-ega-mono", Adapter::Ega, 0xB000, 25},
+      {"ps2-mcga", Adapter::Mcga, 0xB800, 25},     {"486-vga-sb", Adapter::Vga, 0xB800, 50},
+  };
+  for (const Case& c : cases) {
+    platform::SelectMachine(c.profile);
+    StartUp();
+    SetVideo(-1);
+    SCOPED_TRACE(c.profile);
+    EXPECT_EQ(AdapterType, static_cast<uint8_t>(c.adapter));
+    EXPECT_EQ(VideoSegment, c.segment);
+    EXPECT_EQ(ScreenRows, c.rows);
+    EXPECT_EQ(ScreenCols, 80);
+  }
+  platform::SelectMachine("host");
+  StartUp();
+  SetVideo(-1);
+  EXPECT_EQ(AdapterType, static_cast<uint8_t>(Adapter::Vga));
+  EXPECT_EQ(CodePage, 437);
 }
 
 }  // namespace
