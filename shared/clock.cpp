@@ -1,16 +1,11 @@
 #include "shared/clock.h"
 
+#include "shared/format.h"
+
 namespace shared {
 
 namespace {
 constexpr int32_t kHundredthsPerDay = 8640000;
-
-std::string TwoDigits(int value, char fill) {
-  std::string text(2, fill);
-  if (value >= 10) text[0] = static_cast<char>('0' + value / 10 % 10);
-  text[1] = static_cast<char>('0' + value % 10);
-  return text;
-}
 }  // namespace
 
 void InitClock() {
@@ -34,13 +29,13 @@ int32_t ElapsedSeconds(uint8_t n) { return ElapsedHundredths(n) / 100; }
 
 std::string TimeText() {
   platform::LocalDateTime now = TheClock.date_and_time();
-  return TwoDigits(now.hour, '0') + ":" + TwoDigits(now.minute, '0') + ":" + TwoDigits(now.second, '0') + " ";
+  return NumTextZ(now.hour, 2) + ":" + NumTextZ(now.minute, 2) + ":" + NumTextZ(now.second, 2) + " ";
 }
 
 std::string DateText() {
   platform::LocalDateTime now = TheClock.date_and_time();
   std::string_view month = now.month <= 12 ? MonthAbbrev[now.month] : MonthAbbrev[0];
-  return TwoDigits(now.day, ' ') + "-" + std::string(month) + "-" + std::to_string(now.year);
+  return NumTextW(now.day, 2) + "-" + std::string(month) + "-" + NumText(now.year);
 }
 
 }  // namespace shared

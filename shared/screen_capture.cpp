@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shared/format.h"
 #include "shared/key_reader.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
@@ -45,8 +46,7 @@ void CopyBlock(const Block& b) {
     for (int col = b.x; col < b.x + b.w && text.size() < kCaptureLineLength; ++col) {
       text.push_back(static_cast<char>(ReadCharAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row))));
     }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    PushCaptureLine(text);
+    PushCaptureLine(TrimRight(text));
   }
 }
 

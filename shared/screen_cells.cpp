@@ -6,6 +6,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
 #include "platform/terminal_session.h"
+#include "shared/format.h"
 #include "shared/screen_kit.h"
 #include "shared/window_stack.h"
 
@@ -311,10 +312,10 @@ void WriteCodedAt(uint8_t col, uint8_t row, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '^' && i + 1 < text.size() && is_digit(text[i + 1])) {
-      int value = 0;
-      std::size_t digits = 0;
-      for (++i; digits < 3 && i < text.size() && is_digit(text[i]); ++i, ++digits) value = value * 10 + (text[i] - '0');
-      CurAttr = static_cast<uint8_t>(value & 0xFF);
+      std::size_t digits = 1;
+      while (digits < 3 && i + 1 + digits < text.size() && is_digit(text[i + 1 + digits])) ++digits;
+      CurAttr = static_cast<uint8_t>(TextNum(text.substr(i + 1, digits)) & 0xFF);
+      i += 1 + digits;
       continue;
     }
     SetAttrAt(col, row, CurAttr);
@@ -353,24 +354,22 @@ void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t
   CurAttr = attribute;
   auto ch = [&](int n) { return static_cast<char>(FrameChar(style, n)); };
   const std::size_t inner = static_cast<std::size_t>(std::max(0, right - left - 1));
-  auto line = [&](char first, char middle, char last) {
-    std::string text(1, first);
-    text.append(inner, middle);
-    text.push_back(last);
+  auto cut = [](std::string text) {
     if (text.size() > kMaxFrameLine) text.resize(kMaxFrameLine);
     return text;
   };
-  WriteAt(left, top, line(ch(1), ch(5), ch(2)));
+  const std::string rule(inner, ch(5));
+  WriteAt(left, top, cut(ch(1) + rule + ch(2)));
   for (int row = top + 1; row < bottom; ++row) {
     auto r = static_cast<uint8_t>(row);
     if (clear) {
-      WriteAt(left, r, line(ch(6), ' ', ch(6)));
+      WriteAt(left, r, cut(AppendBlanks(std::string(1, ch(6)), static_cast<int>(inner)) + ch(6)));
     } else {
       WriteAt(left, r, std::string(1, ch(6)));
       WriteAt(right, r, std::string(1, ch(6)));
     }
   }
-  WriteAt(left, bottom, line(ch(3), ch(5), ch(4)));
+  WriteAt(left, bottom, cut(ch(3) + rule + ch(4)));
 }
 
 }  // namespace shared

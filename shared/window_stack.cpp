@@ -7,6 +7,7 @@
 #include "platform/exit.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
+#include "shared/format.h"
 #include "shared/mouse_kit.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
@@ -45,7 +46,7 @@ void CopyRect(const WindowRecord& w, uint8_t* save, Copy direction) {
 
 [[noreturn]] void NoRoomForWindow(int number) {
   ClearScreen();
-  KitWriteLine("Not enough memory for window : " + std::to_string(number));
+  KitWriteLine("Not enough memory for window : " + NumText(number));
   platform::Exit(255);
 }
 
