@@ -1,7 +1,7 @@
 #include "shared/timeslice.h"
 
 #include "platform/machine.h"
-#include "platform/idle.h"
+#include "platform/timeslice.h"
 
 namespace shared {
 
@@ -22,7 +22,7 @@ void ReleaseTimeSlice() {
     case Multitasker::Os2:
       // The idle form is HLT followed by the bytes 35h CAh; this machine has
       // no HLT to trap, so the process's own idle stands in for it.
-      platform::ReleaseTimeSlice();
+      platform::IdleUntilInput();
       break;
     case Multitasker::Windows:
     case Multitasker::Virtual:
@@ -38,7 +38,7 @@ void ReleaseTimeSlice() {
     case Multitasker::TaskView:
     case Multitasker::NotDetected:
       // Nothing to call here; a key wait must still not spin the processor.
-      platform::ReleaseTimeSlice();
+      platform::IdleUntilInput();
       break;
   }
 }
