@@ -4,7 +4,7 @@
 #include <array>
 #include <cassert>
 
-#include "cfgtool/format_bridge.h"
+#include "shared/format.h"
 
 namespace cfgtool {
 namespace {
@@ -40,34 +40,26 @@ void StoreCounted(FieldBytes bytes, std::string_view text) {
   std::copy_n(text.begin(), length, bytes.begin() + 1);
 }
 
-std::string Replaced(std::string_view text, char from, char to) {
-  std::string result(text);
-  std::replace(result.begin(), result.end(), from, to);
-  return result;
-}
-
-std::string Without(std::string_view text, char removed) {
-  std::string result(text);
-  std::erase(result, removed);
-  return result;
-}
+constexpr shared::CharSet kBlank(" ");
+constexpr shared::CharSet kUnderscore("_");
+constexpr shared::CharSet kDollar("$");
 
 // The export writes signed fields with a minus sign; reading one back
 // accepts it, so that a negative value survives an export and an import.
 std::int32_t SignedTextNum(std::string_view word) {
-  if (!word.empty() && word.front() == '-') return -fmt::TextNum(word.substr(1));
-  return fmt::TextNum(word);
+  if (!word.empty() && word.front() == '-') return -shared::TextNum(word.substr(1));
+  return shared::TextNum(word);
 }
 
 // --- writers: field bytes -> text -------------------------------------------
 
 // 8- and 16-bit fields are unsigned; a 32-bit field is signed.
 std::string WriteNumber(const Field&, ConstFieldBytes bytes) {
-  return fmt::NumText(static_cast<std::int32_t>(LoadUnsigned(bytes)));
+  return shared::NumText(static_cast<std::int32_t>(LoadUnsigned(bytes)));
 }
 
 std::string WriteSignedNumber(const Field&, ConstFieldBytes bytes) {
-  return fmt::NumText(SignExtend(LoadUnsigned(bytes), bytes.size()));
+  return shared::NumText(SignExtend(LoadUnsigned(bytes), bytes.size()));
 }
 
 std::string WriteFlag(const Field&, ConstFieldBytes bytes) { return bytes[0] != 0 ? "True" : "False"; }
@@ -81,24 +73,29 @@ std::string WriteText(const Field&, ConstFieldBytes bytes) { return CountedText(
 std::string WriteBlankCoded(const Field& field, ConstFieldBytes bytes) {
   std::string text = CountedText(bytes);
   if (text.empty() && field.option != TextOption::None) text.push_back(' ');
-  return Replaced(text, ' ', '_');
+  return shared::ReplaceChars(text, kBlank, '_');
 }
 
 std::string WriteHexNumber(const Field&, ConstFieldBytes bytes) {
+  const std::uint32_t value = LoadUnsigned(bytes);
   std::string text = "$";
-  text += fmt::HexText(LoadUnsigned(bytes), static_cast<int>(bytes.size() * 2));
+  switch (bytes.size()) {
+    case 1: text += shared::HexText2(static_cast<std::uint8_t>(value)); break;
+    case 2: text += shared::HexText4(static_cast<std::uint16_t>(value)); break;
+    default: text += shared::HexText8(value); break;
+  }
   return text;
 }
 
 std::string WriteHexBytes(const Field&, ConstFieldBytes bytes) {
   std::string text;
-  for (char c : CountedText(bytes)) text += fmt::HexText2(static_cast<std::uint8_t>(c));
+  for (char c : CountedText(bytes)) text += shared::HexText2(static_cast<std::uint8_t>(c));
   return text;
 }
 
 std::string WriteNodeAddress(const Field&, ConstFieldBytes bytes) {
   const auto word = [&](std::size_t i) {
-    return fmt::NumText(static_cast<std::int32_t>(LoadUnsigned(bytes.subspan(i * 2, 2))));
+    return shared::NumText(static_cast<std::int32_t>(LoadUnsigned(bytes.subspan(i * 2, 2))));
   };
   std::string text = word(0);
   text.append(":").append(word(1)).append("/").append(word(2));
@@ -109,7 +106,7 @@ std::string WriteNodeAddress(const Field&, ConstFieldBytes bytes) {
 // --- readers: value word -> field bytes -------------------------------------
 
 void ReadNumber(const Field&, std::string_view word, FieldBytes bytes, const ReadContext&) {
-  const std::int32_t value = bytes.size() == 4 ? SignedTextNum(word) : fmt::TextNum(word);
+  const std::int32_t value = bytes.size() == 4 ? SignedTextNum(word) : shared::TextNum(word);
   StoreUnsigned(bytes, static_cast<std::uint32_t>(value));
 }
 
@@ -118,7 +115,7 @@ void ReadSignedNumber(const Field&, std::string_view word, FieldBytes bytes, con
 }
 
 void ReadFlag(const Field&, std::string_view word, FieldBytes bytes, const ReadContext&) {
-  bytes[0] = fmt::UpCaseStr(word) == "TRUE" ? 1 : 0;
+  bytes[0] = shared::UpCaseStr(word) == "TRUE" ? 1 : 0;
 }
 
 // An empty word keeps the old character: a blank character is exported as a
@@ -136,14 +133,14 @@ void ReadText(const Field&, std::string_view word, FieldBytes bytes, const ReadC
 }
 
 void ReadBlankCoded(const Field& field, std::string_view word, FieldBytes bytes, const ReadContext&) {
-  std::string text = Replaced(word, '_', ' ');
+  std::string text = shared::ReplaceChars(word, kUnderscore, ' ');
   text.resize(std::min(text.size(), Capacity(bytes)));
   if (field.option == TextOption::EmptyAsUnderscoreBlankEmpty && text == " ") text.clear();
   StoreCounted(bytes, text);
 }
 
 void ReadHexNumber(const Field&, std::string_view word, FieldBytes bytes, const ReadContext&) {
-  StoreUnsigned(bytes, fmt::HexValue(Without(word, '$')));
+  StoreUnsigned(bytes, shared::HexValue(shared::DeleteChars(word, kDollar)));
 }
 
 // Pairs of digits fill the characters from the first on; a last odd digit
@@ -152,7 +149,7 @@ void ReadHexNumber(const Field&, std::string_view word, FieldBytes bytes, const 
 void ReadHexBytes(const Field&, std::string_view word, FieldBytes bytes, const ReadContext&) {
   const std::size_t pairs = std::min(word.size() / 2, Capacity(bytes));
   for (std::size_t i = 0; i < pairs; ++i) {
-    bytes[1 + i] = static_cast<std::uint8_t>(fmt::HexValue(word.substr(i * 2, 2)));
+    bytes[1 + i] = static_cast<std::uint8_t>(shared::HexValue(word.substr(i * 2, 2)));
   }
   bytes[0] = static_cast<std::uint8_t>(pairs);
 }
@@ -224,7 +221,7 @@ NodeAddressWords ParseNodeAddress(std::string_view word, const ReadContext& cont
   const auto take_before = [&text](char separator, std::uint32_t fallback) -> std::uint32_t {
     const auto at = text.find(separator);
     if (at == std::string::npos) return fallback;
-    const std::uint32_t value = static_cast<std::uint32_t>(fmt::TextNum(std::string_view(text).substr(0, at)));
+    const std::uint32_t value = static_cast<std::uint32_t>(shared::TextNum(std::string_view(text).substr(0, at)));
     text.erase(0, at + 1);
     return value;
   };
@@ -232,10 +229,10 @@ NodeAddressWords ParseNodeAddress(std::string_view word, const ReadContext& cont
   address.zone = static_cast<std::uint16_t>(std::min<std::uint32_t>(take_before(':', context.default_zone), 4096));
   address.net = static_cast<std::uint16_t>(take_before('/', context.default_net));
   if (const auto dot = text.find('.'); dot != std::string::npos) {
-    address.node = static_cast<std::uint16_t>(fmt::TextNum(std::string_view(text).substr(0, dot)));
-    address.point = static_cast<std::uint16_t>(fmt::TextNum(std::string_view(text).substr(dot + 1)));
+    address.node = static_cast<std::uint16_t>(shared::TextNum(std::string_view(text).substr(0, dot)));
+    address.point = static_cast<std::uint16_t>(shared::TextNum(std::string_view(text).substr(dot + 1)));
   } else {
-    address.node = static_cast<std::uint16_t>(fmt::TextNum(text));
+    address.node = static_cast<std::uint16_t>(shared::TextNum(text));
   }
   return address;
 }
