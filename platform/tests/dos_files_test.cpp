@@ -190,7 +190,9 @@ TEST_F(ScratchDir, FailedAtomicWriteLeavesTheOriginal) {
   Put("RO.CFG", "keep me");
   ::chmod("RO.CFG", 0444);
   const uint8_t byte = 1;
-  EXPECT_EQ(WriteFileAtomically("RO.CFG", std::span<const uint8_t>(&byte, 1)), dos_error::kAccessDenied);
+  WriteStage stage = WriteStage::Write;
+  EXPECT_EQ(WriteFileAtomically("RO.CFG", std::span<const uint8_t>(&byte, 1), &stage), dos_error::kAccessDenied);
+  EXPECT_EQ(stage, WriteStage::Create);
   EXPECT_EQ(Slurp("RO.CFG"), "keep me");
 
   if (::geteuid() != 0) {  // root writes into any directory
