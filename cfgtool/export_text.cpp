@@ -4,6 +4,7 @@
 
 #include "cfgtool/export_sections.h"
 #include "cfgtool/keyword_table.h"
+#include "cfgtool/record_layout.h"
 #include "shared/format.h"
 
 namespace cfgtool {
@@ -12,29 +13,23 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kSmallSquare = static_cast<char>(254);
 constexpr std::string_view kRuler = "%------------------| |-->";
-constexpr std::size_t kVersionTextOffset = 14;
 
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// The version text of the program that wrote the record: a counted string.
-std::string_view VersionText(ConstRecordBytes record) {
-  return {reinterpret_cast<const char*>(record.data()) + kVersionTextOffset + 1, record[kVersionTextOffset]};
-}
 
 void AppendLine(std::string& text, std::string_view line) {
   text += line;
   text += kLineEnd;
 }
 
-void AppendHeader(std::string& text, ConstRecordBytes record, std::string_view config_name,
-                  std::string_view text_name, CalendarDate today) {
+void AppendHeader(std::string& text, const ConfigRecord& record, std::string_view config_name,
+                  std::string_view text_name, const platform::DosDateTime& today) {
   std::string title = "% --- VCFG ";
   title.append(1, kSmallSquare).append(" Vantorel easy configuration ");
   title.append(1, kSmallSquare).append(" Another Vantorel utility ---");
 
   std::string exported_from = "% Configuration Exported from ";
-  exported_from.append(config_name).append(" Version ").append(VersionText(record));
+  exported_from.append(config_name).append(" Version ").append(record.CountedStringAt(kVersionTextOffset));
 
   std::string exported_on = "% Exported ";
   exported_on.append(shared::NumText(today.day)).append("-");
@@ -71,21 +66,21 @@ void AppendHeader(std::string& text, ConstRecordBytes record, std::string_view c
 
 }  // namespace
 
-std::string KeywordLine(ConstRecordBytes record, int keyword) {
+std::string KeywordLine(const ConfigRecord& record, int keyword) {
   std::string line = PaddedKeyword(keyword);
   const KeywordLayout& layout = LayoutOfKeyword(keyword);
   bool first = true;
   for (const ValueSlot& slot : layout.values) {
     if (!first) line += ' ';
     first = false;
-    line += WriteValue(slot.field, record.subspan(slot.offset, slot.field.width));
+    line += WriteValue(slot.field, ConstFieldBytes(record.bytes).subspan(slot.offset, slot.field.width));
   }
   if (layout.line_end == LineEnd::TrailingBlank) line += ' ';
   return line;
 }
 
-std::string ExportText(ConstRecordBytes record, std::string_view config_name, std::string_view text_name,
-                       CalendarDate today) {
+std::string ExportText(const ConfigRecord& record, std::string_view config_name, std::string_view text_name,
+                       const platform::DosDateTime& today) {
   std::string text;
   text.reserve(48 * 1024);
   AppendHeader(text, record, config_name, text_name, today);

@@ -1,12 +1,12 @@
 #include "cfgtool/import_text.h"
 
 #include "cfgtool/keyword_table.h"
+#include "cfgtool/record_layout.h"
 #include "shared/format.h"
 
 namespace cfgtool {
 namespace {
 
-constexpr char kEndOfText = 26;
 constexpr std::size_t kTabWidth = 8;
 
 // The work text: tabs become 8 blanks, cut to the longest line.
@@ -25,32 +25,17 @@ std::string ExpandTabs(std::string_view line) {
   return work;
 }
 
-ReadContext User1Context(RecordBytes record) {
+ReadContext User1Context(const ConfigRecord& record) {
   const std::uint16_t offset = User1NodeAddress().offset;
   const auto word = [&](std::size_t i) {
-    return static_cast<std::uint16_t>(record[offset + i] | (record[offset + i + 1] << 8));
+    return static_cast<std::uint16_t>(record.At(offset + i) | (record.At(offset + i + 1) << 8));
   };
   return ReadContext{word(0), word(2)};
 }
 
 }  // namespace
 
-TextLines::TextLines(std::string_view text) : rest_(text.substr(0, text.find(kEndOfText))) {}
-
-std::optional<std::string_view> TextLines::Next() {
-  if (rest_.empty()) return std::nullopt;
-  const std::size_t end = rest_.find_first_of("\r\n");
-  std::string_view line = rest_.substr(0, end);
-  if (end == std::string_view::npos) {
-    rest_ = {};
-  } else {
-    const bool crlf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
-    rest_.remove_prefix(end + (crlf ? 2 : 1));
-  }
-  return line.substr(0, kMaxLineLength);
-}
-
-LineResult ApplyImportLine(std::string_view line, RecordBytes record) {
+LineResult ApplyImportLine(std::string_view line, ConfigRecord& record) {
   if (shared::WordAt(line, 1).empty() || line.front() == '%' || line.front() == ';') {
     return {LineOutcome::Skipped, 0};
   }
@@ -66,7 +51,7 @@ LineResult ApplyImportLine(std::string_view line, RecordBytes record) {
   const ReadContext context = User1Context(record);
   int word_number = 0;
   for (const ValueSlot& slot : LayoutOfKeyword(keyword).values) {
-    const auto bytes = record.subspan(slot.offset, slot.field.width);
+    const auto bytes = FieldBytes(record.bytes).subspan(slot.offset, slot.field.width);
     ++word_number;
     const std::string value = slot.field.encoding == Encoding::RestOfLineText ? shared::TrimLeft(rest)
                                                                                : shared::WordAt(rest, word_number);

@@ -18,12 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cfgtool/config_record.h"
 #include "cfgtool/keyword_table.h"
 #include "cfgtool/value_encodings.h"
 
 namespace cfgtool {
-
-inline constexpr std::size_t kRecordSize = 16777;
 
 enum class Repeat : std::uint8_t { Single, Indexed, Values };
 

@@ -16,7 +16,7 @@ namespace cfgtool {
 namespace {
 
 TEST(RecordLayout, EveryByteIsPlacedExactlyOnce) {
-  std::array<int, kRecordSize> owners{};
+  std::array<int, kConfigRecordSize> owners{};
   std::uint16_t expected_section_start = 0;
   for (const LayoutSection& section : LayoutSections()) {
     EXPECT_EQ(section.first_offset, expected_section_start) << section.name;
@@ -25,13 +25,13 @@ TEST(RecordLayout, EveryByteIsPlacedExactlyOnce) {
       // Rows are in offset order and leave no gap inside their section.
       EXPECT_EQ(row.offset, next) << section.name << ": a gap or overlap before offset " << row.offset;
       next = row.offset + row.Width();
-      for (std::size_t b = row.offset; b < row.offset + row.Width() && b < kRecordSize; ++b) ++owners[b];
+      for (std::size_t b = row.offset; b < row.offset + row.Width() && b < kConfigRecordSize; ++b) ++owners[b];
     }
     EXPECT_EQ(next, section.last_offset + 1u) << section.name;
     expected_section_start = static_cast<std::uint16_t>(section.last_offset + 1);
   }
-  EXPECT_EQ(expected_section_start, kRecordSize);
-  for (std::size_t b = 0; b < kRecordSize; ++b) ASSERT_EQ(owners[b], 1) << "byte " << b;
+  EXPECT_EQ(expected_section_start, kConfigRecordSize);
+  for (std::size_t b = 0; b < kConfigRecordSize; ++b) ASSERT_EQ(owners[b], 1) << "byte " << b;
 }
 
 TEST(RecordLayout, ElementTablesTileTheirElements) {
