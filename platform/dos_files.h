@@ -118,6 +118,25 @@ class TextReader {
   bool pending_cr_ = false;
 };
 
+// Text file written in full lines, buffered. Line ends are CR LF. The first
+// error sticks: later writes do nothing and Close reports it.
+class TextWriter {
+ public:
+  // Creates or truncates the file.
+  static std::optional<TextWriter> Create(std::string_view dos_path, uint16_t* error);
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);  // text + CR LF
+  // Writes what is buffered; returns the first error of the file so far.
+  uint16_t Flush();
+  uint16_t Close();
+
+ private:
+  DosFile file_;
+  std::string buffer_;
+  uint16_t error_ = dos_error::kNone;
+};
+
 // Current date and time of day (local time).
 struct DosDateTime {
   uint16_t year;
