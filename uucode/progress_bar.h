@@ -19,15 +19,19 @@ class ProgressBar {
   // LF-only lines do, stays at full).
   static unsigned FilledCells(uint64_t size, uint64_t processed);
 
-  // The empty bar.
-  std::string Start();
+  // The empty bar for work of `size` bytes.
+  std::string Start(uint64_t size);
   // The redraw for the new progress; empty when the filled length stays.
-  std::string Update(uint64_t size, uint64_t processed);
+  std::string Update(uint64_t processed);
+  // The smallest progress that fills one more cell.
+  uint64_t NextCellAt() const { return next_cell_at_; }
   // The full bar; the caller ends the line.
   std::string Complete();
 
  private:
+  uint64_t size_ = 0;
   unsigned filled_ = 0;
+  uint64_t next_cell_at_ = 0;
 };
 
 }  // namespace uucode

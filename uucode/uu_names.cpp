@@ -16,14 +16,6 @@ std::string_view DirectoryPart(std::string_view path) {
   return last == std::string_view::npos ? std::string_view{} : path.substr(0, last + 1);
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 std::string EncodedFileName(std::string_view input_name) {
   std::string name(input_name.substr(0, input_name.find('.')));
   name += ".UUE";

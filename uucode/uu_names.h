@@ -13,9 +13,6 @@ std::string_view NamePart(std::string_view path);
 // Everything up to and including the last separator; empty when none.
 std::string_view DirectoryPart(std::string_view path);
 
-// Letters a..z upper-cased, every other byte kept.
-std::string UpperCase(std::string_view text);
-
 // The encoder's output: the name up to its first "." (the whole name when it
 // has none) + ".UUE". A first "." inside a directory name cuts there too.
 std::string EncodedFileName(std::string_view input_name);

@@ -35,9 +35,5 @@ TEST(UuNames, EncodedFileNameCutsAtTheFirstDot) {
   for (const auto& c : cases) EXPECT_EQ(EncodedFileName(c.input), c.output) << c.input;
 }
 
-TEST(UuNames, UpperCaseTouchesOnlyLetters) {
-  EXPECT_EQ(UpperCase("pling.wav/dir\\x~1\x84"), "PLING.WAV/DIR\\X~1\x84");
-}
-
 }  // namespace
 }  // namespace uucode
