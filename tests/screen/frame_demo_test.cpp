@@ -148,6 +148,14 @@ TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
   std::remove(out.c_str());
 }
 
+TEST(FrameDemo, DumbTerminalGetsNoPicture) {
+  TerminalRun run(ProgramPath("frame-demo"), {}, TerminalOptions{80, 25, {{"TERM", "dumb"}}});
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(run.Text().find("Style"), std::string::npos);
+  EXPECT_TRUE(run.TerminalCooked());
+}
+
 TEST(FrameDemo, TerminalSmallerThanTheScreenIsRefusedClearly) {
   struct Case {
     const char* profile;
