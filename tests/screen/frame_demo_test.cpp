@@ -185,7 +185,7 @@ TEST(FrameDemo, ScreenGeometryIsTheTerminalsOrTheMachines) {
   };
   const Case cases[] = {
       {"host",       100, 30, "Screen 100x30  VGA  mode 3  code page 437"},
-      {"xt-mda",      80, 25, "Screen 80x25  MDA  mode 7  code page 0"},
+      {"xt-mda",      80, 25, "Screen 80x25  Mono  mode 7  code page 0"},
       {"at-ega",      90, 43, "Screen 80x43  EGA  mode 3  code page 850"},
       {"486-vga-sb",  80, 50, "Screen 80x50  VGA  mode 3"},
   };
