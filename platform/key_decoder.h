@@ -35,7 +35,6 @@ class KeyDecoder {
 
  private:
   enum class State { Ground, Escape, Csi, CsiLinux, CsiDiscard, Ss3, Utf8 };
-  void Finish(std::vector<KeyStroke>& out);
   void Csi(uint8_t final_byte, std::vector<KeyStroke>& out);
   void Ss3(uint8_t final_byte, std::vector<KeyStroke>& out);
   void AbandonSequence(std::vector<KeyStroke>& out);

@@ -37,6 +37,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 void WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
     const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes += n;
     length -= static_cast<size_t>(n);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,6 +46,7 @@ void WriteOut(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;  // a resize signal while writing
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
@@ -109,7 +111,5 @@ void RefreshScreen() {
   if (!size) return;
   WriteOut(s.renderer.Update(CapturePicture(TheMachine()), size->columns, size->rows));
 }
-
-bool FullScreenActive() { return TheSession().active; }
 
 }  // namespace platform
