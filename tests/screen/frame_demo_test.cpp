@@ -114,6 +114,29 @@ TEST(FrameDemo, TerminalIsRestoredOnEveryWayOut) {
   }
 }
 
+TEST(FrameDemo, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  // A job-control shell, as a user has: Ctrl-Z stops the program only there.
+  TerminalRun shell("/bin/bash", {"--norc", "--noprofile", "-i"}, TerminalOptions{80, 25, {{"PS1", "$ "}}});
+  ASSERT_TRUE(shell.WaitForText("$"));
+  shell.Send(ProgramPath("frame-demo") + "\r");
+  ASSERT_TRUE(shell.WaitForText("Key: 0"));
+  ASSERT_TRUE(shell.AlternateScreen());
+  shell.Send("\x1a");
+  ASSERT_TRUE(shell.WaitForText("Stopped"));
+  EXPECT_FALSE(shell.AlternateScreen());
+  EXPECT_TRUE(shell.CursorVisible());
+  shell.Send("fg; echo ended-$?\r");
+  ASSERT_TRUE(shell.WaitForText("Style 1"));  // drawn again in full
+  EXPECT_TRUE(shell.AlternateScreen());
+  shell.Send(keys::kF1);
+  EXPECT_TRUE(shell.WaitForText("Key: 315"));
+  shell.Send(keys::kEsc);
+  EXPECT_TRUE(shell.WaitForText("ended-0"));
+  EXPECT_FALSE(shell.AlternateScreen());
+  shell.Send("exit\r");
+  EXPECT_EQ(shell.WaitForExit(), 0);
+}
+
 TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
   struct Case {
     std::vector<std::string> arguments;
