@@ -121,6 +121,19 @@ TEST(WindowDemo, ShiftEscIsSwallowedAndEscEnds) {
   EXPECT_EQ(run.WaitForExit(), 0);
 }
 
+TEST(WindowDemo, AThirtyThirdWindowEndsWithTheMessageAnd255) {
+  TerminalRun run(ProgramPath("window-demo"), {}, Machine("host"));
+  ASSERT_TRUE(run.WaitForText("Windows open: 0"));
+  run.Send(std::string(32, 'w'));
+  ASSERT_TRUE(run.WaitForText("Windows open: 32"));
+  run.Send("w");
+  EXPECT_EQ(run.WaitForExit(), 255);
+  // Console text at 1,1 of the text window, which is still the innermost window's interior.
+  EXPECT_NE(run.Row(11).find("Not enough memory for window : 33"), std::string::npos) << run.Text();
+  EXPECT_EQ(run.Text().find("Window 1"), std::string::npos);  // the screen was blanked first
+  EXPECT_TRUE(run.TerminalCooked());
+}
+
 TEST(WindowDemo, TerminalIsRestoredAfterSignalsWithWindowsOpen) {
   for (int signal_number : {SIGINT, SIGTERM}) {
     TerminalRun run(ProgramPath("window-demo"), {}, Machine("host"));
