@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal_input.h"
@@ -17,6 +18,9 @@ struct Keyboard {
   std::unique_ptr<InputReader> reader;  // null while scripted
   bool scripted = false;
   bool ended = false;  // the source has no more keys
+  // At the end of the keys every wait gets Esc, but a key test right after
+  // such an Esc finds nothing, so "read while a key is waiting" loops end.
+  bool end_key_taken = false;
 
   void Fill(uint32_t wait_ms) {
     if (!buffer.empty() || ended) return;
@@ -64,7 +68,7 @@ std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms) {
   Keyboard& k = TheKeyboard();
   k.Fill(wait_ms);
   if (!k.buffer.empty()) return k.buffer.front();
-  if (k.ended) return kEscKey;
+  if (k.ended && !std::exchange(k.end_key_taken, false)) return kEscKey;
   return std::nullopt;
 }
 
@@ -77,7 +81,10 @@ KeyStroke WaitKeyStroke() {
       k.buffer.pop_front();
       return key;
     }
-    if (k.ended) return kEscKey;
+    if (k.ended) {
+      k.end_key_taken = true;
+      return kEscKey;
+    }
   }
 }
 
@@ -86,6 +93,7 @@ void UseScriptedKeys(std::span<const KeyStroke> keys) {
   k.reader.reset();
   k.scripted = true;
   k.ended = false;
+  k.end_key_taken = false;
   k.buffer.assign(keys.begin(), keys.end());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/video_bios.h"
 #include "platform/profiles.h"
+#include "platform/speaker_ports.h"
 
 namespace platform {
 
@@ -60,6 +61,7 @@ void InstallServices(Machine& machine) {
   InstallMouseServices(machine);
   InstallCodePageService(machine);
   InstallIdleServices(machine);
+  InstallSpeakerPorts(machine);
 }
 
 std::unique_ptr<Machine>& Current() {

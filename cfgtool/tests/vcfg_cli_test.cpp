@@ -1,10 +1,7 @@
 // V-CFG on the command line: banner, usage, the steps of both commands,
 // every container message and exit code, files left behind.
 
-#include <sys/stat.h>
-
-#include <regex>
-
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +31,18 @@ const std::string kUsage =
 std::string Fatal(const std::string& message) { return "\r\n" + message + "\r\n\r\n"; }
 std::string Reading(const std::string& name) { return "Reading   : " + name + "\r\n"; }
 std::string ErrorOpening(const std::string& name) { return "\r\nError opening: " + name + "\r\n" + kUsage; }
+
+// "7-Mar-1994": the day without padding, the month's abbreviation, the year.
+bool IsExportDate(const std::string& date) {
+  static const std::string kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const size_t dash = date.find('-');
+  if (dash == std::string::npos || dash == 0 || dash > 2 || date[0] == '0') return false;
+  if (date.size() != dash + 9 || date[dash + 4] != '-') return false;
+  if (std::find(std::begin(kMonths), std::end(kMonths), date.substr(dash + 1, 3)) == std::end(kMonths)) return false;
+  const std::string digits = date.substr(0, dash) + date.substr(dash + 5);
+  return digits.find_first_not_of("0123456789") == std::string::npos;
+}
 
 using Vcfg = VcfgRun;
 
@@ -97,8 +106,7 @@ TEST_F(Vcfg, ExportHeaderNamesFilesVersionAndDate) {
   ASSERT_NE(date_line, std::string::npos);
   const size_t date_end = text.find("\r\n", date_line);
   const std::string date = text.substr(date_line + 11, date_end - date_line - 11);
-  EXPECT_TRUE(std::regex_match(date, std::regex("[1-9][0-9]?-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-[0-9]{4}")))
-      << date;
+  EXPECT_TRUE(IsExportDate(date)) << date;
   const std::string expected =
       "%\r\n"
       "% --- VCFG \xFE Vantorel easy configuration \xFE Another Vantorel utility ---\r\n"
