@@ -11,7 +11,7 @@ ran=0
 for target in build/fuzz/fuzz/*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
-  corpus="fuzz/corpus/$name"
+  corpus="$PWD/fuzz/corpus/$name"
   scratch=$(mktemp -d)
   args=("$scratch")
   [ -d "$corpus" ] && args+=("$PWD/$corpus")
