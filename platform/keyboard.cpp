@@ -88,6 +88,11 @@ KeyStroke WaitKeyStroke() {
   }
 }
 
+bool KeyInputEnded() {
+  const Keyboard& k = TheKeyboard();
+  return k.ended && k.buffer.empty();
+}
+
 void UseScriptedKeys(std::span<const KeyStroke> keys) {
   Keyboard& k = TheKeyboard();
   k.reader.reset();
