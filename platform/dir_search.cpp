@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,7 +30,17 @@ struct DirHandle {
   DirHandle(const DirHandle&) = delete;
   DirHandle& operator=(const DirHandle&) = delete;
   ~DirHandle() { close(fd); }
+
+  // Waits until the queued deletions in this directory are done.
+  void WaitForErasures() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return queued_erasures == 0; });
+  }
+
   int fd;
+  std::mutex mutex;
+  std::condition_variable idle;
+  size_t queued_erasures = 0;  // batches not yet done
 };
 
 enum class EntryKind : uint8_t { Dot, DotDot, Directory, Regular, Link, Special, Unknown };
@@ -44,12 +56,18 @@ struct Entry {
   // Readahead of a subdirectory; taken (and dropped) by the one walker that
   // owns the listing.
   mutable std::shared_ptr<PendingRead> ahead;
+  // The subdirectory as the walker read it, for its queued deletions.
+  mutable std::weak_ptr<DirHandle> opened;
 };
 
 struct Listing {
   std::shared_ptr<DirHandle> dir;
   std::vector<Entry> entries;
   bool is_root = false;
+  // Entries before this one have had their turn for the readahead; of those,
+  // `readahead_waiting` are queued or read and not yet taken by the walker.
+  mutable size_t readahead_scanned = 0;
+  mutable size_t readahead_waiting = 0;
 };
 
 }  // namespace detail
@@ -61,8 +79,18 @@ using detail::Entry;
 using detail::EntryKind;
 using detail::Listing;
 
-// Listings that wait in the readahead, read or not; bounds the memory.
+// Listings that wait in the readahead, read or not.
 std::atomic<size_t> pending_listings{0};
+
+// Subdirectories read ahead of the walker: in each directory on its way
+// down, and of a directory as soon as it is read in the background. These
+// bound the memory by the depth and the widest directory.
+constexpr size_t kReadaheadPerLevel = 32;
+constexpr size_t kReadaheadOnRead = 8;
+
+// Deletions are queued per directory in batches of up to kEraseBatchNames.
+constexpr size_t kEraseBatchNames = 64;
+constexpr size_t kQueuedEraseBatches = 256;
 
 }  // namespace
 
@@ -94,17 +122,34 @@ using detail::PendingRead;
 
 std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* error);
 
-// Reader threads that take the newest queued subdirectory first: a listing
-// queues its subdirectories last-to-first, so the next directory that a
-// depth-first walk enters is always on top.
-class ReadaheadPool {
+// Names to delete in one directory, handed to the workers in one piece.
+struct EraseBatch {
+  std::shared_ptr<DirHandle> dir;
+  std::vector<std::string> names;
+
+  void Run() {
+    for (const auto& name : names) (void)unlinkat(dir->fd, name.c_str(), 0);
+    {
+      std::lock_guard lock(dir->mutex);
+      --dir->queued_erasures;
+    }
+    dir->idle.notify_all();
+  }
+};
+
+// Worker threads for the walkers. Reads: the newest queued subdirectory
+// first; a listing queues its subdirectories so that the next directory a
+// depth-first walk enters is on top. Deletions: queued batches in order,
+// after any waiting read, since the walker waits for reads and only later
+// for deletions.
+class WorkerPool {
  public:
-  ReadaheadPool() {
+  WorkerPool() {
     unsigned cpus = std::thread::hardware_concurrency();
     unsigned count = std::clamp(cpus == 0 ? 2u : cpus - 1, 1u, 8u);
     for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
   }
-  ~ReadaheadPool() {
+  ~WorkerPool() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -113,26 +158,66 @@ class ReadaheadPool {
     for (auto& t : threads_) t.join();
   }
 
-  // Queues reads of the subdirectories of a fresh listing, within the bound.
-  void QueueSubdirectories(Listing& listing) {
-    std::vector<std::weak_ptr<PendingRead>> queued;
-    for (Entry& e : listing.entries) {
-      if (e.kind != EntryKind::Directory) continue;
-      if (pending_listings.load(std::memory_order_relaxed) >= kReadaheadListings) break;
-      e.ahead = std::make_shared<PendingRead>(listing.dir, e.disk_name);
-      queued.push_back(e.ahead);
+  // Queues reads of a listing's subdirectories, in order, until `ahead` of
+  // them wait for the walker, or, for a listing read in the background,
+  // until the readahead as a whole holds kReadaheadListings. The listings'
+  // batches go on the stack so that the first listing's first entry is on top.
+  void QueueSubdirectories(std::initializer_list<const Listing*> by_priority, size_t ahead, bool background) {
+    std::vector<std::vector<std::weak_ptr<PendingRead>>> batches;
+    for (const Listing* listing : by_priority) {
+      auto& batch = batches.emplace_back();
+      if (!listing) continue;
+      auto& entries = listing->entries;
+      for (size_t& i = listing->readahead_scanned; i < entries.size() && listing->readahead_waiting < ahead; ++i) {
+        const Entry& e = entries[i];
+        if (e.kind != EntryKind::Directory) continue;
+        if (background && pending_listings.load(std::memory_order_relaxed) >= kReadaheadListings) break;
+        e.ahead = std::make_shared<PendingRead>(listing->dir, e.disk_name);
+        ++listing->readahead_waiting;
+        batch.push_back(e.ahead);
+      }
     }
-    if (queued.empty()) return;
+    size_t queued = 0;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
-      stack_.insert(stack_.end(), queued.rbegin(), queued.rend());  // the first on top
+      for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
+        stack_.insert(stack_.end(), b->rbegin(), b->rend());
+        queued += b->size();
+      }
     }
-    if (queued.size() == 1) {
+    if (queued == 1) {
       wake_.notify_one();
-    } else {
+    } else if (queued > 1) {
       wake_.notify_all();
     }
+  }
+
+  // Queues a batch of deletions; the caller waits while kQueuedEraseBatches
+  // are queued, so the names waiting stay bounded.
+  void QueueErasures(EraseBatch batch) {
+    {
+      std::lock_guard lock(batch.dir->mutex);
+      ++batch.dir->queued_erasures;
+    }
+    {
+      std::unique_lock lock(mutex_);
+      room_.wait(lock, [this] { return stopping_ || erasures_.size() < kQueuedEraseBatches; });
+      if (!stopping_) {
+        ++unfinished_erasures_;
+        erasures_.push_back(std::move(batch));
+        lock.unlock();
+        wake_.notify_one();
+        return;
+      }
+    }
+    batch.Run();
+  }
+
+  // Waits until every queued deletion is done.
+  void FinishErasures() {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return unfinished_erasures_ == 0; });
   }
 
  private:
@@ -141,8 +226,20 @@ class ReadaheadPool {
       std::shared_ptr<PendingRead> job;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !stack_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !stack_.empty() || !erasures_.empty(); });
         if (stopping_) return;
+        if (stack_.empty()) {
+          EraseBatch batch = std::move(erasures_.front());
+          erasures_.pop_front();
+          lock.unlock();
+          room_.notify_all();
+          batch.Run();
+          lock.lock();
+          --unfinished_erasures_;
+          lock.unlock();
+          room_.notify_all();
+          continue;
+        }
         job = stack_.back().lock();
         stack_.pop_back();
       }
@@ -166,13 +263,16 @@ class ReadaheadPool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable room_;
   std::vector<std::weak_ptr<PendingRead>> stack_;
+  std::deque<EraseBatch> erasures_;
+  size_t unfinished_erasures_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
 
-ReadaheadPool& Readahead() {
-  static ReadaheadPool pool;
+WorkerPool& Workers() {
+  static WorkerPool pool;
   return pool;
 }
 
@@ -250,8 +350,13 @@ std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* erro
   struct stat self{}, root{};
   if (fstat(fd, &self) == 0 && stat("/", &root) == 0) listing->is_root = SameFile(self, root);
   if (!listing->is_root) {
-    Entry dot{".", EntryKind::Dot, 0, self.st_mode, 0, nullptr};
-    Entry dotdot{"..", EntryKind::DotDot, 0, 0, 0, nullptr};
+    Entry dot;
+    dot.disk_name = ".";
+    dot.kind = EntryKind::Dot;
+    dot.mode = self.st_mode;
+    Entry dotdot;
+    dotdot.disk_name = "..";
+    dotdot.kind = EntryKind::DotDot;
     listing->entries.push_back(std::move(dot));
     listing->entries.push_back(std::move(dotdot));
   }
@@ -289,7 +394,7 @@ std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* erro
     }
     e.attributes = AttributesOf(e);
   }
-  Readahead().QueueSubdirectories(*listing);
+  Workers().QueueSubdirectories({listing.get()}, kReadaheadOnRead, true);
   *error = dos_error::kNone;
   return listing;
 }
@@ -322,7 +427,16 @@ DirListing DirListing::Read(std::string_view dos_path, uint16_t* error) {
 
 bool DirListing::IsRoot() const { return impl_ && impl_->is_root; }
 
+DirSearch::~DirSearch() { FlushErasures(); }
+
+void DirSearch::FlushErasures() {
+  if (erase_names_.empty()) return;
+  Workers().QueueErasures(EraseBatch{listing_->dir, std::move(erase_names_)});
+  erase_names_.clear();
+}
+
 uint16_t DirSearch::First(const DirListing& listing, uint8_t attribute_mask) {
+  FlushErasures();
   listing_ = listing.impl_;
   mask_ = attribute_mask;
   if (!listing_) return dos_error::kPathNotFound;
@@ -355,6 +469,7 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
     std::shared_ptr<PendingRead> ahead = std::move(e.ahead);
     bool read_here = true;
     if (ahead) {
+      --listing_->readahead_waiting;
       std::unique_lock lock(ahead->mutex);
       if (ahead->state == PendingRead::State::Queued) {
         ahead->state = PendingRead::State::Claimed;
@@ -366,6 +481,9 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
       }
     }
     if (read_here) result = ReadListing(listing_->dir->fd, e.disk_name.c_str(), &err);
+    if (result) e.opened = result->dir;
+    // The new directory is walked next, then the rest of this one.
+    Workers().QueueSubdirectories({result.get(), listing_.get()}, kReadaheadPerLevel, false);
   }
   if (error) *error = err;
   return DirListing(std::move(result));
@@ -398,13 +516,29 @@ uint16_t DirSearch::EraseFound() const {
                                                                   : DosErrorOf(errno, dos_error::kAccessDenied);
 }
 
+void DirSearch::QueueEraseFound() {
+  if (!listing_ || index_ >= listing_->entries.size()) return;
+  const Entry& e = listing_->entries[index_];
+  switch (e.kind) {
+    case EntryKind::Dot:
+    case EntryKind::DotDot:
+    case EntryKind::Directory: return;
+    default: break;
+  }
+  erase_names_.push_back(e.disk_name);
+  if (erase_names_.size() >= kEraseBatchNames) FlushErasures();
+}
+
 uint16_t DirSearch::RemoveFoundDirectory() const {
   if (!listing_ || index_ >= listing_->entries.size()) return dos_error::kPathNotFound;
   const Entry& e = listing_->entries[index_];
   if (e.kind != EntryKind::Directory) return dos_error::kAccessDenied;
+  if (auto opened = e.opened.lock()) opened->WaitForErasures();
   return unlinkat(listing_->dir->fd, e.disk_name.c_str(), AT_REMOVEDIR) == 0
              ? dos_error::kNone
              : DosErrorOf(errno, dos_error::kAccessDenied);
 }
+
+void FinishQueuedErasures() { Workers().FinishErasures(); }
 
 }  // namespace platform

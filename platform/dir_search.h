@@ -8,9 +8,10 @@
 // through a directory twice (subdirectories first, then the entries) reads it
 // once. While a listing is alive, a small pool of reader threads reads its
 // subdirectories ahead, nearest first, so a depth-first walk seldom waits for
-// the file system. Readahead is bounded: at most kReadaheadListings listings
-// wait unclaimed, so memory grows with the depth and the widest directory,
-// never with the size of the tree.
+// the file system. Readahead is bounded: a few dozen listings per level of
+// the walk's path and at most kReadaheadListings in the background, so memory
+// grows with the depth and the widest directory, never with the size of the
+// tree.
 //
 // The entries are DOS entries: "." and ".." first (except in the root), then
 // the names on disk. Attributes on Linux:
@@ -30,7 +31,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_files.h"
 
@@ -40,7 +43,7 @@ namespace detail {
 struct Listing;
 }
 
-inline constexpr size_t kReadaheadListings = 64;
+inline constexpr size_t kReadaheadListings = 256;
 
 class DirListing {
  public:
@@ -61,6 +64,12 @@ class DirListing {
 
 class DirSearch {
  public:
+  DirSearch() = default;
+  DirSearch(const DirSearch&) = delete;
+  DirSearch& operator=(const DirSearch&) = delete;
+  // Hands the deletions still gathered to the workers.
+  ~DirSearch();
+
   // Find-first of "*.*" with an attribute mask (DOS rules: normal, read-only
   // and archive entries always match; hidden, system and directory entries
   // only when their bit is in the mask). Returns 0 with an entry in Found(),
@@ -80,16 +89,28 @@ class DirSearch {
   uint16_t SetFoundAttributes(uint8_t attributes) const;
   // Deletes the found file, link, device, FIFO or socket; a directory is refused.
   uint16_t EraseFound() const;
-  // Removes the found directory, which must be empty; "." and ".." are refused.
+  // The same deletion, done by a worker thread: the names of one directory
+  // go in batches, so deletions in several directories overlap with the
+  // walk. The outcome is not reported; the tree remover ignores it as it
+  // ignores the outcome of EraseFound. RemoveFoundDirectory of the directory
+  // waits for its queued deletions; FinishQueuedErasures for all of them.
+  void QueueEraseFound();
+  // Removes the found directory, which must be empty; "." and ".." are
+  // refused. Waits first for the deletions queued inside it.
   uint16_t RemoveFoundDirectory() const;
 
  private:
   uint16_t Seek(size_t from);
+  void FlushErasures();
 
   std::shared_ptr<const detail::Listing> listing_;
   uint8_t mask_ = 0;
   size_t index_ = 0;
   FileInfo found_;
+  std::vector<std::string> erase_names_;
 };
+
+// Waits until every deletion queued with QueueEraseFound is done.
+void FinishQueuedErasures();
 
 }  // namespace platform

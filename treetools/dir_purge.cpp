@@ -55,7 +55,7 @@ class TreeRemover {
       if ((entry.attributes & attr::kDirectory) == 0) {
         totals_.bytes += entry.size;
         ++totals_.files;
-        (void)search.EraseFound();
+        search.QueueEraseFound();
       } else if (IsSubdirectory(entry)) {
         (void)search.RemoveFoundDirectory();
       }
@@ -122,6 +122,7 @@ int RunDirPurge(std::span<const std::string> words, std::istream& replies) {
   WriteRule();
   TreeRemover remover;
   remover.RemoveTree(listing, top);
+  platform::FinishQueuedErasures();
   if (!platform::KeyWaiting()) {
     LeaveTree(top);
     (void)platform::RemoveDirectory(StripTrailingBackslash(top));

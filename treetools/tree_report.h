@@ -2,7 +2,9 @@
 // What both tree walkers write: text in PC attributes, the rule line and the
 // two-line summary of bytes, files, megabytes, directories and seconds.
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace treetools {
@@ -38,9 +40,12 @@ void EndLine();
 void WriteRule();
 // "    Terminated" in blinking light red, for a walk stopped by a key.
 void WriteTerminated();
-// Example, 1048576 bytes in 3 files, 2 directories, `verb` "Killed":
+// The two summary lines. Example, 1048576 bytes in 3 files, 2 directories,
+// `verb` "Killed":
 //         1.048.576     3   1 mb (1048k)   1 mb (1024k)   1 mb (1000k)
 //                        Killed 2 directories in 0 seconds
+std::array<std::string, 2> SummaryLines(const TreeTotals& totals, std::string_view verb, int64_t seconds);
+// The summary lines in light grey.
 void WriteSummary(const TreeTotals& totals, std::string_view verb, int64_t seconds);
 
 }  // namespace treetools
