@@ -33,7 +33,10 @@ class TempTree {
     return dos;
   }
 
-  void Dir(const std::string& relative, mode_t mode = 0755) const { mkdir(Path(relative).c_str(), mode); }
+  void Dir(const std::string& relative, mode_t mode = 0755) const {
+    mkdir(Path(relative).c_str(), mode);
+    chmod(Path(relative).c_str(), mode);  // whatever the umask
+  }
   void File(const std::string& relative, size_t size, mode_t mode = 0644) const {
     int fd = open(Path(relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return;

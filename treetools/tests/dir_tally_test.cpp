@@ -112,15 +112,18 @@ TEST(Dt, PathsLongerThan79CharactersAreListedWhole) {
 }
 
 TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempTree t;
+  chmod(t.Root().c_str(), 0755);
   t.Dir("closed");
+  t.Dir("closed/inner");
   t.File("closed/x", 10);
-  t.File("y", 5);
+  t.Dir("open");
+  t.File("open/y", 5);
   chmod(t.Path("closed").c_str(), 0);
-  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/");
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", testing::RunAs::Nobody);
+  EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\open", "             5     1")), std::string::npos);
   EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\closed", "             0     0")), std::string::npos);
-  EXPECT_EQ(DirectoriesCounted(run.output), "2");
+  EXPECT_EQ(DirectoriesCounted(run.output), "3");
 }
 
 TEST(Dt, KeyPressStopsTheWalk) {

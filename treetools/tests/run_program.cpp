@@ -56,7 +56,7 @@ std::string Utility(const std::string& name) {
 }
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                     const std::string& cwd) {
+                     const std::string& cwd, RunAs who) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return {};
   pid_t pid = fork();
@@ -67,6 +67,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     close(in[1]);
     close(out[0]);
     close(out[1]);
+    if (who == RunAs::Nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
     Exec(program, args, cwd);
   }
   close(in[0]);

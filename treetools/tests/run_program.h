@@ -12,9 +12,13 @@ struct RunResult {
   int exit_code = -1;
 };
 
+enum class RunAs { Caller, Nobody };
+
 // Standard input is `input` (then end of input); output through a pipe.
+// RunAs::Nobody runs the program as user and group 65534 when the caller is
+// root, so that permissions bind it.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                     const std::string& cwd);
+                     const std::string& cwd, RunAs who = RunAs::Caller);
 
 // Standard input and output on a pseudo-terminal; `typed_ahead` is waiting
 // on the terminal before the program starts.
