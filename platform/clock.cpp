@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/terminal_session.h"
 #include "platform/sound.h"
 
 namespace platform {
@@ -14,6 +15,7 @@ uint64_t MonotonicMicros() {
 }
 
 void SleepMs(uint32_t ms) {
+  RefreshScreen();  // a program that pauses shows what it drew first
   if (SoundWait(ms)) return;  // the sound timeline keeps the time: audio frames or a file render
   timespec req{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&req, &req) != 0 && errno == EINTR) {

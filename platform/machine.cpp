@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/code_page.h"
 #include "platform/exit.h"
+#include "platform/idle.h"
+#include "platform/keyboard_bios.h"
+#include "platform/mouse_driver.h"
+#include "platform/video_bios.h"
 #include "platform/profiles.h"
 #include "platform/speaker_ports.h"
 
@@ -51,6 +56,11 @@ namespace {
 // Each concern adds one line here: its installer for the host and for the
 // simulated profiles (it looks up its own per-profile data by name).
 void InstallServices(Machine& machine) {
+  InstallVideoServices(machine);
+  InstallKeyboardServices(machine);
+  InstallMouseServices(machine);
+  InstallCodePageService(machine);
+  InstallIdleServices(machine);
   InstallSpeakerPorts(machine);
 }
 

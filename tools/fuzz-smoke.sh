@@ -9,12 +9,12 @@ cmake --build --preset fuzz -j "$(nproc)"
 shopt -s nullglob
 ran=0
 for target in build/fuzz/fuzz/*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
-  corpus="fuzz/corpus/$name"
+  corpus="$PWD/fuzz/corpus/$name"
   scratch=$(mktemp -d)
   args=("$scratch")
-  [ -d "$corpus" ] && args+=("$corpus")
+  [ -d "$corpus" ] && args+=("$PWD/$corpus")
   echo "fuzz: $name for ${seconds}s"
   (cd "$scratch" && "$OLDPWD/$target" -max_total_time="$seconds" -print_final_stats=0 "${args[@]}" >"$scratch.log" 2>&1) || {
     tail -n 40 "$scratch.log"; echo "fuzz: $name failed"; exit 1; }
