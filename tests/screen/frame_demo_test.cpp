@@ -182,6 +182,17 @@ TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
   std::remove(out.c_str());
 }
 
+TEST(FrameDemo, LinuxConsoleHasNoAlternateScreenAndIsClearedAtTheEnd) {
+  TerminalRun run(ProgramPath("frame-demo"), {}, TerminalOptions{80, 25, {{"TERM", "linux"}}});
+  ASSERT_TRUE(run.WaitForText("Key: 0"));
+  EXPECT_FALSE(run.AlternateScreen());
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(run.Text().find_first_not_of("\n "), std::string::npos);
+  EXPECT_TRUE(run.CursorVisible());
+  EXPECT_TRUE(run.TerminalCooked());
+}
+
 TEST(FrameDemo, DumbTerminalGetsNoPicture) {
   TerminalRun run(ProgramPath("frame-demo"), {}, TerminalOptions{80, 25, {{"TERM", "dumb"}}});
   run.Send(keys::kEsc);
