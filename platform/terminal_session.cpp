@@ -27,7 +27,8 @@ constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kNoAutowrap = "\x1b[?7l";
 // xterm: Alt and Meta send ESC before the key, as other terminals do, so
 // that Alt+letter arrives; the user's own setting is saved and put back.
-constexpr std::string_view kAltSendsEscape = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr std::string_view kAltSettingSaved = "\x1b[?1036;1039s";
+constexpr std::string_view kAltSendsEscape = "\x1b[?1036;1039h";
 constexpr std::string_view kAltRestored = "\x1b[?1036;1039r";
 
 struct Session {
@@ -89,6 +90,7 @@ FullScreenStart BeginFullScreen(ScreenPlace place) {
   std::string enter;
   if (place == ScreenPlace::Alternate) enter += EnterAlternate(s.dialect);
   enter += kNoAutowrap;
+  enter += kAltSettingSaved;
   enter += kAltSendsEscape;
   TakeScreen(enter, LeaveSequence(place, s.dialect));
   TakeRawInput();
@@ -105,8 +107,11 @@ void MoveToNormalScreen() {
   Session& s = TheSession();
   if (!s.active || s.place == ScreenPlace::Normal) return;
   s.place = ScreenPlace::Normal;
-  TakeScreen(std::string(LeaveAlternate(s.dialect)) + std::string(kNoAutowrap),
-             LeaveSequence(ScreenPlace::Normal, s.dialect));
+  // Sent again after a stop as well, when the Alt setting was put back.
+  std::string enter(LeaveAlternate(s.dialect));
+  enter += kNoAutowrap;
+  enter += kAltSendsEscape;
+  TakeScreen(enter, LeaveSequence(ScreenPlace::Normal, s.dialect));
   s.renderer.Invalidate();
   RefreshScreen();
 }
