@@ -100,7 +100,9 @@ std::string SgrForAttribute(uint8_t attribute) {
 void ConsoleWrite(std::string_view text) {
   ConsoleState& state = State();
   state.pending += ConsoleEncode(text, state.utf8);
-  if (state.terminal || state.pending.size() >= (1 << 16)) FlushPending(state);
+  // Written at once, as a DOS console would: a message reaches the user even
+  // when the program is stopped right after it.
+  FlushPending(state);
 }
 
 void ConsoleWriteLine(std::string_view text) {
