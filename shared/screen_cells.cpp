@@ -283,7 +283,7 @@ void WriteAt(uint8_t col, uint8_t row, std::string_view text) {
   if (!ScreenOutput) return;
   // Outside windows a string ends in the screen's last column; inside one,
   // in the last column of the screen kit's text window (its interior).
-  int last_col = InWindow ? (KitWinMax & 0xFF) + 1 : ScreenCols;
+  int last_col = InWindow ? KitCornerCol(KitWinMax) + 1 : ScreenCols;
   int room = std::max(0, last_col + 1 - AbsCol(col));
   if (text.size() > static_cast<std::size_t>(room)) text = text.substr(0, static_cast<std::size_t>(room));
   if (text.empty()) return;

@@ -21,9 +21,6 @@ constexpr uint32_t kHeapReserve = 2048;
 constexpr uint8_t kSolidShadowAttr = 0x08;
 constexpr uint8_t kSeeThroughMask = 0x87;  // background dropped, blink and foreground kept
 
-constexpr uint8_t WinCol(uint16_t corner) { return static_cast<uint8_t>(corner & 0xFF); }
-constexpr uint8_t WinRow(uint16_t corner) { return static_cast<uint8_t>(corner >> 8); }
-
 uint32_t VideoOffset(int col, int row) { return static_cast<uint32_t>(((row - 1) * ScreenCols + col - 1) * 2); }
 
 // Copies the rectangle's cells between the video buffer and a save area,
@@ -102,8 +99,8 @@ void InitWindowStack() {
   WindowRecord& screen = WindowStack[0];
   screen.left = 1;
   screen.top = 1;
-  screen.right = static_cast<uint8_t>(WinCol(KitWinMax) + 1);
-  screen.bottom = static_cast<uint8_t>(WinRow(KitWinMax) + 1);
+  screen.right = static_cast<uint8_t>(KitCornerCol(KitWinMax) + 1);
+  screen.bottom = static_cast<uint8_t>(KitCornerRow(KitWinMax) + 1);
   screen.kit_win_min = KitWinMin;
   screen.kit_win_max = KitWinMax;
   screen.cursor_col = KitWhereX();
