@@ -29,6 +29,7 @@ enum class Copy { ScreenToSave, SaveToScreen };
 void CopyRect(const WindowRecord& w, uint8_t* save, Copy direction) {
   auto& memory = platform::TheMachine().Memory();
   const int row_bytes = (w.right - w.left + 1) * 2;
+  if (row_bytes <= 0) return;
   for (int row = w.top; row <= w.bottom; ++row, save += row_bytes) {
     uint32_t offset = VideoOffset(w.left, row);
     for (int i = 0; i < row_bytes; ++i) {

@@ -1,6 +1,7 @@
 #include "shared/tests/fake_pc.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/bios_data_area.h"
 #include "platform/heap.h"
@@ -9,6 +10,12 @@ namespace shared::testing {
 
 using platform::Machine;
 using platform::Regs;
+
+namespace {
+// These tests draw into simulated video memory only; run straight from a
+// terminal they must not take it over for the picture (SetVideo would).
+[[maybe_unused]] const bool kNoTerminalPicture = [] { return setenv("TERM", "dumb", 1) == 0; }();
+}  // namespace
 
 FakePc::FakePc(FakePcOptions options) : options_(options), machine_(&platform::SelectMachine("xt-cga")) {
   platform::ResetHeapBudget();
