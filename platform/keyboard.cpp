@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/terminal_input.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ namespace platform {
 namespace {
 
 constexpr KeyStroke kEscKey{0x011B, 0};
+constexpr uint64_t kKeyPollIntervalUs = 2000;
 
 struct Keyboard {
   std::deque<KeyStroke> buffer;
@@ -21,6 +23,7 @@ struct Keyboard {
   // At the end of the keys every wait gets Esc, but a key test right after
   // such an Esc finds nothing, so "read while a key is waiting" loops end.
   bool end_key_taken = false;
+  uint64_t last_poll_us = 0;
 
   void Fill(uint32_t wait_ms) {
     if (!buffer.empty() || ended) return;
@@ -52,6 +55,13 @@ Keyboard& TheKeyboard() {
 bool KeyWaiting() {
   Keyboard& k = TheKeyboard();
   if (!k.FromTerminal()) return false;
+  if (k.buffer.empty() && !k.scripted) {
+    // Callers such as the tree walkers ask before every entry: look at the
+    // terminal at most every kKeyPollIntervalUs, a delay no typist notices.
+    const uint64_t now = MonotonicMicros();
+    if (now - k.last_poll_us < kKeyPollIntervalUs) return false;
+    k.last_poll_us = now;
+  }
   k.Fill(0);
   return !k.buffer.empty();
 }
@@ -86,6 +96,11 @@ KeyStroke WaitKeyStroke() {
       return kEscKey;
     }
   }
+}
+
+bool KeyInputEnded() {
+  const Keyboard& k = TheKeyboard();
+  return k.ended && k.buffer.empty();
 }
 
 void UseScriptedKeys(std::span<const KeyStroke> keys) {

@@ -34,6 +34,10 @@ std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms);
 // Takes the next keystroke, waiting as long as it takes (Esc at the end of input).
 KeyStroke WaitKeyStroke();
 
+// True once a stream or script has no keys left: every wait now gets Esc,
+// so a dialogue that ignores Esc must stop waiting.
+bool KeyInputEnded();
+
 // Replaces the keyboard's source with these keys (tests, demos).
 void UseScriptedKeys(std::span<const KeyStroke> keys);
 
