@@ -115,7 +115,11 @@ void InitWindows() {
   CodePage = 0;  // what a refused query leaves
   QueryCodePage();
   switch (CodePage) {
-    case 865: case 863: case 860: case 437: case 0:
+    case 865:
+    case 863:
+    case 860:
+    case 437:
+    case 0:
       SelectFrameSet(865);
       break;
     default:
@@ -349,8 +353,7 @@ void HideCursor() { SetCursorShape(14, 0); }
 
 void SetCursorPos(uint8_t col, uint8_t row) { BiosCursorTo(col, row); }
 
-void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attribute, uint8_t style,
-               bool clear) {
+void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attribute, uint8_t style, bool clear) {
   CurAttr = attribute;
   auto ch = [&](int n) { return static_cast<char>(FrameChar(style, n)); };
   const std::size_t inner = static_cast<std::size_t>(std::max(0, right - left - 1));

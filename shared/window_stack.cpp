@@ -82,12 +82,15 @@ void PaintShadow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8
   for (int col = left + 1; col <= right + 1; ++col) paint(col, bottom + 1);
 }
 
-void WriteTitle(uint8_t right, uint8_t top, uint8_t left, uint8_t frame_attr, uint8_t style, uint8_t title_attr,
+// The title right-aligned in the top line, one frame character from the
+// top-right corner, between the style's two title marks.
+void WriteTitle(uint8_t left, uint8_t top, uint8_t right, uint8_t frame_attr, uint8_t style, uint8_t title_attr,
                 std::string_view title) {
   int room = std::max(0, right - left - 3);
   if (title.size() > static_cast<std::size_t>(room)) title = title.substr(0, static_cast<std::size_t>(room));
   int length = static_cast<int>(title.size());
-  WriteAtAttr(static_cast<uint8_t>(right - length - 2), top, frame_attr, std::string(1, static_cast<char>(FrameChar(style, 8))));
+  WriteAtAttr(static_cast<uint8_t>(right - length - 2), top, frame_attr,
+              std::string(1, static_cast<char>(FrameChar(style, 8))));
   WriteAtAttr(static_cast<uint8_t>(right - 1), top, frame_attr, std::string(1, static_cast<char>(FrameChar(style, 7))));
   WriteAtAttr(static_cast<uint8_t>(right - length - 1), top, title_attr, title);
 }
@@ -176,7 +179,7 @@ void OpenWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_
   } else {
     DrawFrame(left, top, right, bottom, frame_attr, style, true);
   }
-  if (!title.empty()) WriteTitle(right, top, left, frame_attr, style, title_attr, title);
+  if (!title.empty()) WriteTitle(left, top, right, frame_attr, style, title_attr, title);
   if (shadow != 0) PaintShadow(left, top, right, bottom, shadow);
   SetAttrBox(static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1), static_cast<uint8_t>(right - 1),
              static_cast<uint8_t>(bottom - 1), text_attr);

@@ -73,8 +73,8 @@ TEST(WindowDemo, WindowFrameTitleAndShadowOnScreen) {
   run.Send("w");
   ASSERT_TRUE(run.WaitForText("Windows open: 1"));
   // Window 1: frame columns 8 to 44, rows 8 to 16, solid shadow.
-  EXPECT_EQ(run.Row(8).substr(run.Row(8).find("┌")), "┌─────────────────────────┤Window 1├┐" + std::string(
-                                                          "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"));
+  EXPECT_EQ(run.Row(8).substr(run.Row(8).find("┌")),
+            "┌─────────────────────────┤Window 1├┐" + std::string("░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"));
   EXPECT_EQ(run.Attribute(8, 8), 0x1F);
   EXPECT_EQ(run.Attribute(35, 8), 0x1E);  // the title
   EXPECT_EQ(run.Attribute(9, 9), 0x31);   // the interior's text attribute
