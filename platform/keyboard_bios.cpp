@@ -22,6 +22,7 @@ constexpr std::array<std::string_view, 2> kXtKeyboards = {
 };
 
 constexpr uint32_t kKeyTestWaitMs = 10;
+constexpr uint32_t kKeyWaitSliceMs = 100;
 constexpr uint8_t kHeldBits = keyflags::kRightShift | keyflags::kLeftShift | keyflags::kCtrl | keyflags::kAlt;
 constexpr uint8_t kLeftCtrlHeld = 0x01;  // 0040:0018
 constexpr uint8_t kLeftAltHeld = 0x02;
@@ -46,8 +47,11 @@ void NoteHeldKeys(Machine& m, const KeyStroke& key) {
 }
 
 void WaitKey(Machine& m, Regs& r, bool enhanced) {
-  RefreshScreen();
-  const KeyStroke key = WaitKeyStroke();
+  // Refreshing now and then while waiting redraws after a resize or a stop.
+  do {
+    RefreshScreen();
+  } while (!PeekKeyStroke(kKeyWaitSliceMs));
+  const KeyStroke key = WaitKeyStroke();  // there now: taken at once
   NoteHeldKeys(m, key);
   r.ax = enhanced ? key.bios_key : AsOlderBios(key.bios_key);
 }

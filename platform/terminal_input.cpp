@@ -23,7 +23,8 @@ bool InputReady(uint32_t wait_ms) {
 
 }  // namespace
 
-InputReader::InputReader() : kind_(TakeRawInput() ? InputKind::Terminal : InputKind::Stream) {}
+InputReader::InputReader()
+    : kind_(InputIsTerminal() ? InputKind::Terminal : InputKind::Stream), raw_(TakeRawInput()) {}
 
 bool InputReader::ReadAvailable(std::vector<KeyStroke>& out) {
   uint8_t buffer[256];
@@ -42,6 +43,10 @@ bool InputReader::ReadAvailable(std::vector<KeyStroke>& out) {
 
 bool InputReader::Read(uint32_t wait_ms, std::vector<KeyStroke>& out) {
   if (ended_) return false;
+  if (kind_ == InputKind::Terminal && !raw_ && !(raw_ = TakeRawInput())) {
+    poll(nullptr, 0, static_cast<int>(wait_ms));  // in the background: no keys for us yet
+    return true;
+  }
   if (!InputReady(wait_ms)) return true;
   if (!ReadAvailable(out)) return false;
   // The rest of an escape sequence follows at once; a lone ESC is the Esc key.

@@ -17,7 +17,8 @@ enum class InputKind { Terminal, Stream };
 
 class InputReader {
  public:
-  // Takes standard input: raw mode when it is a terminal.
+  // Takes standard input: raw mode when it is a terminal (once the program
+  // is in the terminal's foreground).
   InputReader();
   InputKind Kind() const { return kind_; }
 
@@ -28,6 +29,7 @@ class InputReader {
  private:
   bool ReadAvailable(std::vector<KeyStroke>& out);
   InputKind kind_;
+  bool raw_ = false;
   KeyDecoder decoder_;
   bool ended_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +26,10 @@ constexpr std::string_view kResetScreen = "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h"
 constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
 constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
 constexpr std::string_view kNoAutowrap = "\x1b[?7l";
+// xterm: Alt and Meta send ESC before the key, as other terminals do, so
+// that Alt+letter arrives; the user's own setting is saved and put back.
+constexpr std::string_view kAltSendsEscape = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr std::string_view kAltRestored = "\x1b[?1036;1039r";
 
 struct Session {
   bool active = false;
@@ -41,6 +46,7 @@ void WriteOut(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;  // a resize signal while writing
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
@@ -48,6 +54,7 @@ void WriteOut(const std::string& bytes) {
 
 std::string LeaveSequence(ScreenPlace place) {
   std::string leave(kResetScreen);
+  leave += kAltRestored;
   if (place == ScreenPlace::Alternate) leave += kLeaveAlternate;
   return leave;
 }
@@ -75,6 +82,7 @@ FullScreenStart BeginFullScreen(ScreenPlace place) {
   std::string enter;
   if (place == ScreenPlace::Alternate) enter += kEnterAlternate;
   enter += kNoAutowrap;
+  enter += kAltSendsEscape;
   TakeScreen(enter, LeaveSequence(place));
   TakeRawInput();
   s.place = place;
@@ -103,7 +111,5 @@ void RefreshScreen() {
   if (!size) return;
   WriteOut(s.renderer.Update(CapturePicture(TheMachine()), size->columns, size->rows));
 }
-
-bool FullScreenActive() { return TheSession().active; }
 
 }  // namespace platform

@@ -41,6 +41,4 @@ void MoveToNormalScreen();
 // Brings the terminal's picture up to date; does nothing unless full-screen.
 void RefreshScreen();
 
-bool FullScreenActive();
-
 }  // namespace platform

@@ -114,6 +114,29 @@ TEST(FrameDemo, TerminalIsRestoredOnEveryWayOut) {
   }
 }
 
+TEST(FrameDemo, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  // A job-control shell, as a user has: Ctrl-Z stops the program only there.
+  TerminalRun shell("/bin/bash", {"--norc", "--noprofile", "-i"}, TerminalOptions{80, 25, {{"PS1", "$ "}}});
+  ASSERT_TRUE(shell.WaitForText("$"));
+  shell.Send(ProgramPath("frame-demo") + "\r");
+  ASSERT_TRUE(shell.WaitForText("Key: 0"));
+  ASSERT_TRUE(shell.AlternateScreen());
+  shell.Send("\x1a");
+  ASSERT_TRUE(shell.WaitForText("Stopped"));
+  EXPECT_FALSE(shell.AlternateScreen());
+  EXPECT_TRUE(shell.CursorVisible());
+  shell.Send("fg; echo ended-$?\r");
+  ASSERT_TRUE(shell.WaitForText("Style 1"));  // drawn again in full
+  EXPECT_TRUE(shell.AlternateScreen());
+  shell.Send(keys::kF1);
+  EXPECT_TRUE(shell.WaitForText("Key: 315"));
+  shell.Send(keys::kEsc);
+  EXPECT_TRUE(shell.WaitForText("ended-0"));
+  EXPECT_FALSE(shell.AlternateScreen());
+  shell.Send("exit\r");
+  EXPECT_EQ(shell.WaitForExit(), 0);
+}
+
 TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
   struct Case {
     std::vector<std::string> arguments;
@@ -185,7 +208,7 @@ TEST(FrameDemo, ScreenGeometryIsTheTerminalsOrTheMachines) {
   };
   const Case cases[] = {
       {"host",       100, 30, "Screen 100x30  VGA  mode 3  code page 437"},
-      {"xt-mda",      80, 25, "Screen 80x25  MDA  mode 7  code page 0"},
+      {"xt-mda",      80, 25, "Screen 80x25  Mono  mode 7  code page 0"},
       {"at-ega",      90, 43, "Screen 80x43  EGA  mode 3  code page 850"},
       {"486-vga-sb",  80, 50, "Screen 80x50  VGA  mode 3"},
   };
