@@ -180,6 +180,8 @@ int RunCostTableGenerator() {
   if (!cost_file) return ReadOrWriteError(kCostFileName);
 
   for (const std::string& line : CostFileHeader(*area_code)) cost_file->WriteLine(line);
+  // The unpacker may end the run; what is written so far stays in the file.
+  CheckIo(kCostFileName, cost_file->Flush());
   const bool foreign_written = WriteForeignPart(*cost_file);
   for (const std::string& line : LocalSection(*area, *area_code)) cost_file->WriteLine(line);
   for (const std::string& line : NationalSection()) cost_file->WriteLine(line);

@@ -4,7 +4,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/console.h"
 #include "platform/console_control.h"
-#include "platform/key_wait.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 
 namespace costnl {
@@ -68,10 +68,11 @@ FieldExit EditField(std::string& text) {
   ShowCursorFor(field.InsertMode());
   DrawOpenField(field, 0);
   for (;;) {
-    const std::optional<uint16_t> key = platform::WaitKey();
+    // At the end of piped input every wait gets Esc, which ends the field.
+    const uint16_t key_code = KeyCode(platform::WaitKeyStroke().bios_key);
     const size_t cursor_before = field.Cursor();
     const bool insert_before = field.InsertMode();
-    const FieldExit exit = key ? field.HandleKey(KeyCode(*key)) : field.HandleKey(key::kEsc);
+    const FieldExit exit = field.HandleKey(key_code);
     if (exit == FieldExit::Leave) {
       // A fresh field opens in the same cells.
       DrawOpenField(AreaCodeField{}, cursor_before);
@@ -157,9 +158,7 @@ std::string ReadAreaCode() {
 
 bool AskYes() {
   for (;;) {
-    const std::optional<uint16_t> key = platform::WaitKey();
-    if (!key) return false;
-    switch (KeyCode(*key)) {
+    switch (KeyCode(platform::WaitKeyStroke().bios_key)) {
       case 'j':
       case 'J':
         return true;
@@ -167,6 +166,8 @@ bool AskYes() {
       case 'N':
         return false;
       default:
+        // Piped input that ends before an answer keeps the file.
+        if (platform::KeyInputEnded()) return false;
         break;
     }
   }

@@ -47,8 +47,8 @@ void ConsoleSetCursorShape(uint8_t start_line, uint8_t end_line) {
     restore_registered = true;
     AddCleanup([] { SendControl("\x1b[0 q"); });
   }
-  // DECSCUSR: 4 steady underline, 2 steady block.
-  SendControl(start_line >= 5 ? "\x1b[4 q" : "\x1b[2 q");
+  // DECSCUSR: 3 blinking underline, 1 blinking block, as a PC cursor blinks.
+  SendControl(start_line >= 5 ? "\x1b[3 q" : "\x1b[1 q");
 }
 
 }  // namespace platform

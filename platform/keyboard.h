@@ -6,7 +6,9 @@
 // Sources, chosen once per run:
 //   terminal  standard input is a terminal: raw keys, escape sequences decoded;
 //   stream    standard input is a file or pipe: its bytes decoded as keys;
-//             at its end every key wait gets Esc, so a wait always ends;
+//             at its end every key wait gets Esc, so a wait always ends
+//             (a key test right after that Esc finds no key, so a loop that
+//             reads while keys are waiting ends too);
 //   scripted  UseScriptedKeys(): the given keys, then as at the end of a stream.
 
 #include <cstdint>
@@ -31,6 +33,10 @@ std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms);
 
 // Takes the next keystroke, waiting as long as it takes (Esc at the end of input).
 KeyStroke WaitKeyStroke();
+
+// True once a stream or script has no keys left: every wait now gets Esc,
+// so a dialogue that ignores Esc must stop waiting.
+bool KeyInputEnded();
 
 // Replaces the keyboard's source with these keys (tests, demos).
 void UseScriptedKeys(std::span<const KeyStroke> keys);

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 #include "costnl/memory_stream.h"
@@ -51,10 +50,30 @@ TEST(ShippedData, ForeignTariffsArePackedFromTheirSource) {
   EXPECT_EQ(sink.Bytes(), text);
 }
 
+// "0032         xxxxx.. 08:00-20:00 20         15": prefix in 13 columns,
+// days from 14, time period from 22, seconds from 34, start value from 45.
+bool IsForeignTariffLine(const std::string& line) {
+  auto all = [&](size_t from, size_t to, auto ok) {
+    for (size_t i = from; i < to; ++i) {
+      if (!ok(line[i])) return false;
+    }
+    return true;
+  };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto digit_or_blank = [&](char c) { return digit(c) || c == ' '; };
+  const size_t prefix_end = line.find(' ');
+  const size_t seconds_end = line.find(' ', 33);
+  return line.size() == 46 && line.starts_with("00") && all(2, prefix_end, digit) &&
+         all(prefix_end, 13, [](char c) { return c == ' '; }) &&
+         all(13, 20, [](char c) { return c == 'x' || c == '.'; }) && line[20] == ' ' &&
+         all(21, 23, digit) && line[23] == ':' && all(24, 26, digit) && line[26] == '-' && all(27, 29, digit) &&
+         line[29] == ':' && all(30, 32, digit) && line[32] == ' ' && seconds_end > 33 && all(33, seconds_end, digit) &&
+         all(seconds_end, 44, digit_or_blank) && line.substr(44) == "15";
+}
+
 TEST(ShippedData, ForeignLinesAreCommentsOrTariffLinesInTheirColumns) {
   const std::vector<uint8_t> bytes = ReadFile("data/buitelnd.txt");
   std::istringstream lines(std::string(bytes.begin(), bytes.end()));
-  const std::regex tariff_line(R"(00[0-9]* *[x.]{7} [0-2][0-9]:[0-5][0-9]-[0-2][0-9]:[0-5][0-9] [0-9]+ *15)");
   std::string line;
   int tariffs = 0;
   while (std::getline(lines, line)) {
@@ -63,11 +82,13 @@ TEST(ShippedData, ForeignLinesAreCommentsOrTariffLinesInTheirColumns) {
     line.pop_back();
     if (line[0] == '%') continue;
     ++tariffs;
-    EXPECT_TRUE(std::regex_match(line, tariff_line)) << line;
-    EXPECT_EQ(line.find_first_of("x.", 0), 13u) << line;
-    EXPECT_EQ(line.substr(44), "15") << line;
+    EXPECT_TRUE(IsForeignTariffLine(line)) << line;
   }
   EXPECT_GT(tariffs, 100);
+  EXPECT_TRUE(IsForeignTariffLine("0032         xxxxx.. 08:00-20:00 20         15"));
+  EXPECT_FALSE(IsForeignTariffLine("0032        xxxxx.. 08:00-20:00 20         15 "));
+  EXPECT_FALSE(IsForeignTariffLine("0032         xxxxx.y 08:00-20:00 20         15"));
+  EXPECT_FALSE(IsForeignTariffLine("0032         xxxxx.. 08:00-20:00 20          5"));
 }
 
 TEST(BasisSource, LocalCodesTakeTheValueOfTheirPrefix) {

@@ -247,6 +247,9 @@ TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
                                    "UNEXPECTED END OF FILE\r\n"))
       << run.screen;
   EXPECT_TRUE(Exists("BUITELND.CST"));
+  // The cost file keeps its header, down to the column rule.
+  EXPECT_TRUE(CostFile().starts_with("%\r\n%          -=> VANTOREL COST FILE")) << CostFile();
+  EXPECT_TRUE(CostFile().ends_with("| |\xC4\xC4\xC4\xC4|\r\n")) << CostFile();
 }
 
 TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
