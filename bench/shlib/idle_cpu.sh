@@ -2,13 +2,15 @@
 # Processor time of a program that waits for a key: window-demo runs in a
 # tmux pseudo-terminal, and its user + system time over a wait of 5 seconds
 # (from /proc/<pid>/stat) is reported as a share of one core.
-#   bench/shlib/idle_cpu.sh [build/release/bin] [seconds]
+#   [VANTOREL_MACHINE=<profile>] bench/shlib/idle_cpu.sh [build/release/bin] [seconds]
 set -euo pipefail
 bin_dir=${1:-build/release/bin}
 seconds=${2:-5}
 demo=$(realpath "$bin_dir/window-demo")
 session=idle-cpu-$$
-tmux new-session -d -s "$session" -x 100 -y 30 "$demo"
+machine=${VANTOREL_MACHINE:-host}
+# env execs the demo, so the pane's process is the demo itself.
+tmux new-session -d -s "$session" -x 100 -y 60 "env VANTOREL_MACHINE=$machine $demo"
 trap 'tmux kill-session -t "$session" 2>/dev/null || true' EXIT
 sleep 1
 pid=$(tmux list-panes -t "$session" -F '#{pane_pid}')
@@ -18,5 +20,5 @@ sleep "$seconds"
 after=$(ticks)
 hz=$(getconf CLK_TCK)
 awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
-  'BEGIN { printf "idle key wait: %d ticks of 1/%d s in %d s = %.2f%% of one core\n", t, hz, s, 100 * t / hz / s }'
+  -v m="$machine" 'BEGIN { printf "idle key wait (%s): %d ticks of 1/%d s in %d s = %.2f%% of one core\n", m, t, hz, s, 100 * t / hz / s }'
 tmux send-keys -t "$session" Escape
