@@ -14,7 +14,7 @@ for target in build/fuzz/fuzz/*; do
   corpus="$PWD/fuzz/corpus/$name"
   scratch=$(mktemp -d)
   args=("$scratch")
-  [ -d "$corpus" ] && args+=("$PWD/$corpus")
+  [ -d "$corpus" ] && args+=("$corpus")
   echo "fuzz: $name for ${seconds}s"
   (cd "$scratch" && "$OLDPWD/$target" -max_total_time="$seconds" -print_final_stats=0 "${args[@]}" >"$scratch.log" 2>&1) || {
     tail -n 40 "$scratch.log"; echo "fuzz: $name failed"; exit 1; }
