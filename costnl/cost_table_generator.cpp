@@ -1,8 +1,8 @@
 #include "costnl/cost_table_generator.h"
 
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "costnl/basis_areas.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kBasisFileName = "PTTBASIS.DAT";
 constexpr std::string_view kForeignFileName = "BUITELND.DAT";
 constexpr std::string_view kForeignTextName = "BUITELND.CST";
-// The terminal program reads lines of at most this many characters.
+// A copied line is a counted string: longer lines lose their rest.
 constexpr size_t kLongestCopiedLine = 255;
 
 constexpr int kExitDone = 0;

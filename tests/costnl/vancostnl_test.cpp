@@ -236,6 +236,18 @@ TEST_F(VanCostNL, MissingForeignTariffsLeaveTheirNote) {
   EXPECT_NE(cost.find("ALL          .....xx 00:00-24:00 300        15\r\n"), std::string::npos);
 }
 
+TEST_F(VanCostNL, ForeignLinesAreCopiedAsTextLines) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  const std::string text = "% a\r\n" + std::string(300, 'x') + "\r\n% lf only\n% last\x1A% after the end\r\n";
+  WriteBytes(dir_ / "BUITELND.DAT", AsText(tools::PackTariffText(std::vector<uint8_t>(text.begin(), text.end()))));
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(CostFile().find("|\r\n" + Lines({"% a", std::string(255, 'x'), "% lf only", "% last", "", "%"}) + "% Lokale"),
+            std::string::npos)
+      << CostFile();
+  EXPECT_FALSE(Exists("BUITELND.CST"));
+}
+
 TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   std::vector<uint8_t> packed = tools::PackTariffText(std::vector<uint8_t>(200, 'a'));
