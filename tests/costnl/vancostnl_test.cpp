@@ -264,6 +264,17 @@ TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
   EXPECT_TRUE(CostFile().ends_with("| |\xC4\xC4\xC4\xC4|\r\n")) << CostFile();
 }
 
+TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  fs::create_directory(dir_ / "VANCSTNL.CST");  // a directory of that name
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted("File VANCSTNL.CST wordt aangemaakt."),
+                                          Bulleted("Fout bij het lezen/schrijven van de file : VANCSTNL.CST!"),
+                                          Bulleted("Programma Afgebroken")})))
+      << run.screen;
+}
+
 TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   const std::string question = Bulleted("De file VANCSTNL.CST bestaat al! Doorgaan? (j/n) ") + "\r\n";
