@@ -6,7 +6,6 @@ namespace {
 using enum Encoding;
 using enum LineEnd;
 constexpr TextOption kUnderscore = TextOption::EmptyAsUnderscore;
-constexpr TextOption kUnderscoreBlankEmpty = TextOption::EmptyAsUnderscoreBlankEmpty;
 
 // Element tables: offset in the element, width, encoding (and option).
 

@@ -129,6 +129,12 @@ DosFile DosFile::Open(std::string_view dos_path, OpenMode mode, uint16_t* error)
 
 DosFile DosFile::Create(std::string_view dos_path, uint16_t* error) {
   const std::string path = ResolvePath(dos_path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+    // A read-only file is not replaced, whoever asks (root included).
+    SetError(error, dos_error::kAccessDenied);
+    return DosFile();
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetError(error, LastError());

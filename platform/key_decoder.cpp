@@ -191,6 +191,7 @@ std::optional<KeyStroke> AltStroke(uint8_t c) {
 struct CsiParameters {
   int first = 1;
   int modifier = 1;
+  int third = 0;  // the key's code in xterm's modifyOtherKeys form CSI 27 ; modifier ; code ~
 };
 
 CsiParameters ParseParameters(std::string_view text) {
@@ -198,7 +199,7 @@ CsiParameters ParseParameters(std::string_view text) {
   int index = 0;
   int value = -1;
   auto store = [&] {
-    if (value >= 0) (index == 0 ? p.first : p.modifier) = value;
+    if (value >= 0 && index <= 2) (index == 0 ? p.first : index == 1 ? p.modifier : p.third) = value;
     ++index;
     value = -1;
   };
@@ -322,6 +323,15 @@ void KeyDecoder::Csi(uint8_t final_byte, std::vector<KeyStroke>& out) {
   state_ = State::Ground;
   const CsiParameters p = ParseParameters(parameters);
   const uint8_t flags = ShiftFlagsOfModifier(p.modifier);
+  // A terminal has no key sequence of its own for Shift+Esc. With modified
+  // keys reported it sends ESC [27;2;27~ (xterm's modifyOtherKeys) or
+  // ESC [27;2u (the CSI u form); either is the Esc key with Shift held.
+  const bool modified_esc = (final_byte == '~' && p.first == 27 && p.third == kEsc) ||
+                            (final_byte == 'u' && p.first == kEsc);
+  if (modified_esc) {
+    out.push_back(Stroke(0x01, kEsc, flags));
+    return;
+  }
   if (final_byte == '~') {
     for (const auto& t : kTildeKeys) {
       if (t.number == p.first) {

@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/terminal_input.h"
 
 namespace platform {
@@ -11,12 +13,17 @@ namespace platform {
 namespace {
 
 constexpr KeyStroke kEscKey{0x011B, 0};
+constexpr uint64_t kKeyPollIntervalUs = 2000;
 
 struct Keyboard {
   std::deque<KeyStroke> buffer;
   std::unique_ptr<InputReader> reader;  // null while scripted
   bool scripted = false;
   bool ended = false;  // the source has no more keys
+  // At the end of the keys every wait gets Esc, but a key test right after
+  // such an Esc finds nothing, so "read while a key is waiting" loops end.
+  bool end_key_taken = false;
+  uint64_t last_poll_us = 0;
 
   void Fill(uint32_t wait_ms) {
     if (!buffer.empty() || ended) return;
@@ -48,6 +55,13 @@ Keyboard& TheKeyboard() {
 bool KeyWaiting() {
   Keyboard& k = TheKeyboard();
   if (!k.FromTerminal()) return false;
+  if (k.buffer.empty() && !k.scripted) {
+    // Callers such as the tree walkers ask before every entry: look at the
+    // terminal at most every kKeyPollIntervalUs, a delay no typist notices.
+    const uint64_t now = MonotonicMicros();
+    if (now - k.last_poll_us < kKeyPollIntervalUs) return false;
+    k.last_poll_us = now;
+  }
   k.Fill(0);
   return !k.buffer.empty();
 }
@@ -64,7 +78,7 @@ std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms) {
   Keyboard& k = TheKeyboard();
   k.Fill(wait_ms);
   if (!k.buffer.empty()) return k.buffer.front();
-  if (k.ended) return kEscKey;
+  if (k.ended && !std::exchange(k.end_key_taken, false)) return kEscKey;
   return std::nullopt;
 }
 
@@ -77,7 +91,10 @@ KeyStroke WaitKeyStroke() {
       k.buffer.pop_front();
       return key;
     }
-    if (k.ended) return kEscKey;
+    if (k.ended) {
+      k.end_key_taken = true;
+      return kEscKey;
+    }
   }
 }
 
@@ -91,6 +108,7 @@ void UseScriptedKeys(std::span<const KeyStroke> keys) {
   k.reader.reset();
   k.scripted = true;
   k.ended = false;
+  k.end_key_taken = false;
   k.buffer.assign(keys.begin(), keys.end());
 }
 

@@ -6,7 +6,9 @@
 // Sources, chosen once per run:
 //   terminal  standard input is a terminal: raw keys, escape sequences decoded;
 //   stream    standard input is a file or pipe: its bytes decoded as keys;
-//             at its end every key wait gets Esc, so a wait always ends;
+//             at its end every key wait gets Esc, so a wait always ends
+//             (a key test right after that Esc finds no key, so a loop that
+//             reads while keys are waiting ends too);
 //   scripted  UseScriptedKeys(): the given keys, then as at the end of a stream.
 
 #include <cstdint>

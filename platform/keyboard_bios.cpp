@@ -54,8 +54,7 @@ void WaitKey(Machine& m, Regs& r, bool enhanced) {
 
 void TestKey(Machine&, Regs& r, bool enhanced) {
   RefreshScreen();
-  auto key = PeekKeyStroke(0);
-  if (!key) key = PeekKeyStroke(kKeyTestWaitMs);
+  const auto key = PeekKeyStroke(kKeyTestWaitMs);  // returns at once when a key is there
   r.set_zero(!key);
   if (key) r.ax = enhanced ? key->bios_key : AsOlderBios(key->bios_key);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/sound_backend.h"
@@ -26,12 +27,16 @@ void SoundOffNotice(std::string_view why) {
   ConsoleNotice("sound: " + std::string(why) + "; the speaker is silent");
 }
 
+constexpr uint64_t kFileRenderLeadMs = 10000;
+
 struct Timeline {
   bool choice_read = false;
   SoundChoice choice;
   bool opened = false;  // an opening was tried: the backend, if any, lives
   bool finished = false;
   std::unique_ptr<SoundBackend> backend;
+  uint64_t render_start_us = 0;  // a file render's first wait, on the monotonic clock
+  uint64_t rendered_ms = 0;      // the waits it has added up since
 };
 
 Timeline& TheTimeline() {
@@ -89,13 +94,17 @@ void SoundChange(const SpeakerOutput& output) {
 
 bool SoundWait(uint32_t ms) {
   auto& t = TheTimeline();
-  if (t.backend) {
-    t.backend->Wait(ms);
-    return true;
-  }
-  // A file render keeps its own time even before the speaker first sounds,
-  // so that a render never waits in real time; unless the file failed.
-  return !t.finished && Choice().kind == SoundBackendKind::Wav && !t.opened;
+  const bool file_render = Choice().kind == SoundBackendKind::Wav && !t.finished && (t.backend || !t.opened);
+  if (t.backend) t.backend->Wait(ms);
+  if (!file_render) return t.backend != nullptr;
+  // A file render keeps its own time, even before the speaker first sounds,
+  // and runs ahead of the real clock; but never more than kFileRenderLeadMs,
+  // so that a program polling with short waits (a key loop) neither spins
+  // nor grows the file faster than real time.
+  const uint64_t now_us = MonotonicMicros();
+  if (t.rendered_ms == 0) t.render_start_us = now_us;
+  t.rendered_ms += ms;
+  return t.rendered_ms <= (now_us - t.render_start_us) / 1000 + kFileRenderLeadMs;
 }
 
 void SoundFinish() {

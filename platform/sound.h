@@ -5,7 +5,8 @@
 //   alsa       play on the ALSA default playback device, in real time;
 //   wav:PATH   write the timeline to PATH as a 16-bit mono PCM WAV file;
 //              time passes only through waits (SleepMs), which return at
-//              once, so a render is quick and the same on every run;
+//              once, so a render is quick and the same on every run (once
+//              a render is 10 s ahead of the real clock, waits sleep again);
 //   off        no sound; waits sleep.
 // Unset or empty: ALSA when a playback device opens, otherwise off, said in
 // one line on stderr. The backend opens when the speaker first sounds; the
@@ -38,9 +39,10 @@ std::optional<SoundChoice> ParseSoundChoice(std::string_view value);
 // The speaker's output changes now, at the timeline's current point.
 void SoundChange(const SpeakerOutput& output);
 
-// Lets `ms` milliseconds of the timeline pass. Returns false when no
-// timeline keeps time (the caller sleeps itself); true when the wait is done:
-// played out in audio frames, or added to a file render.
+// Lets `ms` milliseconds of the timeline pass. Returns true when the wait is
+// done (played out in audio frames, or added to a file render); false when
+// the caller must still sleep: no timeline keeps time, or a file render has
+// run too far ahead of the real clock.
 bool SoundWait(uint32_t ms);
 
 // Ends the timeline: writes or plays out everything up to now and closes

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/bios_data_area.h"
 #include "platform/cp437.h"
@@ -62,8 +64,16 @@ ScreenPicture CapturePicture(const Machine& machine) {
   p.monochrome = layout.monochrome;
   p.blink = layout.blink;
   p.cells.resize(static_cast<size_t>(p.columns) * p.rows);
-  for (size_t i = 0; i < p.cells.size(); ++i) {
-    p.cells[i] = machine.Memory().Read16(layout.segment, static_cast<uint16_t>(i * 2));
+  const uint32_t start = MemoryImage::Linear(layout.segment, 0);
+  const size_t bytes = p.cells.size() * 2;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (start + bytes <= MemoryImage::kSize) {  // a text buffer never wraps; the check keeps it so
+      std::memcpy(p.cells.data(), machine.Memory().Data() + start, bytes);
+    }
+  } else {
+    for (size_t i = 0; i < p.cells.size(); ++i) {
+      p.cells[i] = machine.Memory().Read16(layout.segment, static_cast<uint16_t>(i * 2));
+    }
   }
   p.cursor = CursorOf(machine, layout);
   return p;
@@ -106,6 +116,9 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
   for (uint16_t row = 0; row < visible_rows; ++row) {
     int next_column = -1;  // where the terminal's cursor stands after the last glyph
     const size_t base = static_cast<size_t>(row) * next.columns;
+    if (!full && std::memcmp(&shown_.cells[base], &next.cells[base], visible_columns * sizeof(uint16_t)) == 0) {
+      continue;
+    }
     for (uint16_t column = 0; column < visible_columns; ++column) {
       const uint16_t cell = next.cells[base + column];
       if (!full && shown_.cells[base + column] == cell) continue;
@@ -134,7 +147,12 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
       out += "\x1b[?25l";
     }
   }
-  shown_ = next;
+  if (full || cursor_hidden) shown_.cells = next.cells;  // reuses the capacity: one copy
+  shown_.columns = next.columns;
+  shown_.rows = next.rows;
+  shown_.monochrome = next.monochrome;
+  shown_.blink = next.blink;
+  shown_.cursor = next.cursor;
   valid_ = true;
   return out;
 }

@@ -7,6 +7,14 @@
 // of changed cells costs one cursor move, and the colour is sent only when
 // it changes. Example: one changed cell at column 10, row 3 in attribute 1Eh
 // gives ESC[?25l ESC[3;10H ESC[0;93;44m then the glyph, then the cursor.
+//
+// An own small layer instead of terminfo: a PC text screen needs only
+// cursor addressing, the 16 SGR colours, blink, underline, cursor
+// visibility and shape, and the alternate screen. Those sequences are the
+// same on every terminal in use (xterm and its kin, VTE, tmux, screen, the
+// Linux console); DECSCUSR and the alternate screen are ignored where they
+// are unknown. The key decoder likewise accepts every common variant of a
+// key instead of the one that a terminfo entry names.
 
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/exit.h"
 #include "platform/machine.h"
@@ -18,8 +19,9 @@ namespace platform {
 
 namespace {
 
-// reset colours, default cursor shape, cursor shown, autowrap on
-constexpr std::string_view kResetScreen = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+// CAN ends a sequence that a signal may have cut short; then colours
+// reset, default cursor shape, cursor shown, autowrap on.
+constexpr std::string_view kResetScreen = "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
 constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
 constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
 constexpr std::string_view kNoAutowrap = "\x1b[?7l";
@@ -61,7 +63,8 @@ FullScreenStart BeginFullScreen(ScreenPlace place) {
   Session& s = TheSession();
   if (s.active) return FullScreenStart::Shown;
   const auto size = QueryTerminalSize();
-  if (!size) return FullScreenStart::NoTerminal;
+  const char* term = std::getenv("TERM");
+  if (!size || (term && std::string_view(term) == "dumb")) return FullScreenStart::NoTerminal;
   const TextScreenLayout layout = CurrentTextLayout(TheMachine());
   if (size->columns < layout.columns || size->rows < layout.rows) {
     std::fprintf(stderr,

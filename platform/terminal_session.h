@@ -23,7 +23,8 @@ enum class ScreenPlace {
 
 enum class FullScreenStart {
   Shown,       // the terminal shows the video buffer
-  NoTerminal,  // standard output is no terminal: drawing works, nothing is shown
+  NoTerminal,  // standard output is no terminal (or TERM=dumb, which cannot
+               // place the cursor): drawing works, nothing is shown
 };
 
 // Starts showing the video buffer. A terminal smaller than the text screen

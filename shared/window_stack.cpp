@@ -7,6 +7,7 @@
 #include "platform/exit.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
+#include "platform/terminal_session.h"
 #include "shared/format.h"
 #include "shared/mouse_kit.h"
 #include "shared/screen_cells.h"
@@ -47,6 +48,7 @@ void CopyRect(const WindowRecord& w, uint8_t* save, Copy direction) {
 [[noreturn]] void NoRoomForWindow(int number) {
   ClearScreen();
   KitWriteLine("Not enough memory for window : " + NumText(number));
+  platform::MoveToNormalScreen();  // the message stays on the terminal after the end
   platform::Exit(255);
 }
 

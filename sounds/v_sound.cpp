@@ -1,20 +1,24 @@
 // V-SOUND: plays one of nine sound effects on the speaker, chosen by the
 // first character of the first argument. Always ends with exit code 0.
 
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/speaker.h"
 #include "sounds/sound_effects.h"
 
+#include <vector>
+
 int main(int argc, char** argv) {
   using namespace platform;
+  const std::vector<CommandWord> words = CommandLineWords(argc, argv);
   SpeakerSilence();
   ConsoleWrite("\n\rV-SOUND, The VANTOREL multi-sounder:  ");
-  if (argc < 2) {
+  if (words.empty()) {
     ConsoleWrite("\r\n");
     ConsoleWriteLine("Syntax  : V-SOUND sound     (sound 1-9)");
     ConsoleWriteLine("Example : V-SOUND 7");
-  } else if (auto effect = sounds::EffectForDigit(argv[1][0])) {
+  } else if (auto effect = sounds::EffectForDigit(words[0].text.empty() ? '\0' : words[0].text[0])) {
     // Digits have no case: upper-casing the character cannot change the choice.
     ConsoleWriteLine(effect->name);
     ConsoleFlush();

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/io_failure.h"
+#include "uucode/bar_display.h"
 #include "uucode/checked_io.h"
 #include "uucode/progress_bar.h"
 #include "uucode/screen_texts.h"
@@ -34,13 +35,13 @@ class DecodeRun {
     // Every line read counts with its CR LF.
     processed_ += line.size() + 2;
     const DecodeStep step = decoder_.Feed(line, bytes_);
-    if (step.header) CreateOutput();
-    if (bytes_.size() >= kIoBlockSize) FlushBytes();
-    if (step.data_line) platform::ConsoleWrite(bar_.Update(processed_));
-    if (step.data_end) platform::ConsoleWriteLine(bar_.Complete());
-    if (step.failure) {
-      Fail(*step.failure);
-    } else if (step.done) {
+    if (step.header()) CreateOutput();
+    if (bytes_.Size() >= kIoBlockSize) FlushBytes();
+    if (step.data_line()) ShowRedraw(bar_.Update(processed_));
+    if (step.data_end()) platform::ConsoleWriteLine(bar_.Complete());
+    if (step.failure()) {
+      Fail(*step.failure());
+    } else if (step.done()) {
       FlushBytes();
       CloseOrStop(output_, *output_name_);
       ended_ = true;
@@ -50,7 +51,7 @@ class DecodeRun {
 
   // The end of the text before the decoding ended.
   void EndOfText() {
-    if (const auto failure = decoder_.Finish().failure) Fail(*failure);
+    if (const auto failure = decoder_.Finish().failure()) Fail(*failure);
     ended_ = true;
   }
 
@@ -67,8 +68,8 @@ class DecodeRun {
   }
 
   void FlushBytes() {
-    WriteOrStop(output_, *output_name_, bytes_);
-    bytes_.clear();
+    WriteOrStop(output_, *output_name_, bytes_.Bytes());
+    bytes_.Clear();
   }
 
   // What was decoded so far stays on disk.
@@ -87,7 +88,7 @@ class DecodeRun {
   bool ended_ = false;
   UuDecoder decoder_;
   ProgressBar bar_;
-  std::vector<uint8_t> bytes_;
+  ByteBuffer bytes_;
   std::optional<std::string> output_name_;
   platform::DosFile output_;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "uucode/bar_display.h"
 #include "uucode/checked_io.h"
 #include "uucode/progress_bar.h"
 #include "uucode/screen_texts.h"
@@ -56,7 +57,7 @@ void EncodeCommand(const std::string& input_name) {
       encoder.Encode(std::span<const uint8_t>(block).subspan(pos, take), text);
       pos += take;
       processed += take;
-      platform::ConsoleWrite(bar.Update(processed));
+      ShowRedraw(bar.Update(processed));
     }
     WriteOrStop(output, output_name, text);
     text.clear();

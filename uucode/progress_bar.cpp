@@ -19,9 +19,8 @@ std::string ProgressBar::Start(uint64_t size) {
   return std::string(kCells, kLightShade) + '\r';
 }
 
-std::string ProgressBar::Update(uint64_t processed) {
-  // Most calls (one per decoded line) end here, without a division.
-  if (processed < next_cell_at_ || filled_ == kCells) return {};
+std::string ProgressBar::Redraw(uint64_t processed) {
+  if (filled_ == kCells) return {};
   filled_ = FilledCells(size_, processed);
   // The smallest p with p * kCells / size_ > filled_.
   next_cell_at_ = filled_ == kCells ? UINT64_MAX : ((filled_ + 1) * size_ + kCells - 1) / kCells;

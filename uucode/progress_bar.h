@@ -22,13 +22,19 @@ class ProgressBar {
   // The empty bar for work of `size` bytes.
   std::string Start(uint64_t size);
   // The redraw for the new progress; empty when the filled length stays.
-  std::string Update(uint64_t processed);
+  std::string Update(uint64_t processed) {
+    // Most calls (one per decoded line) end here.
+    if (processed < next_cell_at_) return {};
+    return Redraw(processed);
+  }
   // The smallest progress that fills one more cell.
   uint64_t NextCellAt() const { return next_cell_at_; }
   // The full bar; the caller ends the line.
   std::string Complete();
 
  private:
+  std::string Redraw(uint64_t processed);
+
   uint64_t size_ = 0;
   unsigned filled_ = 0;
   uint64_t next_cell_at_ = 0;

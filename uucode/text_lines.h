@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace uucode {
 
 class TextLineSplitter {
@@ -37,6 +41,23 @@ class TextLineSplitter {
   bool ended_ = false;
 };
 
+// The first CR or LF in [pos, end), or end.
+inline const char* FindLineBreak(const char* pos, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; end - pos >= 16; pos += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pos));
+    const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+    if (breaks != 0) return pos + __builtin_ctz(static_cast<unsigned>(breaks));
+  }
+#endif
+  for (; pos < end; ++pos) {
+    if (*pos == '\n' || *pos == '\r') return pos;
+  }
+  return end;
+}
+
 inline void TextLineSplitter::AppendPartial(const char* begin, const char* end) {
   const size_t room = kMaxLineLength - partial_.size();
   const size_t count = static_cast<size_t>(end - begin);
@@ -57,14 +78,8 @@ bool TextLineSplitter::Push(std::span<const uint8_t> block, OnLine&& on_line) {
     if (*pos == '\n') ++pos;
     pending_cr_ = false;
   }
-  // Each CR is searched for once: next_cr stays valid while it lies ahead.
-  const char* next_cr = static_cast<const char*>(std::memchr(pos, '\r', static_cast<size_t>(end - pos)));
   while (pos < end) {
-    const size_t left = static_cast<size_t>(end - pos);
-    if (next_cr != nullptr && next_cr < pos) next_cr = static_cast<const char*>(std::memchr(pos, '\r', left));
-    const char* lf = static_cast<const char*>(std::memchr(pos, '\n', left));
-    const char* eol = lf != nullptr ? lf : end;
-    if (next_cr != nullptr && next_cr < eol) eol = next_cr;
+    const char* eol = FindLineBreak(pos, end);
     if (eol == end) {
       AppendPartial(pos, end);
       in_line_ = true;

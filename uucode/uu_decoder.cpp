@@ -2,6 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "uucode/uu_alphabet.h"
 #include "uucode/uu_names.h"
@@ -44,43 +49,74 @@ std::optional<std::string_view> HeaderName(std::string_view line) {
   return take_word();
 }
 
-void AppendGroup(const uint8_t v[4], size_t count, std::vector<uint8_t>& out) {
+#if defined(__SSE2__)
+// Decodes the 16 characters at `chars` (four groups) to 12 bytes at `dest`,
+// writing 2 bytes more that a following group overwrites or the buffer
+// drops. Returns a mask with 0xFF in every byte whose character lies
+// outside 32..96.
+__m128i DecodeFourGroups(const unsigned char* chars, uint8_t* dest) {
+  const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
+  // Signed compares: bytes of 128 and more are negative, so below 32 too.
+  const __m128i invalid = _mm_or_si128(_mm_cmplt_epi8(text, _mm_set1_epi8(32)),
+                                       _mm_cmpgt_epi8(text, _mm_set1_epi8(96)));
+  const __m128i values = _mm_and_si128(_mm_sub_epi8(text, _mm_set1_epi8(32)), _mm_set1_epi8(63));
+  // Each 16-bit lane holds two values, the first in its low byte: v1 << 6 | v2.
+  const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), 6),
+                                     _mm_srli_epi16(values, 8));
+  // Each 32-bit lane, two pairs: (v1 v2) << 12 | (v3 v4), the group's 24 bits.
+  const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
+  // Two groups per 64-bit half h (0x00ABCDEF each): y = h << 40 | (h >> 32) << 16
+  // holds AB CD EF of the first, then of the second, from the top byte down;
+  // stored byte-swapped they land in order, with two bytes to spare.
+  const uint64_t halves[2] = {static_cast<uint64_t>(_mm_cvtsi128_si64(groups)),
+                              static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(groups, groups)))};
+  for (int half = 0; half < 2; ++half) {
+    const uint64_t h = halves[half];
+    const uint64_t ordered = __builtin_bswap64(h << 40 | (h >> 32) << 16);
+    std::memcpy(dest + 6 * half, &ordered, 8);
+  }
+  return invalid;
+}
+#endif
+
+void AppendGroup(const uint8_t v[4], size_t count, ByteBuffer& out) {
   const uint8_t bytes[3] = {
       static_cast<uint8_t>(v[0] << 2 | v[1] >> 4),
       static_cast<uint8_t>(v[1] << 4 | v[2] >> 2),
       static_cast<uint8_t>(v[2] << 6 | v[3]),
   };
-  out.insert(out.end(), bytes, bytes + count);
+  out.Append(std::span<const uint8_t>(bytes, count));
 }
 
 // Decodes a data line whose first character is a valid, non-zero length.
 // Reads characters in order, so the first missing or invalid one names the
 // failure; bytes of the groups before it are kept.
-std::optional<DecodeFailure> DecodeDataLine(std::string_view line, std::vector<uint8_t>& out) {
+std::optional<DecodeFailure> DecodeDataLine(std::string_view line, ByteBuffer& out) {
   const auto* chars = reinterpret_cast<const unsigned char*>(line.data());
   size_t remaining = kUuValueOf[chars[0]];
   const size_t groups = (remaining + 2) / 3;
   const size_t needed = 1 + groups * 4;
 
-  if (line.size() >= needed) {
-    // Fast path: one check over the whole needed part of the line.
-    uint8_t invalid = 0;
-    for (size_t i = 1; i < needed; ++i) invalid |= kUuValueOf[chars[i]] & 0xC0;
-    if (invalid == 0) {
-      const size_t start = out.size();
-      out.resize(start + groups * 3);
-      uint8_t* dest = out.data() + start;
-      for (size_t i = 1; i < needed; i += 4) {
-        const unsigned bits = unsigned{kUuValueOf[chars[i]]} << 18 | unsigned{kUuValueOf[chars[i + 1]]} << 12 |
-                              unsigned{kUuValueOf[chars[i + 2]]} << 6 | kUuValueOf[chars[i + 3]];
-        *dest++ = static_cast<uint8_t>(bits >> 16);
-        *dest++ = static_cast<uint8_t>(bits >> 8);
-        *dest++ = static_cast<uint8_t>(bits);
-      }
-      out.resize(start + remaining);
+#if defined(__SSE2__)
+  if (groups >= 4 && line.size() >= needed) {
+    // Fast path: four groups at a time, the last four ending at the last
+    // needed character (overlapping groups are decoded twice, to the same
+    // bytes); kept when every character was valid.
+    const size_t start = out.Size();
+    uint8_t* dest = out.Extend(groups * 3 + 2);  // +2: see DecodeFourGroups
+    __m128i invalid = _mm_setzero_si128();
+    for (size_t i = 1;; i += 16) {
+      const size_t first = i + 16 <= needed ? i : needed - 16;
+      invalid = _mm_or_si128(invalid, DecodeFourGroups(chars + first, dest + (first - 1) / 4 * 3));
+      if (first + 16 == needed) break;
+    }
+    if (_mm_movemask_epi8(invalid) == 0) {
+      out.Truncate(start + remaining);
       return std::nullopt;
     }
+    out.Truncate(start);
   }
+#endif
 
   size_t pos = 1;
   while (remaining > 0) {
@@ -106,58 +142,56 @@ std::string_view DecodeFailureMessage(DecodeFailure failure) {
 DecodeStep UuDecoder::Fail(DecodeStep step, DecodeFailure failure, uint64_t line_number) {
   phase_ = Phase::Finished;
   failure_line_ = line_number;
-  step.failure = failure;
-  return step;
+  return step.WithFailure(failure);
 }
 
-DecodeStep UuDecoder::Feed(std::string_view line, std::vector<uint8_t>& out) {
+DecodeStep UuDecoder::Feed(std::string_view line, ByteBuffer& out) {
   if (phase_ == Phase::Finished) return {};
   ++lines_;
-  DecodeStep step;
   switch (phase_) {
+    case Phase::Data:
+      return FeedData(line, out, false);
+
     case Phase::SeekingBegin:
       if (line.starts_with(kBeginPrefix)) {
         begin_line_ = line;
         begin_line_number_ = lines_;
         phase_ = Phase::BeginSeen;
       }
-      return step;
+      return {};
 
     case Phase::BeginSeen: {
       const auto header_name = HeaderName(begin_line_);
       const auto safe_name = header_name ? SafeHeaderFileName(*header_name) : std::nullopt;
-      if (!safe_name) return Fail(step, DecodeFailure::IncompleteHeader, begin_line_number_);
+      if (!safe_name) return Fail({}, DecodeFailure::IncompleteHeader, begin_line_number_);
       file_name_ = *safe_name;
-      step.header = true;
       phase_ = Phase::Data;
-      [[fallthrough]];
-    }
-
-    case Phase::Data: {
-      step.data_line = true;
-      if (line.empty()) return Fail(step, DecodeFailure::BlankLine, lines_);
-      const char first = line.front();
-      if (first == ' ' || first == kGraveAccent) {
-        step.data_end = true;
-        phase_ = Phase::ExpectEnd;
-        return step;
-      }
-      if (!IsUuChar(static_cast<unsigned char>(first))) return Fail(step, DecodeFailure::IllegalCharacter, lines_);
-      if (const auto failure = DecodeDataLine(line, out)) return Fail(step, *failure, lines_);
-      return step;
+      return FeedData(line, out, true);
     }
 
     case Phase::ExpectEnd:
       if (line.size() > 2 && line.starts_with("end")) {
         phase_ = Phase::Finished;
-        step.done = true;
-        return step;
+        return DecodeStep(DecodeStep::kDone);
       }
-      return Fail(step, DecodeFailure::AbnormalEnd, lines_);
+      return Fail({}, DecodeFailure::AbnormalEnd, lines_);
 
     case Phase::Finished:
       break;
   }
+  return {};
+}
+
+DecodeStep UuDecoder::FeedData(std::string_view line, ByteBuffer& out, bool header) {
+  const DecodeStep step(header ? DecodeStep::kHeader | DecodeStep::kDataLine : DecodeStep::kDataLine);
+  if (line.empty()) return Fail(step, DecodeFailure::BlankLine, lines_);
+  const char first = line.front();
+  if (first == ' ' || first == kGraveAccent) {
+    phase_ = Phase::ExpectEnd;
+    return DecodeStep(DecodeStep::kDataEnd | (header ? DecodeStep::kHeader | DecodeStep::kDataLine : DecodeStep::kDataLine));
+  }
+  if (!IsUuChar(static_cast<unsigned char>(first))) return Fail(step, DecodeFailure::IllegalCharacter, lines_);
+  if (const auto failure = DecodeDataLine(line, out)) return Fail(step, *failure, lines_);
   return step;
 }
 

@@ -12,11 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "uucode/byte_buffer.h"
 
 namespace uucode {
 
-enum class DecodeFailure {
+enum class DecodeFailure : uint8_t {
   NothingToDecode,
   IncompleteHeader,
   BlankLine,
@@ -28,13 +29,34 @@ enum class DecodeFailure {
 // The message that the program shows for a failure.
 std::string_view DecodeFailureMessage(DecodeFailure failure);
 
-// What one line (or the end of the text) did.
-struct DecodeStep {
-  bool header = false;     // the header was accepted: FileName() is set
-  bool data_line = false;  // the line was read as a data line
-  bool data_end = false;   // it was the zero-length line that ends the data
-  bool done = false;       // the "end" line: the text is complete
-  std::optional<DecodeFailure> failure;
+// What one line (or the end of the text) did: a set of events and, after a
+// failure, which one. Held in one small integer, cheap to return per line.
+class DecodeStep {
+ public:
+  enum Event : uint16_t {
+    kHeader = 1,    // the header was accepted: FileName() is set
+    kDataLine = 2,  // the line was read as a data line
+    kDataEnd = 4,   // it was the zero-length line that ends the data
+    kDone = 8,      // the "end" line: the text is complete
+  };
+
+  constexpr DecodeStep() = default;
+  constexpr explicit DecodeStep(unsigned events) : bits_(static_cast<uint16_t>(events)) {}
+  constexpr DecodeStep WithFailure(DecodeFailure failure) const {
+    return DecodeStep((bits_ & 0xFFu) | (static_cast<unsigned>(failure) + 1) << 8);
+  }
+
+  constexpr bool header() const { return (bits_ & kHeader) != 0; }
+  constexpr bool data_line() const { return (bits_ & kDataLine) != 0; }
+  constexpr bool data_end() const { return (bits_ & kDataEnd) != 0; }
+  constexpr bool done() const { return (bits_ & kDone) != 0; }
+  constexpr std::optional<DecodeFailure> failure() const {
+    if ((bits_ >> 8) == 0) return std::nullopt;
+    return static_cast<DecodeFailure>((bits_ >> 8) - 1);
+  }
+
+ private:
+  uint16_t bits_ = 0;  // events in the low byte, failure + 1 in the high byte
 };
 
 class UuDecoder {
@@ -43,7 +65,7 @@ class UuDecoder {
   // `out`, also those of a data line before a failure in it. The begin line
   // is taken when the line after it comes, since a begin line that ends the
   // text is "Nothing to decode ?". After a failure or "end", lines are ignored.
-  DecodeStep Feed(std::string_view line, std::vector<uint8_t>& out);
+  DecodeStep Feed(std::string_view line, ByteBuffer& out);
   // The end of the text.
   DecodeStep Finish();
 
@@ -55,6 +77,8 @@ class UuDecoder {
  private:
   enum class Phase { SeekingBegin, BeginSeen, Data, ExpectEnd, Finished };
 
+  // A line read in the data loop; `header` when it is the first one.
+  DecodeStep FeedData(std::string_view line, ByteBuffer& out, bool header);
   DecodeStep Fail(DecodeStep step, DecodeFailure failure, uint64_t line_number);
 
   Phase phase_ = Phase::SeekingBegin;

@@ -285,6 +285,19 @@ TEST_F(Vcfg, ImportOpeningErrorsNameTheFile) {
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(MakeRecord()));
 }
 
+TEST_F(Vcfg, AFailedRewriteKeepsTheOldConfiguration) {
+  // The new file cannot grow past 4000 bytes: the write fails midway.
+  const ConfigRecord record = MakeRecord();
+  PutRecord("VANTOREL.CFG", record);
+  Put(Path("CONFIG.TXT"), "% nothing to change\r\n");
+  RunResult r = Run({"I"}, "C", "", 4000);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : CONFIG.TXT      " + Counter(1) +
+                       "\b\b\b\b    \r\n" + "Writing   : VANTOREL.CFG\r\n" + Fatal("Error writing VANTOREL.CFG"));
+  EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "temporary file left";
+}
+
 TEST_F(Vcfg, ExportOpeningErrorLeavesNoTextFile) {
   PutRecord("VANTOREL.CFG", MakeRecord());
   RunResult r = Run({"E", "VANTOREL.CFG", "NODIR\\OUT.TXT"});

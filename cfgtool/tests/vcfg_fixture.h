@@ -4,10 +4,11 @@
 // the tests compare.
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,9 +74,10 @@ class VcfgRun : public ::testing::Test {
   }
 
   // Runs v-cfg with `args` in the scratch directory; stdout goes to
-  // `stdout_path` when given (e.g. /dev/full).
+  // `stdout_path` when given (e.g. /dev/full). A file size limit makes
+  // writes beyond it fail (EFBIG), as on a full disk.
   RunResult Run(const std::vector<std::string>& args, const std::string& locale = "C",
-                const std::string& stdout_path = "") {
+                const std::string& stdout_path = "", rlim_t file_size_limit = RLIM_INFINITY) {
     const std::string bin = std::string(VANTOREL_BIN_DIR) + "/v-cfg";
     const std::string out_path = stdout_path.empty() ? dir_.string() + ".out" : stdout_path;
     const std::string err_path = dir_.string() + ".err";
@@ -94,16 +96,25 @@ class VcfgRun : public ::testing::Test {
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    pid_t pid = 0;
     RunResult result;
-    if (posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) return result;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = ::fork();
+    if (pid < 0) return result;
+    if (pid == 0) {
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0 || ::chdir(dir_.c_str()) != 0) ::_exit(126);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      if (file_size_limit != RLIM_INFINITY) {
+        const struct rlimit limit = {file_size_limit, file_size_limit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+      }
+      ::execve(bin.c_str(), argv.data(), envp.data());
+      ::_exit(127);
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

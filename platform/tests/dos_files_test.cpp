@@ -117,6 +117,10 @@ TEST_F(ScratchDir, FilesOpenReadWriteAndReportErrors) {
   EXPECT_EQ(created.Close(), dos_error::kNone);
   EXPECT_EQ(Slurp("OUT.BIN"), "hello");
 
+  ::chmod("OUT.BIN", 0444);
+  EXPECT_FALSE(DosFile::Create("OUT.BIN", &error).IsOpen());
+  EXPECT_EQ(error, dos_error::kAccessDenied);
+
   DosFile reopened = DosFile::Open("out.bin", OpenMode::Read, &error);
   ASSERT_TRUE(reopened.IsOpen());
   EXPECT_EQ(reopened.Size(), 5u);

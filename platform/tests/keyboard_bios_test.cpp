@@ -67,6 +67,18 @@ TEST(KeyboardBios, EndOfTheKeysEndsEveryWaitWithEsc) {
   EXPECT_EQ(Keyboard(m, 0x0000).ax, kEsc.bios_key);
 }
 
+TEST(KeyboardBios, FlushingAtTheEndOfTheKeysEnds) {
+  Machine& m = SelectMachine("486-vga-sb");
+  UseScriptedKeys({});
+  int taken = 0;
+  while (!Keyboard(m, 0x1100).zero() && taken < 10) {  // read while a key is waiting
+    Keyboard(m, 0x1000);
+    ++taken;
+  }
+  EXPECT_EQ(taken, 1);
+  EXPECT_FALSE(Keyboard(m, 0x1100).zero());  // a wait after the flush still ends
+}
+
 TEST(KeyboardBios, XtMachinesHaveNoEnhancedServices) {
   Machine& m = SelectMachine("xt-cga");
   const std::vector<KeyStroke> keys = {kLetterA};

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/harness/terminal_run.h"
 
@@ -109,6 +112,48 @@ TEST(FrameDemo, TerminalIsRestoredOnEveryWayOut) {
     EXPECT_TRUE(run.TerminalCooked());
     EXPECT_EQ(run.Text().find("Style"), std::string::npos);  // the user's screen is back
   }
+}
+
+TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {{"--stay"}, std::string(keys::kEsc)},
+      {{}, "n\x1b"},  // n: moved there while running
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TerminalRun run(ProgramPath("frame-demo"), c.arguments, Machine("host"));
+    ASSERT_TRUE(run.WaitForText("Key: 0"));
+    run.Send(c.keys);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_FALSE(run.AlternateScreen());
+    EXPECT_TRUE(run.TerminalCooked());
+    EXPECT_NE(run.Row(3).find("┌───────┤Style 1├┐"), std::string::npos);
+    EXPECT_NE(run.Text().find("Key: 27 (011Bh)"), std::string::npos);
+    EXPECT_EQ(run.Attribute(42, 3), 0x1E);
+  }
+}
+
+TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
+  const std::string out = ::testing::TempDir() + "frame_demo_stream.out";
+  const std::string command = ProgramPath("frame-demo") + " </dev/null >" + out + " 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::FILE* f = std::fopen(out.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fgetc(f), EOF);
+  std::fclose(f);
+  std::remove(out.c_str());
+}
+
+TEST(FrameDemo, DumbTerminalGetsNoPicture) {
+  TerminalRun run(ProgramPath("frame-demo"), {}, TerminalOptions{80, 25, {{"TERM", "dumb"}}});
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(run.Text().find("Style"), std::string::npos);
+  EXPECT_TRUE(run.TerminalCooked());
 }
 
 TEST(FrameDemo, TerminalSmallerThanTheScreenIsRefusedClearly) {

@@ -1,7 +1,8 @@
 // frame-demo: draws the eight frame styles, the 256 glyphs of the code page
 // and the 16 colours straight into text video memory, then shows the code
 // of every key pressed until Esc. Keys b, u and h switch the cursor to a
-// block, an underline or off. Exercises the video buffer, the BIOS
+// block, an underline or off; n moves to the normal screen, so that the
+// picture stays after exit, as does starting with --stay. Exercises the video buffer, the BIOS
 // services and the terminal renderer on the host or any simulated machine
 // (VANTOREL_MACHINE=<profile>).
 
@@ -163,9 +164,10 @@ void SetCursorShape(Machine& m, uint16_t shape) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Machine& m = platform::TheMachine();
-  (void)platform::BeginFullScreen();
+  const bool stay = argc > 1 && std::string_view(argv[1]) == "--stay";
+  (void)platform::BeginFullScreen(stay ? platform::ScreenPlace::Normal : platform::ScreenPlace::Alternate);
   Screen screen(m);
   Draw(m, screen, QueryCodePage(m));
   const bool enhanced = m.Memory().Read8(platform::bda::kSegment, platform::bda::kKeyboardStatus3) &
@@ -182,6 +184,7 @@ int main() {
     if (key_code == 'b') SetCursorShape(m, 0x0007);
     if (key_code == 'u') SetCursorShape(m, 0x0607);
     if (key_code == 'h') SetCursorShape(m, 0x0E00);
+    if (key_code == 'n') platform::MoveToNormalScreen();
   }
   platform::Exit(0);
 }

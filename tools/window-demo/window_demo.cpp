@@ -43,7 +43,8 @@ void ShowStatus(uint16_t key_code) {
 
 void OpenLevel() {
   const int level = WindowCount + 1;
-  const auto left = static_cast<uint8_t>(4 + level * 4), top = static_cast<uint8_t>(6 + level * 2);
+  const int place = (level - 1) % 6 + 1;  // deeper levels cycle over six places
+  const auto left = static_cast<uint8_t>(4 + place * 4), top = static_cast<uint8_t>(6 + place * 2);
   const uint8_t style = static_cast<uint8_t>(1 + WindowCount % 7);
   const uint8_t shadow = static_cast<uint8_t>(1 + WindowCount % 2);
   OpenWindow(left, top, static_cast<uint8_t>(left + 36), static_cast<uint8_t>(top + 8), 0x1F,

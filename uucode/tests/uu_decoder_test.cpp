@@ -21,19 +21,19 @@ struct Outcome {
 
 Outcome Decode(const std::vector<std::string>& lines) {
   UuDecoder decoder;
-  std::vector<uint8_t> out;
+  ByteBuffer out;
   Outcome outcome;
   bool finished = false;
   for (const auto& line : lines) {
     const DecodeStep step = decoder.Feed(line, out);
-    if (step.failure || step.done) {
-      outcome.failure = step.failure;
+    if (step.failure() || step.done()) {
+      outcome.failure = step.failure();
       finished = true;
       break;
     }
   }
-  if (!finished) outcome.failure = decoder.Finish().failure;
-  outcome.bytes.assign(out.begin(), out.end());
+  if (!finished) outcome.failure = decoder.Finish().failure();
+  outcome.bytes.assign(out.Bytes().begin(), out.Bytes().end());
   outcome.failure_line = decoder.FailureLine();
   outcome.name = decoder.FileName();
   return outcome;
@@ -109,17 +109,17 @@ TEST(UuDecoder, HeaderNamesStayInTheOutputDirectory) {
 
 TEST(UuDecoder, StepsTellTheProgramWhatHappened) {
   UuDecoder decoder;
-  std::vector<uint8_t> out;
-  EXPECT_FALSE(decoder.Feed("begin 644 f", out).header);  // held until the next line comes
+  ByteBuffer out;
+  EXPECT_FALSE(decoder.Feed("begin 644 f", out).header());  // held until the next line comes
   const DecodeStep first = decoder.Feed("#86)C", out);
-  EXPECT_TRUE(first.header && first.data_line && !first.data_end);
+  EXPECT_TRUE(first.header() && first.data_line() && !first.data_end());
   const DecodeStep terminator = decoder.Feed("`", out);
-  EXPECT_TRUE(terminator.data_line && terminator.data_end);
+  EXPECT_TRUE(terminator.data_line() && terminator.data_end());
   const DecodeStep end = decoder.Feed("end", out);
-  EXPECT_TRUE(end.done && !end.data_line);
-  EXPECT_FALSE(decoder.Feed("#86)C", out).data_line);  // ignored after "end"
-  EXPECT_FALSE(decoder.Finish().failure);
-  EXPECT_EQ(out.size(), 3u);
+  EXPECT_TRUE(end.done() && !end.data_line());
+  EXPECT_FALSE(decoder.Feed("#86)C", out).data_line());  // ignored after "end"
+  EXPECT_FALSE(decoder.Finish().failure());
+  EXPECT_EQ(out.Size(), 3u);
 }
 
 TEST(UuDecoder, LongestLengthCharacterCarriesSixtyThreeBytes) {
