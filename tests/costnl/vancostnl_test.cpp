@@ -236,6 +236,18 @@ TEST_F(VanCostNL, MissingForeignTariffsLeaveTheirNote) {
   EXPECT_NE(cost.find("ALL          .....xx 00:00-24:00 300        15\r\n"), std::string::npos);
 }
 
+TEST_F(VanCostNL, ForeignLinesAreCopiedAsTextLines) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  const std::string text = "% a\r\n" + std::string(300, 'x') + "\r\n% lf only\n% last\x1A% after the end\r\n";
+  WriteBytes(dir_ / "BUITELND.DAT", AsText(tools::PackTariffText(std::vector<uint8_t>(text.begin(), text.end()))));
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(CostFile().find("|\r\n" + Lines({"% a", std::string(255, 'x'), "% lf only", "% last", "", "%"}) + "% Lokale"),
+            std::string::npos)
+      << CostFile();
+  EXPECT_FALSE(Exists("BUITELND.CST"));
+}
+
 TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   std::vector<uint8_t> packed = tools::PackTariffText(std::vector<uint8_t>(200, 'a'));
@@ -250,6 +262,17 @@ TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
   // The cost file keeps its header, down to the column rule.
   EXPECT_TRUE(CostFile().starts_with("%\r\n%          -=> VANTOREL COST FILE")) << CostFile();
   EXPECT_TRUE(CostFile().ends_with("| |\xC4\xC4\xC4\xC4|\r\n")) << CostFile();
+}
+
+TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  fs::create_directory(dir_ / "VANCSTNL.CST");  // a directory of that name
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted("File VANCSTNL.CST wordt aangemaakt."),
+                                          Bulleted("Fout bij het lezen/schrijven van de file : VANCSTNL.CST!"),
+                                          Bulleted("Programma Afgebroken")})))
+      << run.screen;
 }
 
 TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
