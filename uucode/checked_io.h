@@ -13,7 +13,7 @@
 namespace uucode {
 
 // Files are read and written in blocks of this size.
-inline constexpr size_t kIoBlockSize = size_t{1} << 20;
+inline constexpr size_t kIoBlockSize = size_t{1} << 18;
 
 size_t ReadOrStop(platform::DosFile& file, std::string_view name, std::span<uint8_t> buffer);
 void WriteOrStop(platform::DosFile& file, std::string_view name, std::span<const uint8_t> bytes);
