@@ -129,6 +129,12 @@ DosFile DosFile::Open(std::string_view dos_path, OpenMode mode, uint16_t* error)
 
 DosFile DosFile::Create(std::string_view dos_path, uint16_t* error) {
   const std::string path = ResolvePath(dos_path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+    // A read-only file is not replaced, whoever asks (root included).
+    SetError(error, dos_error::kAccessDenied);
+    return DosFile();
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetError(error, LastError());
@@ -199,20 +205,25 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uin
   return bytes;
 }
 
-uint16_t WriteFileAtomically(std::string_view dos_path, std::span<const uint8_t> bytes) {
+uint16_t WriteFileAtomically(std::string_view dos_path, std::span<const uint8_t> bytes, WriteStage* failed_stage) {
+  auto fail = [failed_stage](WriteStage stage, uint16_t error) {
+    if (failed_stage) *failed_stage = stage;
+    return error;
+  };
   std::string target = ResolvePath(dos_path);
   struct stat st;
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Replace the file the link names and keep the link.
     char real[PATH_MAX];
     if (::realpath(target.c_str(), real)) target = real;
   }
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) return dos_error::kAccessDenied;
+  if (exists && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) {
+    return fail(WriteStage::Create, dos_error::kAccessDenied);
+  }
 
   std::string temp = DirName(target) + "/." + std::string(BaseName(target)) + ".XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return LastError();
+  if (fd < 0) return fail(WriteStage::Create, LastError());
   if (exists) {
     (void)::fchown(fd, st.st_uid, st.st_gid);  // best effort: only root may give a file away
     ::fchmod(fd, st.st_mode & 07777);
@@ -227,7 +238,7 @@ uint16_t WriteFileAtomically(std::string_view dos_path, std::span<const uint8_t>
   if (result == dos_error::kNone && ::rename(temp.c_str(), target.c_str()) != 0) result = LastError();
   if (result != dos_error::kNone) {
     ::unlink(temp.c_str());
-    return result;
+    return fail(WriteStage::Write, result);
   }
   int dir_fd = ::open(DirName(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {

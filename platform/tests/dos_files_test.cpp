@@ -117,6 +117,10 @@ TEST_F(ScratchDir, FilesOpenReadWriteAndReportErrors) {
   EXPECT_EQ(created.Close(), dos_error::kNone);
   EXPECT_EQ(Slurp("OUT.BIN"), "hello");
 
+  ::chmod("OUT.BIN", 0444);
+  EXPECT_FALSE(DosFile::Create("OUT.BIN", &error).IsOpen());
+  EXPECT_EQ(error, dos_error::kAccessDenied);
+
   DosFile reopened = DosFile::Open("out.bin", OpenMode::Read, &error);
   ASSERT_TRUE(reopened.IsOpen());
   EXPECT_EQ(reopened.Size(), 5u);
@@ -190,7 +194,9 @@ TEST_F(ScratchDir, FailedAtomicWriteLeavesTheOriginal) {
   Put("RO.CFG", "keep me");
   ::chmod("RO.CFG", 0444);
   const uint8_t byte = 1;
-  EXPECT_EQ(WriteFileAtomically("RO.CFG", std::span<const uint8_t>(&byte, 1)), dos_error::kAccessDenied);
+  WriteStage stage = WriteStage::Write;
+  EXPECT_EQ(WriteFileAtomically("RO.CFG", std::span<const uint8_t>(&byte, 1), &stage), dos_error::kAccessDenied);
+  EXPECT_EQ(stage, WriteStage::Create);
   EXPECT_EQ(Slurp("RO.CFG"), "keep me");
 
   if (::geteuid() != 0) {  // root writes into any directory

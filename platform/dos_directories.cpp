@@ -1,0 +1,152 @@
+#include "platform/dos_directories.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/dos_errno.h"
+
+namespace platform {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string ToUtf8Name(std::string_view cp437) { return Cp437ToUtf8(cp437); }
+
+std::string ToCp437Name(std::string_view on_disk) {
+  auto cp437 = Utf8ToCp437(on_disk);
+  return cp437 ? *cp437 : std::string(on_disk);
+}
+
+// Upper-cases the ASCII letters only: enough to match a typed name against
+// the names on disk without touching bytes that are not letters.
+std::string FoldCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The name on disk for a typed component inside `dir`: the exact name when it
+// exists, else the one name that matches without regard to case, else the
+// typed name (which then names nothing yet).
+std::string ResolveComponent(const std::string& dir, const std::string& typed) {
+  std::string candidate = dir;
+  if (candidate != "/") candidate += '/';
+  candidate += typed;
+  struct stat st;
+  if (lstat(candidate.c_str(), &st) == 0) return typed;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return typed;
+  const std::string wanted = FoldCase(typed);
+  std::string found;
+  int matches = 0;
+  while (dirent* e = readdir(d)) {
+    if (FoldCase(e->d_name) == wanted) {
+      found = e->d_name;
+      ++matches;
+    }
+  }
+  closedir(d);
+  return matches == 1 ? found : typed;
+}
+
+std::vector<std::string> SplitLinuxPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error) {
+  if (error) *error = dos_error::kNone;
+  if (dos_path.size() >= 2 && dos_path[1] == ':' &&
+      ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
+    dos_path.remove_prefix(2);
+  }
+  std::vector<std::string> parts;  // names on disk
+  if (dos_path.empty() || !IsSeparator(dos_path.front())) {
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+      if (errno != ERANGE) {
+        if (error) *error = dos_error::kPathNotFound;
+        return std::nullopt;
+      }
+      buffer.resize(buffer.size() * 2);
+    }
+    parts = SplitLinuxPath(buffer.data());
+  }
+  std::string typed;
+  auto take = [&] {
+    if (typed.empty() || typed == ".") {
+    } else if (typed == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else {
+      std::string dir = "/";
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) dir += '/';
+        dir += parts[i];
+      }
+      parts.push_back(ResolveComponent(dir, ToUtf8Name(typed)));
+    }
+    typed.clear();
+  };
+  for (char c : dos_path) {
+    if (IsSeparator(c)) {
+      take();
+    } else {
+      typed.push_back(c);
+    }
+  }
+  take();
+
+  ResolvedPath out{"C:\\", ""};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out.dos += '\\';
+    out.dos += ToCp437Name(parts[i]);
+    out.linux += '/';
+    out.linux += parts[i];
+  }
+  if (out.linux.empty()) out.linux.push_back('/');
+  return out;
+}
+
+std::optional<std::string> CurrentDirectory(uint16_t* error) {
+  auto here = ExpandPath(".", error);
+  if (!here) return std::nullopt;
+  return here->dos;
+}
+
+uint16_t ChangeDirectory(std::string_view dos_path) {
+  uint16_t error = dos_error::kNone;
+  auto path = ExpandPath(dos_path, &error);
+  if (!path) return error;
+  return chdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorOf(errno, dos_error::kPathNotFound);
+}
+
+uint16_t RemoveDirectory(std::string_view dos_path) {
+  uint16_t error = dos_error::kNone;
+  auto path = ExpandPath(dos_path, &error);
+  if (!path) return error;
+  return rmdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorOf(errno, dos_error::kAccessDenied);
+}
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+#include "treetools/dir_purge.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/dir_search.h"
+#include "platform/dos_directories.h"
+#include "platform/keyboard.h"
+#include "treetools/format_stand_in.h"
+#include "treetools/start_mark.h"
+#include "treetools/tree_report.h"
+
+namespace treetools {
+
+namespace {
+
+namespace attr = platform::attr;
+
+// Read-only, hidden, system, volume label, directory, archive: every entry.
+constexpr uint8_t kEveryEntry = 63;
+
+constexpr std::string_view kBanner = "DIRPURGE, Another freeware internal VANTOREL utility";
+constexpr std::string_view kSyntax = "Dirpurge syntax:   V-DP path-to-kill  [DO_NOT_ASK]";
+constexpr std::string_view kQuestion = "Maybe it's a special branch, are you sure you want to KILL (y/n): ";
+constexpr std::string_view kRootRefused = "The root directory is never killed: ";
+
+bool IsSubdirectory(const platform::FileInfo& entry) {
+  return (entry.attributes & attr::kDirectory) != 0 && entry.name != "." && entry.name != "..";
+}
+
+class TreeRemover {
+ public:
+  const TreeTotals& Totals() const { return totals_; }
+
+  // Empties the directory `path` (ending in "\"), read as `listing`: the
+  // subdirectories' contents first, depth first, then every entry of its
+  // own. A listing that could not be read leaves the directory as it is.
+  // Counters tell what was attempted; a failed deletion is still counted.
+  void RemoveTree(const platform::DirListing& listing, const std::string& path) {
+    ++totals_.directories;
+    WriteLine(attribute::kLightGrey, StripTrailingBackslash(path));
+
+    platform::DirSearch search;
+    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && !platform::KeyWaiting(); rc = search.Next()) {
+      const platform::FileInfo& entry = search.Found();
+      if (IsSubdirectory(entry)) RemoveTree(search.ReadFoundDirectory(), path + entry.name + "\\");
+    }
+
+    // "." comes first: clearing its read-only bit makes the directory
+    // writable before anything in it is deleted.
+    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && !platform::KeyWaiting(); rc = search.Next()) {
+      const platform::FileInfo& entry = search.Found();
+      (void)search.SetFoundAttributes(attr::kArchive);
+      if ((entry.attributes & attr::kDirectory) == 0) {
+        totals_.bytes += entry.size;
+        ++totals_.files;
+        search.QueueEraseFound();
+      } else if (IsSubdirectory(entry)) {
+        (void)search.RemoveFoundDirectory();
+      }
+    }
+  }
+
+ private:
+  TreeTotals totals_;
+};
+
+// The top path: the argument as a full path with "\" appended.
+std::string TopPathOf(const std::string& argument) {
+  auto full = platform::ExpandPath(argument);
+  return (full ? full->dos : argument) + "\\";
+}
+
+bool IsAtOrBelow(const std::string& directory, const std::string& top) {
+  return (directory + "\\").starts_with(top);
+}
+
+// The run's own directory must not stay inside the removed tree.
+void LeaveTree(const std::string& top) {
+  auto here = platform::CurrentDirectory();
+  if (!here || !IsAtOrBelow(*here, top)) return;
+  (void)platform::ChangeDirectory(top);
+  (void)platform::ChangeDirectory("..");
+}
+
+}  // namespace
+
+int RunDirPurge(std::span<const std::string> words, std::istream& replies) {
+  platform::ConsoleWrite("\r\n\n");
+  platform::ConsoleWriteLine(kBanner);
+  if (words.empty()) {
+    Write(attribute::kLightGrey, "\r\n\n");
+    WriteLine(attribute::kLightGrey, kSyntax);
+    return 0;
+  }
+  StartMark start;
+  const std::string top = TopPathOf(words[0]);
+
+  uint16_t error = 0;
+  platform::DirListing listing = platform::DirListing::Read(top, &error);
+  platform::DirSearch probe;
+  uint16_t probe_rc = probe.First(listing, kEveryEntry);
+  if (probe_rc != 0 && probe_rc != platform::dos_error::kNoMoreFiles) {
+    platform::ConsoleWriteLine("Path not found: " + top);
+    return 0;
+  }
+  if (listing.IsRoot()) {
+    platform::ConsoleWriteLine(std::string(kRootRefused) + StripTrailingBackslash(top));
+    return 0;
+  }
+  bool asked_off = words.size() > 1 && UpCaseStr(words[1]) == "DO_NOT_ASK";
+  if (probe_rc == 0 && !asked_off) {
+    platform::ConsoleWriteLine(top);
+    platform::ConsoleWrite(kQuestion);
+    platform::ConsoleFlush();
+    std::string reply;
+    std::getline(replies, reply);
+    if (reply.empty() || (reply[0] != 'Y' && reply[0] != 'y')) return 0;
+  }
+
+  WriteRule();
+  TreeRemover remover;
+  remover.RemoveTree(listing, top);
+  platform::FinishQueuedErasures();
+  if (!platform::KeyWaiting()) {
+    LeaveTree(top);
+    (void)platform::RemoveDirectory(StripTrailingBackslash(top));
+  }
+  if (platform::KeyWaiting()) WriteTerminated();
+  WriteRule();
+  WriteSummary(remover.Totals(), "Killed", start.ElapsedSeconds());
+  if (platform::KeyWaiting()) (void)platform::TakeKey();
+  platform::ConsoleFlush();
+  return 0;
+}
+
+}  // namespace treetools

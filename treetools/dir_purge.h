@@ -1,0 +1,14 @@
+#pragma once
+// DIRPURGE (v-dp): removes a directory with everything below it.
+
+#include <istream>
+#include <span>
+#include <string>
+
+namespace treetools {
+
+// `words` are the command-line words after the program name; the
+// confirmation is read as a line from `replies`. Returns the exit code.
+int RunDirPurge(std::span<const std::string> words, std::istream& replies);
+
+}  // namespace treetools

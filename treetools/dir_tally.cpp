@@ -1,0 +1,110 @@
+#include "treetools/dir_tally.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/dir_search.h"
+#include "platform/dos_directories.h"
+#include "platform/keyboard.h"
+#include "treetools/format_stand_in.h"
+#include "treetools/start_mark.h"
+#include "treetools/tree_report.h"
+
+namespace treetools {
+
+namespace {
+
+namespace attr = platform::attr;
+
+// Archive: what DOS calls ordinary files (normal, archive, read-only).
+constexpr uint8_t kOrdinaryFiles = attr::kArchive;
+constexpr uint8_t kEveryEntry = 63;
+
+constexpr std::string_view kBanner = "DIRTALLY, Another freeware internal VANTOREL utility";
+constexpr std::string_view kSyntax = "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )";
+constexpr std::string_view kColumns = "      DirSize Files   Path";
+// The path starts in column 24; the figures overwrite the first 20 columns.
+constexpr unsigned kPathColumn = 23;
+
+void WriteBannerAndHeader() {
+  Write(attribute::kYellow, "\r\n\n");
+  WriteLine(attribute::kYellow, kBanner);
+  WriteLine(attribute::kYellow, kSyntax);
+  const std::string bar = RepeatChar(glyph::kHorizontal, 77);
+  Write(attribute::kBlue, "\n\n\r");
+  WriteLine(attribute::kBlue, glyph::kTopLeft + bar + glyph::kTopRight);
+  Write(attribute::kBlue, std::string(1, glyph::kVertical));
+  Write(attribute::kYellow, std::string(kColumns) + std::string(77 - kColumns.size(), ' '));
+  WriteLine(attribute::kBlue, std::string(1, glyph::kVertical));
+  WriteLine(attribute::kBlue, glyph::kBottomLeft + bar + glyph::kBottomRight);
+}
+
+// The top path: the argument with "\" appended unless it is a bare drive
+// ("C:") or already ends with "\"; ".\" without an argument.
+std::string TopPathOf(std::span<const std::string> words) {
+  if (words.empty()) return ".\\";
+  const std::string& p = words[0];
+  bool bare_drive = p.size() == 2 && p[1] == ':';
+  if (bare_drive || (!p.empty() && p.back() == '\\')) return p;
+  return p + "\\";
+}
+
+// The full path of the top, as shown, ending in "\".
+std::string ShownPathOf(const std::string& top) {
+  auto full = platform::ExpandPath(top);
+  std::string shown = full ? full->dos : top;
+  if (shown.empty() || shown.back() != '\\') shown += '\\';
+  return shown;
+}
+
+class TreeLister {
+ public:
+  const TreeTotals& Totals() const { return totals_; }
+
+  // One line for the directory `shown` (a full path ending in "\"), read as
+  // `listing`, then the lines of its subdirectories, depth first. A listing
+  // that could not be read shows 0 and 0 and has no subdirectories.
+  void List(const platform::DirListing& listing, const std::string& shown) {
+    ++totals_.directories;
+    Write(attribute::kLightGrey, std::string(kPathColumn, ' ') + StripTrailingBackslash(shown));
+
+    uint64_t bytes = 0, files = 0;
+    platform::DirSearch search;
+    for (uint16_t rc = search.First(listing, kOrdinaryFiles); rc == 0 && !platform::KeyWaiting(); rc = search.Next()) {
+      bytes += search.Found().size;
+      ++files;
+    }
+    std::string figures = NumTextGrouped(bytes, 14) + " " + NumTextW(files, 5);
+    Write(attribute::kLightGrey, "\r");
+    Write(attribute::kLightGrey, figures);
+    EndLine();
+    totals_.bytes += bytes;
+    totals_.files += files;
+
+    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && !platform::KeyWaiting(); rc = search.Next()) {
+      const platform::FileInfo& entry = search.Found();
+      if ((entry.attributes & attr::kDirectory) == 0 || entry.name == "." || entry.name == "..") continue;
+      List(search.ReadFoundDirectory(), shown + entry.name + "\\");
+    }
+  }
+
+ private:
+  TreeTotals totals_;
+};
+
+}  // namespace
+
+int RunDirTally(std::span<const std::string> words) {
+  StartMark start;
+  WriteBannerAndHeader();
+  const std::string top = TopPathOf(words);
+  TreeLister lister;
+  lister.List(platform::DirListing::Read(top), ShownPathOf(top));
+  if (platform::KeyWaiting()) WriteTerminated();
+  WriteRule();
+  WriteSummary(lister.Totals(), "Searched", start.ElapsedSeconds());
+  if (platform::KeyWaiting()) (void)platform::TakeKey();
+  return 0;
+}
+
+}  // namespace treetools

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "platform/tests/temp_tree.h"
+#include "treetools/tests/run_program.h"
+
+namespace treetools {
+namespace {
+
+using platform::testing::TempTree;
+using testing::RunOnTerminal;
+using testing::RunProgram;
+using testing::Utility;
+
+const std::string kBar(77, '\xC4');
+
+std::string Header() {
+  return "\r\n\nDIRTALLY, Another freeware internal VANTOREL utility\r\n"
+         "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )\r\n"
+         "\n\n\r\xDA" + kBar + "\xBF\r\n"
+         "\xB3      DirSize Files   Path" + std::string(51, ' ') + "\xB3\r\n"
+         "\xC0" + kBar + "\xD9\r\n";
+}
+
+std::string DirLine(const std::string& shown, const std::string& figures) {
+  return std::string(23, ' ') + shown + "\r" + figures + "\r\n";
+}
+
+std::string WithoutSeconds(const std::string& output) {
+  return std::regex_replace(output, std::regex(" in [0-9]+ seconds"), " in S seconds");
+}
+
+std::string DirectoriesCounted(const std::string& output) {
+  std::smatch m;
+  std::regex_search(output, m, std::regex("Searched ([0-9]+) directories"));
+  return m.size() > 1 ? m[1].str() : "";
+}
+
+// Each directory has one subdirectory at most, so the order is fixed.
+TEST(Dt, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
+  TempTree outside, t;
+  outside.File("big", 1 << 20);
+  t.File("a.txt", 100);
+  t.File("b.txt", 1500, 0444);  // read-only files count
+  t.File(".hid", 50);           // hidden: not counted
+  t.Fifo("pipe");               // system: not counted
+  t.Link("link", outside.Root());  // a file of its own size, never walked
+  t.Dir("sub");
+  t.File("sub/c.txt", 2000000);
+  t.Dir("sub/.hdir");  // hidden directories are listed
+  t.File("sub/.hdir/d.txt", 7);
+  t.Dir("sub/.hdir/empty");
+
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/");
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string root = t.DosRoot();
+  ASSERT_EQ(outside.Root().size(), 25u);  // the link's size: 100 + 1500 + 25 = 1625
+  const std::string expected =
+      Header() +
+      DirLine(root, "         1.625     3") +
+      DirLine(root + "\\sub", "     2.000.000     1") +
+      DirLine(root + "\\sub\\.hdir", "             7     1") +
+      DirLine(root + "\\sub\\.hdir\\empty", "             0     0") +
+      std::string(79, '\xC4') + "\r\n" +
+      "     2.001.632     5   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\r\n" +
+      "                       Searched 4 directories in S seconds\r\n";
+  EXPECT_EQ(WithoutSeconds(run.output), expected);
+}
+
+TEST(Dt, TopPathForms) {
+  TempTree t;
+  t.Dir("sub");
+  t.Dir("sub/inner");
+  const std::string root = t.DosRoot();
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
+    std::string directories;
+  };
+  const Case cases[] = {
+      {{}, root, "3"},
+      {{"."}, root, "3"},
+      {{"C:"}, root, "3"},
+      {{"sub"}, root + "\\sub", "2"},
+      {{"SUB\\"}, root + "\\sub", "2"},
+      {{"sub/inner/.."}, root + "\\sub", "2"},
+      {{"sub\\inner"}, root + "\\sub\\inner", "1"},
+      {{"missing"}, root + "\\missing", "1"},
+  };
+  for (const Case& c : cases) {
+    std::string what = c.args.empty() ? "(none)" : c.args[0];
+    auto run = RunProgram(Utility("dt"), c.args, "", t.Root());
+    EXPECT_EQ(run.exit_code, 0) << what;
+    const std::string first = std::string(23, ' ') + c.first_line + "\r";
+    EXPECT_NE(run.output.find(Header() + first), std::string::npos) << what << "\n" << run.output;
+    EXPECT_EQ(DirectoriesCounted(run.output), c.directories) << what;
+  }
+}
+
+TEST(Dt, PathsLongerThan79CharactersAreListedWhole) {
+  TempTree t;
+  std::string rel = "a-directory-name-of-forty-characters-xxx";
+  t.Dir(rel);
+  rel += "/another-directory-name-of-forty-chars-x";
+  t.Dir(rel);
+  t.File(rel + "/file", 1234);
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/");
+  const std::string deepest = t.DosRoot() + "\\a-directory-name-of-forty-characters-xxx\\another-directory-name-of-forty-chars-x";
+  EXPECT_NE(run.output.find(DirLine(deepest, "         1.234     1")), std::string::npos) << run.output;
+}
+
+TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
+  TempTree t;
+  chmod(t.Root().c_str(), 0755);
+  t.Dir("closed");
+  t.Dir("closed/inner");
+  t.File("closed/x", 10);
+  t.Dir("open");
+  t.File("open/y", 5);
+  chmod(t.Path("closed").c_str(), 0);
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", testing::RunAs::Nobody);
+  EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\open", "             5     1")), std::string::npos);
+  EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\closed", "             0     0")), std::string::npos);
+  EXPECT_EQ(DirectoriesCounted(run.output), "3");
+}
+
+TEST(Dt, KeyPressStopsTheWalk) {
+  TempTree t;
+  t.File("f", 10);
+  t.Dir("sub");
+  auto run = RunOnTerminal(Utility("dt"), {t.Root()}, "x", "/");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.output.find(std::string(23, ' ') + t.DosRoot() + "\r             0     0"), std::string::npos);
+  // The terminal turns each line end into CR CR LF.
+  EXPECT_NE(run.output.find("\n    Terminated\r"), std::string::npos) << run.output;
+  EXPECT_EQ(DirectoriesCounted(run.output), "1");
+}
+
+}  // namespace
+}  // namespace treetools

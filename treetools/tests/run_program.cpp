@@ -1,0 +1,101 @@
+#include "treetools/tests/run_program.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace treetools::testing {
+
+namespace {
+
+[[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
+  if (chdir(cwd.c_str()) != 0) _exit(126);
+  // Code page 437 bytes as they are, no colours: output that tests can compare.
+  setenv("LC_ALL", "C", 1);
+  setenv("NO_COLOR", "1", 1);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+std::string ReadAll(int fd) {
+  std::string out;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      out.append(buffer, static_cast<size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return out;  // end of output, or EIO once the terminal's last user is gone
+    }
+  }
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::string Utility(const std::string& name) {
+  const char* dir = std::getenv("VANTOREL_BIN");
+  return std::string(dir ? dir : VANTOREL_BIN_DIR) + "/" + name;
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                     const std::string& cwd, RunAs who) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[0]);
+    close(in[1]);
+    close(out[0]);
+    close(out[1]);
+    if (who == RunAs::Nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+    Exec(program, args, cwd);
+  }
+  close(in[0]);
+  close(out[1]);
+  // The inputs are small: they fit in the pipe before the program reads.
+  (void)!write(in[1], input.data(), input.size());
+  close(in[1]);
+  RunResult result;
+  result.output = ReadAll(out[0]);
+  close(out[0]);
+  result.exit_code = WaitFor(pid);
+  return result;
+}
+
+RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& typed_ahead, const std::string& cwd) {
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) Exec(program, args, cwd);
+  if (pid < 0) return {};
+  // Typed before the program switches the terminal: the line discipline
+  // holds the bytes until the program reads them.
+  (void)!write(master, typed_ahead.data(), typed_ahead.size());
+  RunResult result;
+  result.output = ReadAll(master);
+  close(master);
+  result.exit_code = WaitFor(pid);
+  return result;
+}
+
+}  // namespace treetools::testing

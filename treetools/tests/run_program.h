@@ -1,0 +1,31 @@
+#pragma once
+// Runs a utility as a user would: with its own working directory, standard
+// input from a text or a pseudo-terminal, and its standard output captured.
+
+#include <string>
+#include <vector>
+
+namespace treetools::testing {
+
+struct RunResult {
+  std::string output;
+  int exit_code = -1;
+};
+
+enum class RunAs { Caller, Nobody };
+
+// Standard input is `input` (then end of input); output through a pipe.
+// RunAs::Nobody runs the program as user and group 65534 when the caller is
+// root, so that permissions bind it.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                     const std::string& cwd, RunAs who = RunAs::Caller);
+
+// Standard input and output on a pseudo-terminal; `typed_ahead` is waiting
+// on the terminal before the program starts.
+RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& typed_ahead, const std::string& cwd);
+
+// Path of a built utility.
+std::string Utility(const std::string& name);
+
+}  // namespace treetools::testing

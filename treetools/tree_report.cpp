@@ -1,0 +1,40 @@
+#include "treetools/tree_report.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "treetools/format_stand_in.h"
+
+namespace treetools {
+
+void Write(uint8_t attribute, std::string_view text) {
+  platform::ConsoleSetAttr(attribute);
+  platform::ConsoleWrite(text);
+}
+
+void WriteLine(uint8_t attribute, std::string_view text) {
+  platform::ConsoleSetAttr(attribute);
+  platform::ConsoleWriteLine(text);
+}
+
+void EndLine() { platform::ConsoleWriteLine(""); }
+
+void WriteRule() { WriteLine(attribute::kBlue, RepeatChar(glyph::kHorizontal, 79)); }
+
+void WriteTerminated() { WriteLine(attribute::kBlinkingLightRed, "    Terminated"); }
+
+std::array<std::string, 2> SummaryLines(const TreeTotals& totals, std::string_view verb, int64_t seconds) {
+  return {
+      NumTextGrouped(totals.bytes, 14) + " " + NumTextW(totals.files, 5) + "   " +
+          std::to_string(totals.bytes / 1048576) + " mb (1048k)   " + std::to_string(totals.bytes / 1024000) +
+          " mb (1024k)   " + std::to_string(totals.bytes / 1000000) + " mb (1000k)",
+      "                       " + std::string(verb) + " " + std::to_string(totals.directories) +
+          " directories in " + std::to_string(seconds) + " seconds",
+  };
+}
+
+void WriteSummary(const TreeTotals& totals, std::string_view verb, int64_t seconds) {
+  for (const std::string& line : SummaryLines(totals, verb, seconds)) WriteLine(attribute::kLightGrey, line);
+}
+
+}  // namespace treetools
