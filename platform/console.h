@@ -3,10 +3,10 @@
 // code page 437 bytes in; UTF-8 out when the locale is UTF-8, raw otherwise.
 // Colour only on a terminal and never with NO_COLOR set.
 //
-// Output is buffered (and flushed at once on a terminal). A failed write to
-// standard output is an input/output failure: the program ends with a
-// one-line report and the DOS error number as exit code (IoFailure).
-// Buffered text is written by the exit cleanups, so end through Exit().
+// Text is written at once; an attribute change goes out with the next text.
+// A failed write to standard output is an input/output failure: the program
+// ends with a one-line report and the DOS error number as exit code
+// (IoFailure). The exit cleanups restore the terminal's colours.
 
 #include <cstdint>
 #include <string>
