@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "uucode/tests/uu_reference.h"
+
 namespace uucode {
 namespace {
 
@@ -105,23 +107,13 @@ TEST(UuEncoder, ChunkedInputGivesTheSameText) {
 }
 
 TEST(UuEncoder, FullLinesFollowTheGroupFormula) {
-  // A plain reference: bytes x y z give x div 4, (x mod 4) * 16 + y div 16,
-  // (y mod 16) * 4 + z div 64 and z mod 64, each written as value + 32 but 0 as "`".
-  const auto uu_char = [](unsigned v) { return v == 0 ? '`' : static_cast<char>(v + 32); };
   std::mt19937 random(5);
   std::vector<uint8_t> bytes(45 * 40);
   for (auto& b : bytes) b = static_cast<uint8_t>(random());
   for (size_t i = 0; i < 45; ++i) bytes[i] = static_cast<uint8_t>(i % 3 == 0 ? 0 : 255);  // extreme values
   std::string expected;
   for (size_t line = 0; line < bytes.size(); line += 45) {
-    expected += 'M';
-    for (size_t i = line; i < line + 45; i += 3) {
-      const unsigned x = bytes[i], y = bytes[i + 1], z = bytes[i + 2];
-      expected += uu_char(x / 4);
-      expected += uu_char(x % 4 * 16 + y / 16);
-      expected += uu_char(y % 16 * 4 + z / 64);
-      expected += uu_char(z % 64);
-    }
+    expected += testing_support::ReferenceDataLine({bytes.begin() + line, bytes.begin() + line + 45});
     expected += "\r\n";
   }
   expected += "`\r\n";
