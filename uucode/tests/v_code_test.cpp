@@ -159,6 +159,23 @@ TEST_F(VCode, OutputThatCannotBeCreatedEndsWithTheErrorNumber) {
   EXPECT_EQ(run.exit_code, 5);  // access denied
 }
 
+TEST_F(VCode, NoFileIsEmptiedWhileItIsRead) {
+  // A.UUE encodes to A.UUE, and a text may name itself: either would empty
+  // the input before it is read.
+  const std::string text = "begin 644 IN.UUE\r\n#86)C\r\n`\r\nend\r\n";
+  WriteFile(dir_ / "a.uue", text);
+  const auto encode = RunVCode(dir_, {"E", "a.uue"});
+  EXPECT_TRUE(EndsWith(encode.out, "Output : A.UUE\r\n\r\nCould not write to A.UUE\r\n")) << encode.out;
+  EXPECT_EQ(encode.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_ / "a.uue"), text);
+
+  fs::rename(dir_ / "a.uue", dir_ / "in.uue");
+  const auto decode = RunVCode(dir_, {"D", "in.uue"});
+  EXPECT_TRUE(EndsWith(decode.out, "Output : IN.UUE\r\n")) << decode.out;
+  EXPECT_EQ(decode.exit_code, 32);  // sharing violation
+  EXPECT_EQ(ReadFile(dir_ / "in.uue"), text);
+}
+
 TEST_F(VCode, DecodedFilesStayInTheTextsDirectory) {
   // The text lies in box/; whatever directories its begin line names, the
   // file is written into box/ under its name part, or refused.
