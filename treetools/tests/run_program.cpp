@@ -50,6 +50,27 @@ int WaitFor(pid_t pid) {
 
 }  // namespace
 
+std::string NumberAfter(const std::string& output, const std::string& label) {
+  size_t at = output.find(label);
+  if (at == std::string::npos) return "";
+  at += label.size();
+  size_t end = at;
+  while (end < output.size() && output[end] >= '0' && output[end] <= '9') ++end;
+  return output.substr(at, end - at);
+}
+
+std::string WithoutSeconds(std::string output) {
+  const std::string label = " directories in ";
+  size_t at = output.find(label);
+  if (at == std::string::npos) return output;
+  at += label.size();
+  size_t digits = NumberAfter(output.substr(at), "").size();
+  std::string shown = output.substr(0, at);
+  shown.push_back('S');
+  shown.append(output, at + digits, std::string::npos);
+  return shown;
+}
+
 std::string Utility(const std::string& name) {
   const char* dir = std::getenv("VANTOREL_BIN");
   return std::string(dir ? dir : VANTOREL_BIN_DIR) + "/" + name;

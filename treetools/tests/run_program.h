@@ -25,6 +25,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
                         const std::string& typed_ahead, const std::string& cwd);
 
+// The digits that follow `label` in `output` ("" when absent).
+std::string NumberAfter(const std::string& output, const std::string& label);
+
+// The output with the seconds of the summary replaced by "S".
+std::string WithoutSeconds(std::string output);
+
 // Path of a built utility.
 std::string Utility(const std::string& name);
 
