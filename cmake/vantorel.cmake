@@ -19,6 +19,7 @@ endfunction()
 
 # vantorel_test(NAME SOURCES... [LIBS ...]) — a GoogleTest executable run by ctest.
 # Tests that run a utility find it through the VANTOREL_BIN environment variable.
+# The sound is off unless a test chooses a backend itself: no test makes noise.
 function(vantorel_test name)
   if(NOT VANTOREL_TESTS)
     return()
@@ -31,7 +32,7 @@ function(vantorel_test name)
     VANTOREL_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
     VANTOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin"
+    PROPERTIES ENVIRONMENT "VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin;VANTOREL_SOUND=off"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

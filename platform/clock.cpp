@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/terminal_session.h"
+#include "platform/sound.h"
+
 namespace platform {
 
 uint64_t MonotonicMicros() {
@@ -12,6 +15,8 @@ uint64_t MonotonicMicros() {
 }
 
 void SleepMs(uint32_t ms) {
+  RefreshScreen();  // a program that pauses shows what it drew first
+  if (SoundWait(ms)) return;  // the sound timeline keeps the time: audio frames or a file render
   timespec req{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&req, &req) != 0 && errno == EINTR) {
   }

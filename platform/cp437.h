@@ -46,6 +46,33 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8-FF
 };
 
+// Upper-casing of the PC code pages as the utilities use it: "a".."z" and
+// nine national letters (codes as in code page 865; 437 shares them). Every
+// other byte is its own upper case. File names fold with the same rule.
+struct CaseMapping {
+  uint8_t lower, upper;
+};
+inline constexpr std::array<CaseMapping, 9> kNationalUpperCase = {{
+    // lower upper   letter
+    {129, 154},   // u diaeresis
+    {130, 144},   // e acute
+    {132, 142},   // a diaeresis
+    {134, 143},   // a ring
+    {135, 128},   // c cedilla
+    {145, 146},   // ae
+    {148, 153},   // o diaeresis
+    {155, 157},   // o slash
+    {164, 165},   // n tilde
+}};
+
+constexpr uint8_t Cp437UpperCase(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
+  for (const auto& m : kNationalUpperCase) {
+    if (m.lower == c) return m.upper;
+  }
+  return c;
+}
+
 // UTF-8 text of one code page 437 byte as shown on screen (0 as a blank).
 std::string Cp437GlyphUtf8(uint8_t byte);
 

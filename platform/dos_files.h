@@ -96,9 +96,15 @@ class DosFile {
 // Reads a whole file (binary).
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uint16_t* error);
 
+// The step of an atomic write that failed: making the new file (the DOS
+// create: also a read-only or directory target) or writing it in place.
+enum class WriteStage { Create, Write };
+
 // Writes a file in full through a temporary file in the same directory,
 // flushed and renamed over the original: on failure the original stays.
-uint16_t WriteFileAtomically(std::string_view dos_path, std::span<const uint8_t> bytes);
+// A link is kept and the file it names replaced; mode and owner are kept.
+uint16_t WriteFileAtomically(std::string_view dos_path, std::span<const uint8_t> bytes,
+                             WriteStage* failed_stage = nullptr);
 
 uint16_t EraseFile(std::string_view dos_path);
 
@@ -109,6 +115,7 @@ class TextReader {
   static std::optional<TextReader> Open(std::string_view dos_path, uint16_t* error);
   // The next line, or nullopt at the end of the text.
   std::optional<std::string> ReadLine(uint16_t* error = nullptr);
+  uint16_t Close() { return file_.Close(); }
 
  private:
   DosFile file_;
@@ -116,6 +123,25 @@ class TextReader {
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
   bool pending_cr_ = false;
+};
+
+// Text file written in full lines, buffered. Line ends are CR LF. The first
+// error sticks: later writes do nothing and Close reports it.
+class TextWriter {
+ public:
+  // Creates or truncates the file.
+  static std::optional<TextWriter> Create(std::string_view dos_path, uint16_t* error);
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);  // text + CR LF
+  // Writes what is buffered; returns the first error of the file so far.
+  uint16_t Flush();
+  uint16_t Close();
+
+ private:
+  DosFile file_;
+  std::string buffer_;
+  uint16_t error_ = dos_error::kNone;
 };
 
 // Current date and time of day (local time).

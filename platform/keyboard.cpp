@@ -1,85 +1,115 @@
 #include "platform/keyboard.h"
 
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <csignal>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
-#include "platform/exit.h"
+#include "platform/terminal_input.h"
 
-// Key test on the terminal of standard input. The first test switches the
-// terminal to key-at-a-time input without echo (a key must count without
-// Enter); every exit path puts the terminal back. A test polls the terminal
-// at most every kPollIntervalUs, so a walker may ask before every entry at no
-// cost; a key once seen stays waiting until it is taken.
 namespace platform {
 
 namespace {
 
-constexpr uint64_t kPollIntervalUs = 2000;
+constexpr KeyStroke kEscKey{0x011B, 0};
+constexpr uint64_t kKeyPollIntervalUs = 2000;
 
-struct TerminalInput {
-  bool checked = false;
-  bool is_terminal = false;
-  bool key_seen = false;
+struct Keyboard {
+  std::deque<KeyStroke> buffer;
+  std::unique_ptr<InputReader> reader;  // null while scripted
+  bool scripted = false;
+  bool ended = false;  // the source has no more keys
+  // At the end of the keys every wait gets Esc, but a key test right after
+  // such an Esc finds nothing, so "read while a key is waiting" loops end.
+  bool end_key_taken = false;
   uint64_t last_poll_us = 0;
+
+  void Fill(uint32_t wait_ms) {
+    if (!buffer.empty() || ended) return;
+    if (!reader) {
+      if (scripted) {
+        ended = true;
+        return;
+      }
+      reader = std::make_unique<InputReader>();
+    }
+    std::vector<KeyStroke> keys;
+    if (!reader->Read(wait_ms, keys)) ended = true;
+    buffer.insert(buffer.end(), keys.begin(), keys.end());
+  }
+  bool FromTerminal() {
+    if (scripted) return true;
+    if (!reader) reader = std::make_unique<InputReader>();
+    return reader->Kind() == InputKind::Terminal;
+  }
 };
 
-TerminalInput& Input() {
-  static TerminalInput input;
-  return input;
-}
-
-termios saved_mode{};
-
-void RestoreTerminal() { tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode); }
-
-void RestoreAndReraise(int signal_number) {
-  RestoreTerminal();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-bool PrepareTerminal() {
-  TerminalInput& in = Input();
-  if (in.checked) return in.is_terminal;
-  in.checked = true;
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_mode) != 0) return false;
-  termios keys = saved_mode;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  keys.c_cc[VMIN] = 0;
-  keys.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) return false;
-  AddCleanup(RestoreTerminal);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, RestoreAndReraise);
-  in.is_terminal = true;
-  return true;
+Keyboard& TheKeyboard() {
+  static Keyboard keyboard;
+  return keyboard;
 }
 
 }  // namespace
 
 bool KeyWaiting() {
-  TerminalInput& in = Input();
-  if (in.key_seen) return true;
-  if (!PrepareTerminal()) return false;
-  uint64_t now = MonotonicMicros();
-  if (in.last_poll_us != 0 && now - in.last_poll_us < kPollIntervalUs) return false;
-  in.last_poll_us = now;
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  in.key_seen = poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
-  return in.key_seen;
+  Keyboard& k = TheKeyboard();
+  if (!k.FromTerminal()) return false;
+  if (k.buffer.empty() && !k.scripted) {
+    // Callers such as the tree walkers ask before every entry: look at the
+    // terminal at most every kKeyPollIntervalUs, a delay no typist notices.
+    const uint64_t now = MonotonicMicros();
+    if (now - k.last_poll_us < kKeyPollIntervalUs) return false;
+    k.last_poll_us = now;
+  }
+  k.Fill(0);
+  return !k.buffer.empty();
 }
 
 std::optional<uint16_t> TakeKey() {
   if (!KeyWaiting()) return std::nullopt;
-  Input().key_seen = false;
-  // One read takes the key with the rest of its escape sequence, if any.
-  unsigned char bytes[32];
-  ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (got <= 0) return std::nullopt;
-  return static_cast<uint16_t>(bytes[0]);
+  Keyboard& k = TheKeyboard();
+  const KeyStroke key = k.buffer.front();
+  k.buffer.pop_front();
+  return key.bios_key;
+}
+
+std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms) {
+  Keyboard& k = TheKeyboard();
+  k.Fill(wait_ms);
+  if (!k.buffer.empty()) return k.buffer.front();
+  if (k.ended && !std::exchange(k.end_key_taken, false)) return kEscKey;
+  return std::nullopt;
+}
+
+KeyStroke WaitKeyStroke() {
+  Keyboard& k = TheKeyboard();
+  for (;;) {
+    k.Fill(1000);
+    if (!k.buffer.empty()) {
+      const KeyStroke key = k.buffer.front();
+      k.buffer.pop_front();
+      return key;
+    }
+    if (k.ended) {
+      k.end_key_taken = true;
+      return kEscKey;
+    }
+  }
+}
+
+bool KeyInputEnded() {
+  const Keyboard& k = TheKeyboard();
+  return k.ended && k.buffer.empty();
+}
+
+void UseScriptedKeys(std::span<const KeyStroke> keys) {
+  Keyboard& k = TheKeyboard();
+  k.reader.reset();
+  k.scripted = true;
+  k.ended = false;
+  k.end_key_taken = false;
+  k.buffer.assign(keys.begin(), keys.end());
 }
 
 }  // namespace platform

@@ -4,8 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/code_page.h"
 #include "platform/exit.h"
+#include "platform/idle.h"
+#include "platform/keyboard_bios.h"
+#include "platform/mouse_driver.h"
+#include "platform/video_bios.h"
 #include "platform/profiles.h"
+#include "platform/speaker_ports.h"
 
 namespace platform {
 
@@ -50,7 +56,12 @@ namespace {
 // Each concern adds one line here: its installer for the host and for the
 // simulated profiles (it looks up its own per-profile data by name).
 void InstallServices(Machine& machine) {
-  (void)machine;
+  InstallVideoServices(machine);
+  InstallKeyboardServices(machine);
+  InstallMouseServices(machine);
+  InstallCodePageService(machine);
+  InstallIdleServices(machine);
+  InstallSpeakerPorts(machine);
 }
 
 std::unique_ptr<Machine>& Current() {

@@ -14,6 +14,8 @@ constexpr std::array kProfiles = {
     ProfileInfo{"386-dv-ems",   "80386 under a DOS multitasker, VGA, EMS"},
     ProfileInfo{"486-vga-sb",   "80486 with VGA 80x50, a disk cache and a Sound Blaster"},
     ProfileInfo{"pentium-vesa", "Pentium with VESA under a task switcher"},
+    ProfileInfo{"ps2-mcga",     "IBM PS/2 model 30 with MCGA, DOS 4.00, a mouse"},
+    ProfileInfo{"at-ega-mono",  "80286 AT, EGA with a monochrome display, DOS 5.0"},
 };
 }  // namespace
 

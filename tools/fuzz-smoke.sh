@@ -9,9 +9,9 @@ cmake --build --preset fuzz -j "$(nproc)"
 shopt -s nullglob
 ran=0
 for target in build/fuzz/fuzz/*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
-  corpus="fuzz/corpus/$name"
+  corpus="$PWD/fuzz/corpus/$name"
   scratch=$(mktemp -d)
   args=("$scratch")
   [ -d "$corpus" ] && args+=("$corpus")

@@ -1,0 +1,58 @@
+#pragma once
+// The configuration file as a container of one record: the version check by
+// file size, load, the checks before use (fingerprint, encrypted flag,
+// checksum), and the store after an import.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cfgtool/config_record.h"
+
+namespace cfgtool {
+
+// The CRC register after feeding `bytes` to a register that starts as
+// `start`: the reflected CRC-32 (polynomial EDB88320h) without the final
+// inversion. "abc" from FFFFFFFFh ends as CADBBE3Dh.
+uint32_t CrcRegister(std::span<const uint8_t> bytes, uint32_t start = 0xFFFFFFFF);
+
+// The record checksum: the CRC register over bytes 4..16776.
+uint32_t ConfigChecksum(const ConfigRecord& record);
+
+// Puts the checksum of the record at offset 0.
+void SealConfig(ConfigRecord& record);
+
+// The fatal message for a configuration file of this size, or nullopt when
+// the size is the current version's.
+std::optional<std::string> VersionMessageForSize(uint64_t size);
+
+// The version check on a named file: nullopt when the size is right or the
+// file is not found (its open reports it), else the fatal message.
+std::optional<std::string> CheckConfigVersion(std::string_view config_name);
+
+enum class LoadResult { Loaded, OpenFailed, ReadFailed };
+
+// Reads the first 16777 bytes of the file into `record`. A close failure is
+// reported in `close_error` (an input/output failure for the caller).
+LoadResult LoadConfig(std::string_view config_name, ConfigRecord& record, uint16_t* close_error);
+
+struct Verification {
+  bool fingerprint_mismatch = false;  // a warning only
+  std::optional<std::string_view> fatal;
+};
+
+Verification VerifyConfig(const ConfigRecord& record);
+
+inline constexpr std::string_view kFingerprintWarning = "Finger print mismatch, not a Vantorel configuration";
+inline constexpr std::string_view kEncryptedMessage = "Security violation, you cannot export an encrypted configuration";
+inline constexpr std::string_view kChecksumMessage = "CRC error in configuration, run VANTOREL to create new";
+
+enum class StoreResult { Stored, CreateFailed, WriteFailed };
+
+// Seals the record and replaces the file with its 16777 bytes, through a
+// temporary file: on failure the old file stays as it was.
+StoreResult StoreConfig(std::string_view config_name, ConfigRecord& record);
+
+}  // namespace cfgtool

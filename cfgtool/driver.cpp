@@ -1,0 +1,167 @@
+#include "cfgtool/driver.h"
+
+#include <string>
+#include <string_view>
+
+#include "cfgtool/config_container.h"
+#include "cfgtool/exchange.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/io_failure.h"
+#include "shared/command_words.h"
+#include "shared/format.h"
+
+namespace cfgtool {
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+
+constexpr std::string_view kDefaultConfigName = "VANTOREL.CFG";
+constexpr std::string_view kDefaultTextName = "CONFIG.TXT";
+constexpr char kHorizontalLine = '\xC4';
+constexpr char kSmallSquare = '\xFE';
+constexpr int kRuleWidth = 79;
+
+constexpr std::string_view kUsageLines[] = {
+    "Syntax:   V-CFG command [.cfg [.txt]]",
+    "",
+    "          V-CFG E [cfg [txt]] - Export config to textfile",
+    "          V-CFG I [cfg [txt]] - Import text to configfile",
+    "",
+    "Default   cfg-file: VANTOREL.CFG",
+    "          txt-file: CONFIG.TXT",
+    "",
+    "Examples: V-CFG E VANTOREL.CFG EXPORT.TXT",
+    "          V-CFG I VANTOREL.CFG IMPORT.TXT",
+};
+
+void Line(std::string_view text) { platform::ConsoleWriteLine(text); }
+
+void WriteBanner() {
+  const std::string rule = shared::RepeatChar(kHorizontalLine, kRuleWidth);
+  Line("\r" + rule);
+  Line(std::string(" V-CFG ") + kSmallSquare + " Vantorel import/export configuration from/to textfile " +
+       kSmallSquare + " Version " + std::string(kCurrentVersion));
+  Line("            Linux edition of the Vantorel utilities");
+  Line(rule);
+  Line("");
+}
+
+int Usage() {
+  Line("");
+  for (std::string_view line : kUsageLines) Line(line);
+  Line("");
+  return kExitFailed;
+}
+
+int ErrorOpening(std::string_view name) {
+  Line("");
+  Line("Error opening: " + std::string(name));
+  return Usage();
+}
+
+int FatalStop(std::string_view message) {
+  Line("");
+  Line(message);
+  Line("");
+  return kExitFailed;
+}
+
+struct Names {
+  std::string config = std::string(kDefaultConfigName);
+  std::string text = std::string(kDefaultTextName);
+};
+
+// Names are upper-cased but never cut: on Linux a shortened path would name
+// a different file.
+Names NamesFrom(std::span<const platform::CommandWord> words) {
+  Names names;
+  if (words.size() >= 2) names.config = shared::UpCaseCommandWord(words[1]);
+  if (words.size() >= 3) names.text = shared::UpCaseCommandWord(words[2]);
+  return names;
+}
+
+// The steps both commands share: size check, load, close, checks. Returns
+// an exit code when the command must stop.
+std::optional<int> ReadCheckedConfig(const Names& names, ConfigRecord& record, std::string_view read_error) {
+  Line("Reading   : " + names.config);
+  if (auto message = CheckConfigVersion(names.config)) return FatalStop(*message);
+  uint16_t close_error = platform::dos_error::kNone;
+  switch (LoadConfig(names.config, record, &close_error)) {
+    case LoadResult::OpenFailed:
+      return ErrorOpening(names.config);
+    case LoadResult::ReadFailed:
+      return FatalStop(read_error);
+    case LoadResult::Loaded:
+      break;
+  }
+  if (close_error != platform::dos_error::kNone) platform::IoFailure(names.config, close_error);
+  Verification verification = VerifyConfig(record);
+  if (verification.fingerprint_mismatch) Line(kFingerprintWarning);
+  if (verification.fatal) return FatalStop(*verification.fatal);
+  return std::nullopt;
+}
+
+int Export(const Names& names) {
+  ConfigRecord record;
+  if (auto stop = ReadCheckedConfig(names, record, "Error while reading")) return *stop;
+  uint16_t error = platform::dos_error::kNone;
+  std::optional<platform::TextWriter> text = platform::TextWriter::Create(names.text, &error);
+  if (!text) return ErrorOpening(names.text);
+  Line("Exporting : " + names.text);
+  const platform::DosDateTime today = platform::CurrentDateTime();
+  error = WriteExportText(record, ExportNames{names.config, names.text}, today, *text);
+  if (error != platform::dos_error::kNone) platform::IoFailure(names.text, error);
+  return kExitDone;
+}
+
+int Import(const Names& names) {
+  ConfigRecord record;
+  if (auto stop = ReadCheckedConfig(names, record, "Error while reading old configuration")) return *stop;
+  uint16_t error = platform::dos_error::kNone;
+  std::optional<platform::TextReader> text = platform::TextReader::Open(names.text, &error);
+  if (!text) return ErrorOpening(names.text);
+  platform::ConsoleWrite("Importing : " + names.text + "      ");
+  switch (ReadImportText(record, *text, names.text)) {
+    case ImportOutcome::ReadFailed:
+      return FatalStop("\r\nError while reading");
+    case ImportOutcome::LinesInError:
+      return FatalStop("Correct error(s) and run VCFG again");
+    case ImportOutcome::Store:
+      break;
+  }
+  Line("Writing   : " + names.config);
+  switch (StoreConfig(names.config, record)) {
+    case StoreResult::CreateFailed:
+      return ErrorOpening(names.config);
+    case StoreResult::WriteFailed:
+      return FatalStop("Error writing " + names.config);
+    case StoreResult::Stored:
+      break;
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+int RunVcfg(std::span<const platform::CommandWord> words) {
+  WriteBanner();
+  if (words.empty() || words.size() > 3) return Usage();
+  const std::string command = shared::UpCaseCommandWord(words[0]);
+  const Names names = NamesFrom(words);
+  int code;
+  if (!command.empty() && command.front() == 'E') {
+    code = Export(names);
+  } else if (!command.empty() && command.front() == 'I') {
+    code = Import(names);
+  } else {
+    return Usage();
+  }
+  if (code != kExitDone) return code;
+  Line("");
+  return kExitDone;
+}
+
+}  // namespace cfgtool

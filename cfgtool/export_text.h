@@ -1,0 +1,24 @@
+#pragma once
+// The configuration text file as the export writes it: a header of comment
+// lines, then 25 sections of keyword lines, every line ending with CR LF.
+// Pure: record bytes in, text out.
+
+#include <string>
+#include <string_view>
+
+#include "cfgtool/config_record.h"
+#include "platform/dos_files.h"
+
+namespace cfgtool {
+
+// One keyword line without its line end: the 21-character keyword column,
+// then the values separated by single blanks (and a trailing blank where
+// the line has one).
+std::string KeywordLine(const ConfigRecord& record, int keyword);
+
+// The whole text file. The names are those in use (upper-cased, or the
+// defaults) and appear in the header.
+std::string ExportText(const ConfigRecord& record, std::string_view config_name, std::string_view text_name,
+                       const platform::DosDateTime& today);
+
+}  // namespace cfgtool

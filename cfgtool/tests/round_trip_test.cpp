@@ -1,0 +1,105 @@
+// Export then import, over many generated records: the text puts every
+// value back into its own field, and the bytes no keyword names (and the
+// characters beyond each counted string's length) stay those of the record
+// that the import changes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "cfgtool/export_text.h"
+#include "cfgtool/import_text.h"
+#include "cfgtool/record_layout.h"
+#include "tools/sample_config/sample_record.h"
+
+namespace cfgtool {
+namespace {
+
+constexpr platform::DosDateTime kDate{1995, 1, 1, 0, 0, 0, 0, 0};
+
+std::string Export(const ConfigRecord& record) { return ExportText(record, "VANTOREL.CFG", "CONFIG.TXT", kDate); }
+
+// The first line where two texts differ, for a readable failure.
+std::string FirstDifference(std::string_view a, std::string_view b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  if (at == a.size() && at == b.size()) return {};
+  const std::size_t line_start = a.rfind('\n', at) == std::string_view::npos ? 0 : a.rfind('\n', at) + 1;
+  return std::string(a.substr(line_start, a.find('\r', at) - line_start)) + " | " +
+         std::string(b.substr(line_start, b.find('\r', at) - line_start));
+}
+
+// Applies every CR LF line of `text`; returns false if a line was refused.
+bool Import(std::string_view text, ConfigRecord& record) {
+  bool all_right = true;
+  while (!text.empty()) {
+    const auto end = text.find("\r\n");
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+    const LineResult result = ApplyImportLine(line.substr(0, kMaxLineLength), record);
+    all_right = all_right && result.outcome != LineOutcome::NotAKeyword;
+  }
+  return all_right;
+}
+
+// The bytes that hold a value: every byte of a number, flag, character or
+// address; of a counted string its length byte and the characters within it.
+std::vector<bool> ValueBytes(const ConfigRecord& record) {
+  std::vector<bool> mask(kConfigRecordSize, false);
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    for (const ValueSlot& slot : LayoutOfKeyword(n).values) {
+      std::size_t used = slot.field.width;
+      switch (slot.field.encoding) {
+        case Encoding::OneCharText:
+        case Encoding::WordText:
+        case Encoding::BlankCodedText:
+        case Encoding::RestOfLineText:
+        case Encoding::HexBytes:
+          used = 1u + record.At(slot.offset);
+          break;
+        default:
+          break;
+      }
+      for (std::size_t i = 0; i < used; ++i) mask[slot.offset + i] = true;
+    }
+  }
+  return mask;
+}
+
+TEST(RoundTrip, ExportThenImportGivesBackTheSameRecord) {
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    const ConfigRecord original = sample_config::SampleRecord(seed);
+    ConfigRecord record = original;
+    ASSERT_TRUE(Import(Export(original), record)) << "seed " << seed;
+    for (std::size_t b = 0; b < kConfigRecordSize; ++b) {
+      ASSERT_EQ(record.At(b), original.At(b)) << "seed " << seed << ", byte " << b;
+    }
+  }
+}
+
+// Imported into another record, the text of record A sets every value of A
+// and leaves the other record's carried bytes alone.
+TEST(RoundTrip, ImportIntoAnotherRecordSetsEveryValue) {
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    const ConfigRecord source = sample_config::SampleRecord(seed);
+    const ConfigRecord target_before = sample_config::SampleRecord(seed + 1000);
+    ConfigRecord target = target_before;
+    const std::string text = Export(source);
+    ASSERT_TRUE(Import(text, target)) << "seed " << seed;
+    EXPECT_EQ(FirstDifference(Export(target), text), "") << "seed " << seed;
+
+    const std::vector<bool> source_values = ValueBytes(source);
+    const std::vector<bool> target_values = ValueBytes(target);
+    for (std::size_t b = 0; b < kConfigRecordSize; ++b) {
+      if (source_values[b]) {
+        ASSERT_EQ(target.At(b), source.At(b)) << "seed " << seed << ", value byte " << b;
+      } else if (!target_values[b]) {
+        ASSERT_EQ(target.At(b), target_before.At(b)) << "seed " << seed << ", carried byte " << b;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cfgtool

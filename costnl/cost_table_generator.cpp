@@ -1,0 +1,198 @@
+#include "costnl/cost_table_generator.h"
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "costnl/basis_areas.h"
+#include "costnl/cost_file.h"
+#include "costnl/dialogue.h"
+#include "costnl/tariff_unpacker.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/exit.h"
+#include "platform/io_failure.h"
+
+namespace costnl {
+
+namespace {
+
+constexpr std::string_view kBasisFileName = "PTTBASIS.DAT";
+constexpr std::string_view kForeignFileName = "BUITELND.DAT";
+constexpr std::string_view kForeignTextName = "BUITELND.CST";
+// The terminal program reads lines of at most this many characters.
+constexpr size_t kLongestCopiedLine = 255;
+
+constexpr int kExitDone = 0;
+constexpr int kExitStopped = 1;
+
+class DosFileSource : public ByteSource {
+ public:
+  explicit DosFileSource(platform::DosFile& file) : file_(file) {}
+  size_t Read(std::span<uint8_t> buffer, uint16_t* error) override { return file_.Read(buffer, error); }
+
+ private:
+  platform::DosFile& file_;
+};
+
+class DosFileSink : public ByteSink {
+ public:
+  explicit DosFileSink(platform::DosFile& file) : file_(file) {}
+  uint16_t Write(std::span<const uint8_t> bytes) override { return file_.Write(bytes); }
+
+ private:
+  platform::DosFile& file_;
+};
+
+void CheckIo(std::string_view file_name, uint16_t error) {
+  if (error != platform::dos_error::kNone) platform::IoFailure(file_name, error);
+}
+
+int ReadOrWriteError(std::string_view file_name) {
+  BulletedLine(std::string("Fout bij het lezen/schrijven van de file : ").append(file_name).append("!"));
+  BulletedLine("Programma Afgebroken");
+  return kExitDone;
+}
+
+// The records of PTTBASIS.DAT, or the exit code of the failure.
+std::variant<std::vector<BasisArea>, int> LoadBasisAreas() {
+  uint16_t error = 0;
+  platform::DosFile file = platform::DosFile::Open(kBasisFileName, platform::OpenMode::Read, &error);
+  if (!file.IsOpen()) {
+    BulletedLine("De file PTTBASIS.DAT is niet aanwezig!");
+    BulletedLine("Programma afgebroken!");
+    return kExitDone;
+  }
+  Bulleted("Aantal Basisgebieden in Nederland : ");
+  WriteInAttr(attr::kCount, std::to_string(AnnouncedBasisAreaCount(file.Size())));
+  WriteLine();
+
+  // One record past the table's limit is enough to tell a file that holds too many.
+  std::vector<uint8_t> bytes((kMaxBasisAreas + 1) * kBasisRecordSize);
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    const size_t got = file.Read(std::span(bytes).subspan(filled), &error);
+    if (error != 0) return ReadOrWriteError(kBasisFileName);
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes.resize(filled);
+  if (file.Close() != 0) return ReadOrWriteError(kBasisFileName);
+  BasisTable table = DecodeBasisAreas(bytes);
+  if (table.error) return ReadOrWriteError(kBasisFileName);
+  return std::move(table.areas);
+}
+
+// Unpacks BUITELND.DAT into BUITELND.CST and copies its lines into the cost
+// file; false when BUITELND.DAT is missing.
+bool WriteForeignPart(platform::TextWriter& cost_file) {
+  uint16_t error = 0;
+  platform::DosFile packed = platform::DosFile::Open(kForeignFileName, platform::OpenMode::Read, &error);
+  if (!packed.IsOpen()) {
+    WriteLine();
+    BulletedLine("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!");
+    for (const std::string& line : ForeignTariffsMissingLines()) cost_file.WriteLine(line);
+    return false;
+  }
+  Bulleted("Momentje, even de buitelandse nummers verwerken...");
+  platform::DosFile text = platform::DosFile::Create(kForeignTextName, &error);
+  CheckIo(kForeignTextName, error);
+
+  std::unique_ptr<TariffUnpacker> unpacker = TariffUnpacker::Create();
+  if (!unpacker) {
+    WriteLine(kAllocationFailedMessage);
+    platform::Exit(kExitStopped);
+  }
+  DosFileSource source(packed);
+  DosFileSink sink(text);
+  const UnpackResult result = unpacker->Unpack(source, sink);
+  unpacker.reset();
+  switch (result.outcome) {
+    case UnpackOutcome::Done:
+      break;
+    case UnpackOutcome::Truncated:
+    case UnpackOutcome::BadDistance:
+      WriteLine(kUnexpectedEndMessage);
+      platform::Exit(kExitStopped);
+    case UnpackOutcome::ReadFailed:
+      platform::IoFailure(kForeignFileName, result.io_error);
+    case UnpackOutcome::WriteFailed:
+      platform::IoFailure(kForeignTextName, result.io_error);
+  }
+  CheckIo(kForeignFileName, packed.Close());
+  CheckIo(kForeignTextName, text.Close());
+
+  std::optional<platform::TextReader> reader = platform::TextReader::Open(kForeignTextName, &error);
+  if (!reader) platform::IoFailure(kForeignTextName, error);
+  while (std::optional<std::string> line = reader->ReadLine(&error)) {
+    if (line->size() > kLongestCopiedLine) line->resize(kLongestCopiedLine);
+    cost_file.WriteLine(*line);
+  }
+  CheckIo(kForeignTextName, error);
+  WriteLine();
+  CheckIo(kForeignTextName, reader->Close());
+  CheckIo(kForeignTextName, platform::EraseFile(kForeignTextName));
+  return true;
+}
+
+}  // namespace
+
+int RunCostTableGenerator() {
+  ShowBanner();
+  std::string entry = ReadAreaCode();
+  if (entry.empty()) {
+    BulletedLine("Ok. Programma gestopt.");
+    return kExitStopped;
+  }
+  const std::optional<uint16_t> area_code = AreaCodeFromEntry(entry);
+  if (!area_code) {
+    BulletedLine("Fout in opgegeven Netnummer");
+    return kExitDone;
+  }
+  BulletedLine("Momentje, even de basisgebieden ophalen!");
+
+  auto loaded = LoadBasisAreas();
+  if (const int* exit_code = std::get_if<int>(&loaded)) return *exit_code;
+  const std::vector<BasisArea>& areas = std::get<std::vector<BasisArea>>(loaded);
+
+  const BasisArea* area = FindBasisArea(areas, *area_code);
+  if (!area) {
+    BulletedLine("Basisgebied voor uw opgegeven netnummer bestaat niet in PTTBASIS.DAT!");
+    return kExitDone;
+  }
+  Bulleted("Uw basisgebied : ");
+  WriteInAttr(attr::kAreaCode, "0" + std::to_string(area->area_code));
+  WriteLine();
+
+  uint16_t error = 0;
+  if (platform::DosFile::Open(kCostFileName, platform::OpenMode::Read, &error).IsOpen()) {
+    Bulleted(std::string("De file ").append(kCostFileName).append(" bestaat al! Doorgaan? (j/n) "));
+    const bool go_on = AskYes();
+    WriteLine();
+    if (!go_on) {
+      BulletedLine("Programma afgebroken!");
+      return kExitDone;
+    }
+  }
+  BulletedLine(std::string("File ").append(kCostFileName).append(" wordt aangemaakt."));
+  std::optional<platform::TextWriter> cost_file = platform::TextWriter::Create(kCostFileName, &error);
+  if (!cost_file) return ReadOrWriteError(kCostFileName);
+
+  for (const std::string& line : CostFileHeader(*area_code)) cost_file->WriteLine(line);
+  // The unpacker may end the run; what is written so far stays in the file.
+  CheckIo(kCostFileName, cost_file->Flush());
+  const bool foreign_written = WriteForeignPart(*cost_file);
+  for (const std::string& line : LocalSection(*area, *area_code)) cost_file->WriteLine(line);
+  for (const std::string& line : NationalSection()) cost_file->WriteLine(line);
+  CheckIo(kCostFileName, cost_file->Close());
+
+  if (!foreign_written) {
+    WriteLine();
+    BulletedLine("Buitelandse nummers niet verwerkt!");
+  }
+  BulletedLine("Klaar!");
+  return kExitDone;
+}
+
+}  // namespace costnl

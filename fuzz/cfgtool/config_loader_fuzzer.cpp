@@ -1,0 +1,52 @@
+// The configuration loader on arbitrary files: the size check, the load of
+// the record, and its checks. A sealed record must always pass the
+// checksum, and the loaded record must be the file's first bytes.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "cfgtool/config_container.h"
+
+namespace {
+
+// The file under test lives in memory; its /proc path goes through the
+// same path resolution as any other name.
+int ScratchFile() {
+  static const int fd = ::memfd_create("config-loader-fuzz", 0);
+  return fd;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace cfgtool;
+  const int fd = ScratchFile();
+  if (fd < 0 || ::ftruncate(fd, 0) != 0) return 0;
+  if (size && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+
+  const bool size_accepted = !CheckConfigVersion(path).has_value();
+  if (size_accepted != (size == kConfigRecordSize)) __builtin_trap();
+
+  ConfigRecord record;
+  uint16_t close_error = 0;
+  const LoadResult loaded = LoadConfig(path, record, &close_error);
+  if ((loaded == LoadResult::Loaded) != (size >= kConfigRecordSize)) __builtin_trap();
+  if (loaded != LoadResult::Loaded) return 0;
+  if (std::memcmp(record.bytes.data(), data, kConfigRecordSize) != 0) __builtin_trap();
+
+  const Verification as_read = VerifyConfig(record);
+  const bool fingerprint_ok = data[10] == 3 && std::memcmp(data + 11, "QFM", 3) == 0;
+  if (as_read.fingerprint_mismatch == fingerprint_ok) __builtin_trap();
+
+  SealConfig(record);
+  const Verification sealed = VerifyConfig(record);
+  if (record.At(kEncryptedFlagOffset) == 0 ? sealed.fatal.has_value() : sealed.fatal != kEncryptedMessage) {
+    __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Key bytes from standard input, decoded into keystrokes.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/key_decoder.h"
+
+namespace platform {
+
+// How long a lone ESC waits for the rest of a sequence before it counts as
+// the Esc key. Terminals send a sequence in one write, so 50 ms is ample
+// even over ssh, and short enough not to be felt.
+constexpr uint32_t kEscDelayMs = 50;
+
+enum class InputKind { Terminal, Stream };
+
+class InputReader {
+ public:
+  // Takes standard input: raw mode when it is a terminal.
+  InputReader();
+  InputKind Kind() const { return kind_; }
+
+  // Waits up to `wait_ms` for input and appends the keys it completes.
+  // Returns false once the input has ended (end of file, hang-up).
+  bool Read(uint32_t wait_ms, std::vector<KeyStroke>& out);
+
+ private:
+  bool ReadAvailable(std::vector<KeyStroke>& out);
+  InputKind kind_;
+  KeyDecoder decoder_;
+  bool ended_ = false;
+};
+
+}  // namespace platform

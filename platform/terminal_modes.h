@@ -1,0 +1,31 @@
+#pragma once
+// The terminal's modes while a program runs, and their restoration on every
+// exit path: Exit() and a normal return from main (through the cleanups and
+// atexit), and SIGINT, SIGTERM, SIGHUP, SIGQUIT (the handler puts the
+// terminal back and ends the process by the same signal). Ctrl-Z (SIGTSTP)
+// puts the terminal back while stopped and takes it again on SIGCONT.
+//
+// Two things are taken and given back: the input line discipline (raw keys
+// for terminal input) and a screen state (the alternate screen, hidden
+// autowrap, the cursor shape), described by the bytes that enter and leave it.
+
+#include <string_view>
+
+namespace platform {
+
+// Raw key input on standard input (no line editing, no echo; Ctrl-C still
+// interrupts). Returns false when standard input is no terminal.
+bool TakeRawInput();
+
+// Sends `enter` now and registers `leave` to be sent on every exit path
+// (and around a stop). Both are plain byte strings for standard output.
+void TakeScreen(std::string_view enter, std::string_view leave);
+
+// Gives the screen and the input modes back now (idempotent).
+void RestoreTerminal();
+
+// True once after the terminal was resized or the program resumed from a
+// stop: the picture on the terminal is no longer what the renderer drew.
+bool TakeRedrawRequest();
+
+}  // namespace platform

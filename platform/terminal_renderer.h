@@ -1,0 +1,66 @@
+#pragma once
+// Shows a text screen on an ANSI terminal: code page 437 glyphs as UTF-8,
+// PC attributes as SGR colours, the cursor as DECSCUSR shapes. Pure: a
+// picture in, the escape sequences that bring the terminal there out.
+//
+// Only the cells that differ from the picture last shown are written; a run
+// of changed cells costs one cursor move, and the colour is sent only when
+// it changes. Example: one changed cell at column 10, row 3 in attribute 1Eh
+// gives ESC[?25l ESC[3;10H ESC[0;93;44m then the glyph, then the cursor.
+//
+// An own small layer instead of terminfo: a PC text screen needs only
+// cursor addressing, the 16 SGR colours, blink, underline, cursor
+// visibility and shape, and the alternate screen. Those sequences are the
+// same on every terminal in use (xterm and its kin, VTE, tmux, screen, the
+// Linux console); DECSCUSR and the alternate screen are ignored where they
+// are unknown. The key decoder likewise accepts every common variant of a
+// key instead of the one that a terminfo entry names.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Machine;
+
+enum class CursorStyle { Block, Underline };
+
+struct CursorView {
+  bool visible = false;
+  uint16_t column = 0;  // zero-based
+  uint16_t row = 0;
+  CursorStyle style = CursorStyle::Underline;
+  friend bool operator==(const CursorView&, const CursorView&) = default;
+};
+
+struct ScreenPicture {
+  uint16_t columns = 80;
+  uint16_t rows = 25;
+  bool monochrome = false;       // MDA attributes: underline, intensity, reverse
+  bool blink = true;             // bit 7 blinks; else a bright background
+  std::vector<uint16_t> cells;   // attribute << 8 | character, row by row
+  CursorView cursor;
+};
+
+// The picture that the machine's video buffer and BIOS cursor make now.
+ScreenPicture CapturePicture(const Machine& machine);
+
+// The SGR sequence for a PC text attribute.
+std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink);
+
+class TerminalRenderer {
+ public:
+  // The sequences that turn the shown picture into `next`, clipped to a
+  // terminal of `columns` x `rows`; afterwards `next` counts as shown.
+  std::string Update(const ScreenPicture& next, uint16_t columns, uint16_t rows);
+  // The terminal's picture is unknown (cleared, resized): the next Update
+  // clears it and draws every cell.
+  void Invalidate() { valid_ = false; }
+
+ private:
+  ScreenPicture shown_;
+  bool valid_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Full-screen programs on the terminal.
+//
+// A program that draws into the text video buffer (the screen kit's
+// programs: V-INFO, V-COLOR, V-LIGHT's help) calls BeginFullScreen() once
+// before it draws; the screen kit does so when it sets up the video
+// (SetVideo). From then on the terminal shows the video buffer of
+// TheMachine(): the picture is brought up to date whenever the program
+// waits for or tests a key (INT 16h), releases its time slice or idles,
+// sleeps (SleepMs), and when it ends. Stream programs (V-CFG, V-CODE, ...)
+// never call it and never touch the terminal's modes.
+//
+// The terminal is restored on every exit path (Exit, return from main,
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT): colours reset, cursor shown with its
+// default shape, autowrap back on, the alternate screen left, raw input off.
+
+namespace platform {
+
+enum class ScreenPlace {
+  Alternate,  // the user's screen comes back unchanged at exit
+  Normal,     // the final picture stays on the terminal after exit
+};
+
+enum class FullScreenStart {
+  Shown,       // the terminal shows the video buffer
+  NoTerminal,  // standard output is no terminal (or TERM=dumb, which cannot
+               // place the cursor): drawing works, nothing is shown
+};
+
+// Starts showing the video buffer. A terminal smaller than the text screen
+// (at least 80x25) ends the program with exit code 1 after the message
+// "This program needs a terminal of at least 80 columns and 25 rows; this
+// one has 72 columns and 20 rows." on standard error.
+[[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate);
+
+// Leaves the alternate screen for the normal one and redraws the picture
+// there, so that what is drawn from now on stays after exit (V-INFO's
+// closing advertisement). Does nothing on the normal screen.
+void MoveToNormalScreen();
+
+// Brings the terminal's picture up to date; does nothing unless full-screen.
+void RefreshScreen();
+
+bool FullScreenActive();
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// V-SOUND: plays one of nine sound effects on the speaker, chosen by the
+// first character of the first argument. Always ends with exit code 0.
+
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/speaker.h"
+#include "sounds/sound_effects.h"
+
+#include <vector>
+
+int main(int argc, char** argv) {
+  using namespace platform;
+  const std::vector<CommandWord> words = CommandLineWords(argc, argv);
+  SpeakerSilence();
+  ConsoleWrite("\n\rV-SOUND, The VANTOREL multi-sounder:  ");
+  if (words.empty()) {
+    ConsoleWrite("\r\n");
+    ConsoleWriteLine("Syntax  : V-SOUND sound     (sound 1-9)");
+    ConsoleWriteLine("Example : V-SOUND 7");
+  } else if (auto effect = sounds::EffectForDigit(words[0].text.empty() ? '\0' : words[0].text[0])) {
+    // Digits have no case: upper-casing the character cannot change the choice.
+    ConsoleWriteLine(effect->name);
+    ConsoleFlush();
+    sounds::EffectRandom random;
+    effect->play(random);
+  } else {
+    ConsoleWrite("\r\n");
+    ConsoleWriteLine("Only number between 1-9");
+  }
+  SpeakerSilence();
+  Exit(0);
+}

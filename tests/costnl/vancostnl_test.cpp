@@ -1,0 +1,279 @@
+// vancostnl run as a user runs it, with the keys piped in: the screen
+// transcript, the exit code and the files left in the working directory.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "tools/basis_table/basis_source.h"
+#include "tools/tariff_packer/tariff_packer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string SourceFile(const std::string& relative) {
+  return ReadText(fs::path(VANTOREL_SOURCE_DIR) / relative);
+}
+
+// Records for the fixtures: "0562 : ..." style sources go through the same
+// builder as the shipped table.
+std::string BasisTable(std::string_view source) {
+  const tools::BasisSourceResult parsed = tools::ParseBasisSource(source);
+  EXPECT_EQ(parsed.error, "");
+  return AsText(tools::EncodeBasisAreas(parsed.areas));
+}
+
+struct RunResult {
+  std::string screen;
+  int exit_code;
+};
+
+class VanCostNL : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vancostnl-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void UseShippedData() {
+    fs::copy_file(fs::path(VANTOREL_SOURCE_DIR) / "data/PTTBASIS.DAT", dir_ / "PTTBASIS.DAT");
+    fs::copy_file(fs::path(VANTOREL_SOURCE_DIR) / "data/BUITELND.DAT", dir_ / "BUITELND.DAT");
+  }
+
+  RunResult RunWithKeys(std::string_view keys) {
+    WriteBytes(dir_ / "keys.in", keys);
+    const std::string command = "cd '" + dir_.string() + "' && LC_ALL=C '" + VANTOREL_BIN_DIR +
+                                "/vancostnl' < keys.in > screen.out 2> screen.err";
+    const int status = std::system(command.c_str());
+    RunResult run{ReadText(dir_ / "screen.out"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    fs::remove(dir_ / "keys.in");
+    fs::remove(dir_ / "screen.out");
+    fs::remove(dir_ / "screen.err");
+    return run;
+  }
+
+  std::string CostFile() { return ReadText(dir_ / "VANCSTNL.CST"); }
+  bool Exists(const char* name) { return fs::exists(dir_ / name); }
+
+  fs::path dir_;
+};
+
+const std::string kBanner =
+    "\r\n"
+    "  \xFE VanCostNL v2.00 \xFE Vantorel 1.xx Costfile maker voor Nederland! \xFE\r\n"
+    " " + std::string(69, '\xC4') + "\r\n"
+    "             Herschreven voor Linux door het Vantorel-project\r\n"
+    "\r\n"
+    "\xFE Geef uw netnummer op AUB: ";
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) text.append(line).append("\r\n");
+  return text;
+}
+
+std::string Bulleted(std::string_view text) { return std::string("\xFE ").append(text); }
+
+TEST_F(VanCostNL, AmsterdamGetsTheWholeCostFile) {
+  UseShippedData();
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.screen, kBanner + Lines({"020",
+                                         Bulleted("Momentje, even de basisgebieden ophalen!"),
+                                         Bulleted("Aantal Basisgebieden in Nederland : 141"),
+                                         Bulleted("Uw basisgebied : 020"),
+                                         Bulleted("File VANCSTNL.CST wordt aangemaakt."),
+                                         Bulleted("Momentje, even de buitelandse nummers verwerken..."),
+                                         Bulleted("Klaar!")}));
+
+  const std::string rule = "%" + std::string(10, '\xC4') + "| |" + std::string(5, '\xC4') + "| |" +
+                           std::string(9, '\xC4') + "| |" + std::string(4, '\xC4') + "| |" + std::string(4, '\xC4') + "|";
+  const std::string header = Lines({
+      "%",
+      "%          -=> VANTOREL COST FILE VOOR NEDERLAND <=-",
+      "%",
+      "% Gemaakt door : VanCostNL v2.00",
+      "%",
+      "% Buitenlandse tarieven: eigen samenstelling van het Vantorel-project",
+      "%",
+      "% Opmerking : De buitelandse tarieven kloppen niet met de werkelijke",
+      "%             tarieven, daar er afrondingen gemaakt moesten worden.",
+      "%",
+      "% Basisgebied : 020",
+      "%",
+      "%\t     Days/DT Time-period Units/  Add",
+      "%   Number   MTWTFSS Start-Stop  seconds Start",
+      rule,
+  });
+  std::string local = Lines({"", "%", "% Lokale nummers voor basisgebied 020", "%"});
+  // The shipped table: 020 : 020 075 0294 0299 0297 023
+  for (std::string_view prefix : {"020          ", "075          ", "0294         ", "0299         ", "0297         ", "023          "}) {
+    local += Lines({std::string(prefix) + "xxxxx.. 08:00-18:00 150        15",
+                    std::string(prefix) + "xxxxx.. 18:00-08:00 300        15",
+                    std::string(prefix) + ".....xx 00:00-24:00 300        15"});
+  }
+  const std::string national = Lines({
+      "",
+      "%",
+      "% Niet-lokale nummers & nummers binnen eigen netnummer",
+      "%",
+      "0            xxxxx.. 08:00-18:00 47         15",
+      "0            xxxxx.. 18:00-08:00 94         15",
+      "0            .....xx 00:00-24:00 94         15",
+      "ALL          xxxxx.. 08:00-18:00 150        15",
+      "ALL          xxxxx.. 18:00-08:00 300        15",
+      "ALL          .....xx 00:00-24:00 300        15",
+  });
+  EXPECT_EQ(CostFile(), header + SourceFile("data/buitelnd.txt") + local + national);
+  EXPECT_FALSE(Exists("BUITELND.CST"));
+}
+
+TEST_F(VanCostNL, FiveDigitEntryTakesItsGroupOfTen) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n05620 : 05620 05621 0562\n05621 : 05621\n"));
+  const struct {
+    const char* keys;
+    const char* basis_line;
+    const char* shown;
+  } cases[] = {
+      {"05623\r", "% Basisgebied : 05620 - 05629", "Uw basisgebied : 05620"},
+      {"05621\r", "% Basisgebied : 05621", "Uw basisgebied : 05621"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "VANCSTNL.CST");
+    const RunResult run = RunWithKeys(c.keys);
+    EXPECT_EQ(run.exit_code, 0) << c.keys;
+    EXPECT_NE(run.screen.find(Bulleted(c.shown)), std::string::npos) << c.keys;
+    EXPECT_NE(CostFile().find(std::string(c.basis_line) + "\r\n"), std::string::npos) << c.keys;
+  }
+  EXPECT_NE(CostFile().find("05621        .....xx 00:00-24:00 300        15\r\n"), std::string::npos);
+}
+
+TEST_F(VanCostNL, StopsAndFailuresBeforeTheCostFile) {
+  const std::string two_areas = BasisTable("020 : 020\n0570 : 0570\n");
+  const struct {
+    const char* name;
+    std::string keys;
+    std::string basis_file;  // empty: no PTTBASIS.DAT
+    std::string screen_after_prompt;
+    int exit_code;
+  } cases[] = {
+      {"Esc", "\x1b", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"Esc after digits", "02\x1b", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"empty Enter", "\r", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"input ends", "020", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"too large", "66666\r", two_areas, Lines({"66666", Bulleted("Fout in opgegeven Netnummer")}), 0},
+      {"unknown code", "099\r", two_areas,
+       Lines({"099", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 2"),
+              Bulleted("Basisgebied voor uw opgegeven netnummer bestaat niet in PTTBASIS.DAT!")}),
+       0},
+      {"no basis file", "020\r", "",
+       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("De file PTTBASIS.DAT is niet aanwezig!"),
+              Bulleted("Programma afgebroken!")}),
+       0},
+      {"short last record", "020\r", std::string(4353, '\0'),
+       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 128"),
+              Bulleted("Fout bij het lezen/schrijven van de file : PTTBASIS.DAT!"), Bulleted("Programma Afgebroken")}),
+       0},
+      {"more than 200 records", "020\r", two_areas + std::string(199 * 34, '\0'),
+       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 201"),
+              Bulleted("Fout bij het lezen/schrijven van de file : PTTBASIS.DAT!"), Bulleted("Programma Afgebroken")}),
+       0},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "PTTBASIS.DAT");
+    if (!c.basis_file.empty()) WriteBytes(dir_ / "PTTBASIS.DAT", c.basis_file);
+    const RunResult run = RunWithKeys(c.keys);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(run.screen, kBanner + c.screen_after_prompt) << c.name;
+    EXPECT_FALSE(Exists("VANCSTNL.CST")) << c.name;
+  }
+}
+
+TEST_F(VanCostNL, LeavingTheFieldOpensAFreshOne) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  // Tab discards "12"; a non-digit and a sixth digit are not taken.
+  const RunResult run = RunWithKeys("12\t0x2\x08" "200000\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.screen.substr(kBanner.size(), 7), "02000\r\n");
+  EXPECT_NE(run.screen.find(Bulleted("Basisgebied voor uw opgegeven netnummer bestaat niet in PTTBASIS.DAT!")),
+            std::string::npos);
+}
+
+TEST_F(VanCostNL, MissingForeignTariffsLeaveTheirNote) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.screen.find(Lines({Bulleted("File VANCSTNL.CST wordt aangemaakt."), "",
+                                   Bulleted("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!"), "",
+                                   Bulleted("Buitelandse nummers niet verwerkt!"), Bulleted("Klaar!")})),
+            std::string::npos)
+      << run.screen;
+  const std::string cost = CostFile();
+  // Right after the column rule, in place of the foreign lines.
+  EXPECT_NE(cost.find("| |\xC4\xC4\xC4\xC4|\r\n\r\n% -=> De buitelandse nummmers zijn niet opgenomen!\r\n\r\n%\r\n% Lokale"),
+            std::string::npos);
+  EXPECT_NE(cost.find("ALL          .....xx 00:00-24:00 300        15\r\n"), std::string::npos);
+}
+
+TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  std::vector<uint8_t> packed = tools::PackTariffText(std::vector<uint8_t>(200, 'a'));
+  packed.resize(packed.size() - 2);
+  WriteBytes(dir_ / "BUITELND.DAT", AsText(packed));
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.screen.ends_with(Bulleted("Momentje, even de buitelandse nummers verwerken...") +
+                                   "UNEXPECTED END OF FILE\r\n"))
+      << run.screen;
+  EXPECT_TRUE(Exists("BUITELND.CST"));
+  // The cost file keeps its header, down to the column rule.
+  EXPECT_TRUE(CostFile().starts_with("%\r\n%          -=> VANTOREL COST FILE")) << CostFile();
+  EXPECT_TRUE(CostFile().ends_with("| |\xC4\xC4\xC4\xC4|\r\n")) << CostFile();
+}
+
+TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  const std::string question = Bulleted("De file VANCSTNL.CST bestaat al! Doorgaan? (j/n) ") + "\r\n";
+  const struct {
+    const char* keys;
+    bool replaced;
+    const char* last_line;
+  } cases[] = {
+      {"020\rxn", false, "Programma afgebroken!"},
+      {"020\rN", false, "Programma afgebroken!"},
+      {"020\r", false, "Programma afgebroken!"},  // the input ends at the question
+      {"020\r?j", true, "Klaar!"},
+      {"020\rJ", true, "Klaar!"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
+    const RunResult run = RunWithKeys(c.keys);
+    EXPECT_EQ(run.exit_code, 0) << c.keys;
+    EXPECT_NE(run.screen.find(question), std::string::npos) << c.keys;
+    EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted(c.last_line)}))) << c.keys;
+    EXPECT_EQ(CostFile() == "old\r\n", !c.replaced) << c.keys;
+  }
+}
+
+}  // namespace

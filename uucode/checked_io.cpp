@@ -1,0 +1,27 @@
+#include "uucode/checked_io.h"
+
+#include "platform/io_failure.h"
+
+namespace uucode {
+
+size_t ReadOrStop(platform::DosFile& file, std::string_view name, std::span<uint8_t> buffer) {
+  uint16_t error = platform::dos_error::kNone;
+  const size_t count = file.Read(buffer, &error);
+  if (error != platform::dos_error::kNone) platform::IoFailure(name, error);
+  return count;
+}
+
+void WriteOrStop(platform::DosFile& file, std::string_view name, std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return;
+  if (const uint16_t error = file.Write(bytes); error != platform::dos_error::kNone) platform::IoFailure(name, error);
+}
+
+void WriteOrStop(platform::DosFile& file, std::string_view name, std::string_view text) {
+  WriteOrStop(file, name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void CloseOrStop(platform::DosFile& file, std::string_view name) {
+  if (const uint16_t error = file.Close(); error != platform::dos_error::kNone) platform::IoFailure(name, error);
+}
+
+}  // namespace uucode

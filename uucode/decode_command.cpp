@@ -1,0 +1,119 @@
+#include "uucode/decode_command.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/io_failure.h"
+#include "uucode/bar_display.h"
+#include "uucode/checked_io.h"
+#include "uucode/progress_bar.h"
+#include "uucode/screen_texts.h"
+#include "uucode/text_lines.h"
+#include "uucode/uu_decoder.h"
+#include "uucode/uu_names.h"
+
+namespace uucode {
+
+namespace {
+
+// Decoding failures: the progress line ends, then "Line n: " and the message.
+void ShowFailure(uint64_t line_number, std::string_view message) {
+  platform::ConsoleWriteLine("");
+  platform::ConsoleWriteLine(DecodeMessageText(line_number, message));
+}
+
+class DecodeRun {
+ public:
+  DecodeRun(const std::string& input_name, uint64_t size) : input_name_(input_name), size_(size) {}
+
+  bool Ended() const { return ended_; }
+
+  // Takes one line of the text; false once the decoding has ended.
+  bool TakeLine(std::string_view line) {
+    // Every line read counts with its CR LF.
+    processed_ += line.size() + 2;
+    const DecodeStep step = decoder_.Feed(line, bytes_);
+    if (step.header()) CreateOutput();
+    if (bytes_.Size() >= kIoBlockSize) FlushBytes();
+    if (step.data_line()) ShowRedraw(bar_.Update(processed_));
+    if (step.data_end()) platform::ConsoleWriteLine(bar_.Complete());
+    if (step.failure()) {
+      Fail(*step.failure());
+    } else if (step.done()) {
+      FlushBytes();
+      CloseOrStop(output_, *output_name_);
+      ended_ = true;
+    }
+    return !ended_;
+  }
+
+  // The end of the text before the decoding ended.
+  void EndOfText() {
+    if (const auto failure = decoder_.Finish().failure()) Fail(*failure);
+    ended_ = true;
+  }
+
+ private:
+  void CreateOutput() {
+    output_name_ = std::string(DirectoryPart(input_name_)) + decoder_.FileName();
+    platform::ConsoleWriteLine("Output : " + *output_name_);
+    uint16_t error = platform::dos_error::kNone;
+    output_ = platform::DosFile::Create(*output_name_, &error);
+    if (!output_.IsOpen()) platform::IoFailure(*output_name_, error);
+    platform::ConsoleWriteLine("");
+    platform::ConsoleWriteLine("Uudecoding file...");
+    platform::ConsoleWrite(bar_.Start(size_));
+  }
+
+  void FlushBytes() {
+    WriteOrStop(output_, *output_name_, bytes_.Bytes());
+    bytes_.Clear();
+  }
+
+  // What was decoded so far stays on disk.
+  void Fail(DecodeFailure failure) {
+    if (output_.IsOpen()) {
+      FlushBytes();
+      CloseOrStop(output_, *output_name_);
+    }
+    ShowFailure(decoder_.FailureLine(), DecodeFailureMessage(failure));
+    ended_ = true;
+  }
+
+  const std::string& input_name_;
+  const uint64_t size_;
+  uint64_t processed_ = 0;
+  bool ended_ = false;
+  UuDecoder decoder_;
+  ProgressBar bar_;
+  ByteBuffer bytes_;
+  std::optional<std::string> output_name_;
+  platform::DosFile output_;
+};
+
+}  // namespace
+
+void DecodeCommand(const std::string& input_name) {
+  uint16_t error = platform::dos_error::kNone;
+  platform::DosFile input = platform::DosFile::Open(input_name, platform::OpenMode::Read, &error);
+  if (!input.IsOpen()) return ShowFailure(0, "Could not open " + input_name);
+  const uint64_t size = input.Size();
+  if (size == 0) return ShowFailure(0, DecodeFailureMessage(DecodeFailure::NothingToDecode));
+
+  DecodeRun run(input_name, size);
+  TextLineSplitter splitter;
+  const auto take_line = [&run](std::string_view line) { return run.TakeLine(line); };
+  std::vector<uint8_t> block(kIoBlockSize);
+  while (!run.Ended()) {
+    const size_t count = ReadOrStop(input, input_name, block);
+    if (count == 0 || !splitter.Push(std::span<const uint8_t>(block).first(count), take_line)) break;
+  }
+  // The end of the file or a byte 26: a last line without line end, then the end of the text.
+  if (!run.Ended()) splitter.Finish(take_line);
+  if (!run.Ended()) run.EndOfText();
+  input.Close();
+}
+
+}  // namespace uucode

@@ -1,0 +1,157 @@
+#include "uucode/uu_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "uucode/uu_encoder.h"
+
+namespace uucode {
+namespace {
+
+struct Outcome {
+  std::string bytes;
+  std::optional<DecodeFailure> failure;
+  uint64_t failure_line = 0;
+  std::string name;
+};
+
+Outcome Decode(const std::vector<std::string>& lines) {
+  UuDecoder decoder;
+  ByteBuffer out;
+  Outcome outcome;
+  bool finished = false;
+  for (const auto& line : lines) {
+    const DecodeStep step = decoder.Feed(line, out);
+    if (step.failure() || step.done()) {
+      outcome.failure = step.failure();
+      finished = true;
+      break;
+    }
+  }
+  if (!finished) outcome.failure = decoder.Finish().failure();
+  outcome.bytes.assign(out.Bytes().begin(), out.Bytes().end());
+  outcome.failure_line = decoder.FailureLine();
+  outcome.name = decoder.FileName();
+  return outcome;
+}
+
+using F = DecodeFailure;
+
+TEST(UuDecoder, Texts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string bytes;
+    std::optional<F> failure;
+    uint64_t failure_line;
+    std::string name;
+  };
+  const std::string zero_byte(1, '\0');
+  const std::vector<Case> cases = {
+      {"grave accent ends the data", {"begin 644 a.bin", "#86)C", "`", "end"}, "abc", {}, 0, "a.bin"},
+      {"blank ends the data", {"begin 644 a.bin", "#86)C", " ", "end"}, "abc", {}, 0, "a.bin"},
+      {"blanks stand for zero", {"begin 644 z", "!    ", "`", "end"}, zero_byte, {}, 0, "z"},
+      {"mail headers before begin", {"From: a@b", "Subject: x", "", "begin 600 f", "!_P``", "`", "end"}, "\xFF", {}, 0, "f"},
+      {"characters beyond the count are ignored", {"begin 644 f", "!86)C~~~", "`", "endless"}, "a", {}, 0, "f"},
+      {"blanks around the fields", {"begin    644   f   x", "`", "end"}, "", {}, 0, "f"},
+      {"capital BEGIN is no begin line", {"BEGIN 644 f", "#86)C", "`", "end"}, "", F::NothingToDecode, 4, ""},
+      {"no lines at all", {}, "", F::NothingToDecode, 0, ""},
+      {"begin as the last line", {"x", "begin 644 f"}, "", F::NothingToDecode, 2, ""},
+      {"no name", {"begin 644", "`", "end"}, "", F::IncompleteHeader, 1, ""},
+      {"no mode", {"x", "begin   ", "`", "end"}, "", F::IncompleteHeader, 2, ""},
+      {"blank line among the data", {"begin 644 f", "#86)C", "", "`"}, "abc", F::BlankLine, 3, "f"},
+      {"text stops inside the data", {"begin 644 f", "#86)C"}, "abc", F::BlankLine, 2, "f"},
+      {"line shorter than its count", {"begin 644 f", "#86)"}, "", F::LineTooShort, 2, "f"},
+      {"groups before a short one are kept", {"begin 644 f", "&86)C86", "`", "end"}, "abc", F::LineTooShort, 2, "f"},
+      {"lower-case length character", {"begin 644 f", "a86)C", "`", "end"}, "", F::IllegalCharacter, 2, "f"},
+      {"character above 96", {"begin 644 f", "#86)c", "`", "end"}, "", F::IllegalCharacter, 2, "f"},
+      {"control character before the line ends", {"begin 644 f", "#8\t", "`", "end"}, "", F::IllegalCharacter, 2, "f"},
+      {"eight-bit character", {"begin 644 f", "#86)\xC3", "`", "end"}, "", F::IllegalCharacter, 2, "f"},
+      {"no end line", {"begin 644 f", "#86)C", "`"}, "abc", F::AbnormalEnd, 3, "f"},
+      {"END in capitals", {"begin 644 f", "`", "END"}, "", F::AbnormalEnd, 3, "f"},
+      {"end line too short", {"begin 644 f", "`", "en"}, "", F::AbnormalEnd, 3, "f"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Decode(c.lines);
+    EXPECT_EQ(outcome.bytes, c.bytes) << c.what;
+    EXPECT_EQ(outcome.failure, c.failure) << c.what;
+    EXPECT_EQ(outcome.failure_line, c.failure_line) << c.what;
+    EXPECT_EQ(outcome.name, c.name) << c.what;
+  }
+}
+
+TEST(UuDecoder, HeaderNamesStayInTheOutputDirectory) {
+  struct Case {
+    std::string header;
+    std::optional<std::string> name;  // nullopt: refused as an incomplete header
+  };
+  const std::vector<Case> cases = {
+      {"begin 644 ../x", "x"},        {"begin 644 /etc/x", "x"},   {"begin 644 C:\\X", "X"},
+      {"begin 644 DIR\\X", "X"},      {"begin 644 C:X", "X"},      {"begin 644 ../../a/b/c.txt", "c.txt"},
+      {"begin 644 ..", std::nullopt}, {"begin 644 .", std::nullopt}, {"begin 644 dir/", std::nullopt},
+      {"begin 644 a/..", std::nullopt}, {"begin 644 C:", std::nullopt}, {"begin 644 ..\\.", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Decode({c.header, "`", "end"});
+    if (c.name) {
+      EXPECT_EQ(outcome.failure, std::nullopt) << c.header;
+      EXPECT_EQ(outcome.name, *c.name) << c.header;
+    } else {
+      EXPECT_EQ(outcome.failure, F::IncompleteHeader) << c.header;
+      EXPECT_EQ(outcome.failure_line, 1u) << c.header;
+    }
+  }
+}
+
+TEST(UuDecoder, StepsTellTheProgramWhatHappened) {
+  UuDecoder decoder;
+  ByteBuffer out;
+  EXPECT_FALSE(decoder.Feed("begin 644 f", out).header());  // held until the next line comes
+  const DecodeStep first = decoder.Feed("#86)C", out);
+  EXPECT_TRUE(first.header() && first.data_line() && !first.data_end());
+  const DecodeStep terminator = decoder.Feed("`", out);
+  EXPECT_TRUE(terminator.data_line() && terminator.data_end());
+  const DecodeStep end = decoder.Feed("end", out);
+  EXPECT_TRUE(end.done() && !end.data_line());
+  EXPECT_FALSE(decoder.Feed("#86)C", out).data_line());  // ignored after "end"
+  EXPECT_FALSE(decoder.Finish().failure());
+  EXPECT_EQ(out.Size(), 3u);
+}
+
+TEST(UuDecoder, LongestLengthCharacterCarriesSixtyThreeBytes) {
+  std::string line = "_";
+  for (int i = 0; i < 21; ++i) line += "````";
+  const Outcome outcome = Decode({"begin 644 f", line, "`", "end"});
+  EXPECT_EQ(outcome.failure, std::nullopt);
+  EXPECT_EQ(outcome.bytes, std::string(63, '\0'));
+}
+
+TEST(UuDecoder, RestoresWhatTheEncoderWrote) {
+  std::mt19937 random(11);
+  for (size_t size : {0u, 1u, 2u, 3u, 4u, 44u, 45u, 46u, 47u, 90u, 1000u}) {
+    std::vector<uint8_t> bytes(size);
+    for (auto& b : bytes) b = static_cast<uint8_t>(random());
+    std::string text = UuBeginLine("F.BIN") + "\r\n";
+    UuEncoder encoder;
+    encoder.Encode(bytes, text);
+    encoder.Finish(text);
+    text += "end\r\n";
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < text.size();) {
+      const size_t end = text.find("\r\n", pos);
+      lines.push_back(text.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    const Outcome outcome = Decode(lines);
+    EXPECT_EQ(outcome.failure, std::nullopt) << size;
+    EXPECT_EQ(outcome.bytes, std::string(bytes.begin(), bytes.end())) << size;
+    EXPECT_EQ(outcome.name, "F.BIN");
+  }
+}
+
+}  // namespace
+}  // namespace uucode

@@ -1,0 +1,110 @@
+#include "uucode/uu_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace uucode {
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+  std::vector<uint8_t> bytes;
+  for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
+  return bytes;
+}
+
+std::vector<uint8_t> Counting(size_t count) {
+  std::vector<uint8_t> bytes(count);
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+  return bytes;
+}
+
+std::string EncodeAll(const std::vector<uint8_t>& bytes) {
+  UuEncoder encoder;
+  std::string out;
+  encoder.Encode(bytes, out);
+  encoder.Finish(out);
+  return out;
+}
+
+TEST(UuEncoder, DataLines) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> input;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty input: only the zero-length line", {}, "`\r\n"},
+      {"one zero byte: grave accents, never blanks", Bytes({0}), "!````\r\n`\r\n"},
+      {"one full group", Bytes({'a', 'b', 'c'}), "#86)C\r\n`\r\n"},
+      {"a short first group is padded with zeros", Bytes({0xFF}), "!_P``\r\n`\r\n"},
+      // 04 is followed by 02 03 from the group before: 04 02 03 -> "!`(#".
+      {"four bytes: the last group keeps the first group's tail", Bytes({1, 2, 3, 4}), "$`0(#!`(#\r\n`\r\n"},
+      {"two bytes after a group keep its third byte", Bytes({1, 2, 3, 4, 5}), "%`0(#!`4#\r\n`\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EncodeAll(c.input), c.expected) << c.what;
+}
+
+TEST(UuEncoder, LineLengthsAroundFortyFive) {
+  // 45 bytes fill one line of "M" + 60 characters; the 46th starts a line "!".
+  for (size_t size : {44u, 45u, 46u, 90u, 91u}) {
+    const std::string text = EncodeAll(Counting(size));
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < text.size();) {
+      const size_t end = text.find("\r\n", pos);
+      lines.push_back(text.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    const size_t data_lines = (size + 44) / 45;
+    ASSERT_EQ(lines.size(), data_lines + 1) << size;
+    for (size_t i = 0; i < data_lines; ++i) {
+      const size_t carried = std::min<size_t>(45, size - i * 45);
+      EXPECT_EQ(lines[i][0], static_cast<char>(32 + carried)) << size;
+      EXPECT_EQ(lines[i].size(), 1 + (carried + 2) / 3 * 4) << size;
+    }
+    EXPECT_EQ(lines.back(), "`");
+  }
+}
+
+TEST(UuEncoder, LastGroupOfASecondLineUsesTheFirstLinesTail) {
+  // 46 bytes: the 46th byte is followed by bytes 44 and 45 (the last group of line 1).
+  std::vector<uint8_t> bytes = Counting(46);
+  UuEncoder encoder;
+  std::string out;
+  encoder.Encode(bytes, out);
+  encoder.Finish(out);
+  const std::string second_line = out.substr(63, 7);
+  std::string group_text;
+  UuEncoder group_encoder;
+  group_encoder.Encode(std::vector<uint8_t>{bytes[45], bytes[43], bytes[44]}, group_text);
+  group_encoder.Finish(group_text);
+  std::string expected = "!";
+  expected += group_text.substr(1, 4);
+  expected += "\r\n";
+  EXPECT_EQ(second_line, expected);
+}
+
+TEST(UuEncoder, ChunkedInputGivesTheSameText) {
+  std::mt19937 random(7);
+  for (size_t size : {0u, 1u, 44u, 45u, 46u, 200u, 1000u}) {
+    std::vector<uint8_t> bytes(size);
+    for (auto& b : bytes) b = static_cast<uint8_t>(random());
+    const std::string whole = EncodeAll(bytes);
+    for (size_t chunk : {1u, 2u, 44u, 46u, 97u}) {
+      UuEncoder encoder;
+      std::string out;
+      for (size_t pos = 0; pos < size; pos += chunk) {
+        encoder.Encode(std::span<const uint8_t>(bytes).subspan(pos, std::min(chunk, size - pos)), out);
+      }
+      encoder.Finish(out);
+      EXPECT_EQ(out, whole) << "size " << size << " chunk " << chunk;
+    }
+  }
+}
+
+TEST(UuEncoder, BeginLine) { EXPECT_EQ(UuBeginLine("PLING.WAV"), "begin 644 PLING.WAV"); }
+
+}  // namespace
+}  // namespace uucode

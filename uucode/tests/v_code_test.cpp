@@ -1,0 +1,228 @@
+// The v-code program as a user runs it: what it shows, the files it leaves
+// and its exit code.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "uucode/tests/v_code_runner.h"
+
+namespace uucode {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::RunVCode;
+using testing_support::WriteFile;
+namespace fs = std::filesystem;
+
+std::string Repeat(size_t count, const std::string& glyph) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += glyph;
+  return text;
+}
+
+const std::string kMedium = "▒", kLight = "░";
+
+// Two line ends, the framed title with its shadow, an empty line.
+std::string Banner() {
+  const std::vector<std::string> rows = {
+      Repeat(39, kMedium),
+      Repeat(2, kMedium) + "┌" + Repeat(31, "─") + "┐" + Repeat(4, kMedium),
+      Repeat(2, kMedium) + "│ VANTOREL  UU-ENCODER/DECODER  │" + Repeat(2, kLight) + Repeat(2, kMedium),
+      Repeat(2, kMedium) + "└" + Repeat(31, "─") + "┘" + Repeat(2, kLight) + Repeat(2, kMedium),
+      Repeat(4, kMedium) + Repeat(33, kLight) + Repeat(2, kMedium),
+      Repeat(39, kMedium),
+  };
+  std::string text = "\r\n\r\n";
+  for (const auto& row : rows) text += row + "\r\n";
+  return text + "\r\n";
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class VCode : public testing_support::ScratchDir {};
+
+TEST_F(VCode, UsageForAnyOtherArgumentCount) {
+  const std::string usage =
+      "Syntax   :  V-CODE mode inputfile\r\n"
+      "Examples :  V-CODE E PLING.WAV     (Encode/create PLING.UUE)\r\n"
+      "         :  V-CODE D PLING.UUE     (Decode text)\r\n"
+      "\r\n"
+      "UU-encoded files are used to send binary files in messages\r\n";
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"E"}, {"E", "A", "B"}}) {
+    const auto run = RunVCode(dir_, args);
+    EXPECT_EQ(run.out, Banner() + usage) << args.size();
+    EXPECT_EQ(run.exit_code, 0);
+  }
+}
+
+TEST_F(VCode, EncodeScreenAndText) {
+  WriteFile(dir_ / "x.bin", "abc");
+  const auto run = RunVCode(dir_, {"e", "x.bin"});
+  EXPECT_EQ(run.out, Banner() +
+                         "Input  : X.BIN\r\n"
+                         "Output : X.UUE\r\n"
+                         "\r\n"
+                         "Uuencoding file...\r\n" +
+                         // The bar fills byte by byte: 16, 33 and 50 cells, then the full bar.
+                         Repeat(50, kLight) + "\r" + Repeat(16, kMedium) + "\r" + Repeat(33, kMedium) + "\r" +
+                         Repeat(50, kMedium) + "\r" + Repeat(50, kMedium) + "\r\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_ / "X.UUE"), "begin 644 X.BIN\r\n#86)C\r\n`\r\nend\r\n");
+}
+
+TEST_F(VCode, EmptyFileEncodesToThreeLines) {
+  WriteFile(dir_ / "empty", "");
+  const auto run = RunVCode(dir_, {"encode", "empty"});
+  EXPECT_TRUE(EndsWith(run.out, "Uuencoding file...\r\n" + Repeat(50, kLight) + "\r" + Repeat(50, kMedium) + "\r\n"));
+  EXPECT_EQ(ReadFile(dir_ / "EMPTY.UUE"), "begin 644 EMPTY\r\n`\r\nend\r\n");
+}
+
+TEST_F(VCode, DecodeScreenAndFile) {
+  // 34 bytes of text; the bar fills as the lines are read: 26 of 34 bytes
+  // after the data line (38 cells), 29 after the zero-length line (42).
+  WriteFile(dir_ / "in.uue", "begin 644 out.bin\r\n#86)C\r\n`\r\nend\r\n");
+  const auto run = RunVCode(dir_, {"D", "in.uue"});
+  EXPECT_EQ(run.out, Banner() +
+                         "Input  : IN.UUE\r\n"
+                         "Output : out.bin\r\n"
+                         "\r\n"
+                         "Uudecoding file...\r\n" +
+                         Repeat(50, kLight) + "\r" + Repeat(38, kMedium) + "\r" + Repeat(42, kMedium) + "\r" +
+                         Repeat(50, kMedium) + "\r\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_ / "out.bin"), "abc");
+}
+
+TEST_F(VCode, DecodeFailuresNameTheLineAndKeepWhatWasDecoded) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string ending;               // the end of standard output
+    std::optional<std::string> file;  // o.bin afterwards, if any
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", "Input  : IN.UUE\r\n\r\nNothing to decode ?\r\n", std::nullopt},
+      {"no begin line", "hello\r\nBEGIN 644 o.bin\r\n", "\r\nLine 2: Nothing to decode ?\r\n", std::nullopt},
+      {"begin is the last line", "begin 644 o.bin\r\n", "\r\nLine 1: Nothing to decode ?\r\n", std::nullopt},
+      {"no file name", "Subject: x\r\nbegin 644\r\n`\r\nend\r\n", "\r\nLine 2: Incomplete header\r\n", std::nullopt},
+      {"blank line", "begin 644 o.bin\r\n#86)C\r\n\r\n`\r\nend\r\n", "\r\nLine 3: Blank line in file\r\n", "abc"},
+      {"short line", "begin 644 o.bin\r\n#86)C\r\n&86)C86\r\n", "\r\nLine 3: Line too short.\r\n", "abcabc"},
+      {"lower-case length", "begin 644 o.bin\r\na86)C\r\n", "\r\nLine 2: Illegal character in line.\r\n", ""},
+      {"no end line", "begin 644 o.bin\r\n#86)C\r\n`\r\nEND\r\n", "\r\n\r\nLine 4: Abnormal end.\r\n", "abc"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "o.bin");
+    WriteFile(dir_ / "in.uue", c.text);
+    const auto run = RunVCode(dir_, {"D", "in.uue"});
+    EXPECT_TRUE(EndsWith(run.out, c.ending)) << c.what << "\n" << run.out;
+    EXPECT_EQ(run.exit_code, 0) << c.what;
+    if (c.file) {
+      EXPECT_EQ(ReadFile(dir_ / "o.bin"), *c.file) << c.what;
+    } else {
+      EXPECT_FALSE(fs::exists(dir_ / "o.bin")) << c.what;
+    }
+  }
+}
+
+TEST_F(VCode, ProgramMessagesEndWithExitCodeZero) {
+  fs::create_directory(dir_ / "D.UUE");
+  WriteFile(dir_ / "d.bin", "x");
+  struct Case {
+    std::vector<std::string> args;
+    std::string ending;
+  };
+  const std::vector<Case> cases = {
+      {{"E", "nope.bin"}, "Input  : NOPE.BIN\r\n\r\nCould not open NOPE.BIN\r\n"},
+      {{"D", "nope.uue"}, "Input  : NOPE.UUE\r\n\r\nCould not open NOPE.UUE\r\n"},
+      {{"E", "d.bin"}, "Output : D.UUE\r\n\r\nCould not write to D.UUE\r\n"},
+      {{"X", "d.bin"}, "Input  : D.BIN\r\nSyntax error\r\n"},
+      {{"", "d.bin"}, "Input  : D.BIN\r\nSyntax error\r\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunVCode(dir_, c.args);
+    EXPECT_TRUE(EndsWith(run.out, c.ending)) << c.args[0] << " " << c.args[1] << "\n" << run.out;
+    EXPECT_EQ(run.exit_code, 0);
+  }
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"D.UUE/", "d.bin"}));
+}
+
+TEST_F(VCode, OutputThatCannotBeCreatedEndsWithTheErrorNumber) {
+  fs::create_directory(dir_ / "sub");
+  WriteFile(dir_ / "in.uue", "begin 644 sub\r\n`\r\nend\r\n");
+  const auto run = RunVCode(dir_, {"D", "in.uue"});
+  EXPECT_TRUE(EndsWith(run.out, "Output : sub\r\n")) << run.out;
+  EXPECT_EQ(run.exit_code, 5);  // access denied
+}
+
+TEST_F(VCode, DecodedFilesStayInTheTextsDirectory) {
+  // The text lies in box/; whatever directories its begin line names, the
+  // file is written into box/ under its name part, or refused.
+  const fs::path box = dir_ / "box";
+  fs::create_directory(box);
+  const std::string elsewhere = (dir_ / "elsewhere").string();
+  struct Case {
+    std::string header_name;
+    std::optional<std::string> written;  // in box/; nullopt: refused
+  };
+  const std::vector<Case> cases = {
+      {"../x1", "x1"},      {elsewhere, "elsewhere"}, {"C:\\X3", "X3"}, {"DIR\\X4", "X4"},
+      {"a/../../x5", "x5"}, {"..", std::nullopt},     {"box/", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    WriteFile(box / "in.uue", "begin 644 " + c.header_name + "\r\n!86)C\r\n`\r\nend\r\n");
+    const auto run = RunVCode(dir_, {"D", "box/in.uue"});
+    EXPECT_EQ(run.exit_code, 0) << c.header_name;
+    if (c.written) {
+      EXPECT_TRUE(EndsWith(run.out, "\r\n")) << run.out;
+      EXPECT_NE(run.out.find("Output : BOX/" + *c.written + "\r\n"), std::string::npos) << run.out;
+      EXPECT_EQ(ReadFile(box / *c.written), "a") << c.header_name;
+      fs::remove(box / *c.written);
+    } else {
+      EXPECT_TRUE(EndsWith(run.out, "\r\nLine 1: Incomplete header\r\n")) << c.header_name << "\n" << run.out;
+    }
+  }
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"box/"}));
+  EXPECT_EQ(Listing(box), (std::vector<std::string>{"in.uue"}));
+}
+
+TEST_F(VCode, LongNamesAreNotCut) {
+  const std::string long_name = std::string(120, 'n') + ".dat";
+  WriteFile(dir_ / long_name, "abc");
+  RunVCode(dir_, {"E", long_name});
+  const std::string encoded = std::string(120, 'N') + ".UUE";
+  ASSERT_TRUE(fs::exists(dir_ / encoded));
+  const std::string text = ReadFile(dir_ / encoded);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 " + std::string(120, 'N') + ".DAT");
+
+  fs::remove(dir_ / long_name);
+  const auto run = RunVCode(dir_, {"D", encoded});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_ / (std::string(120, 'N') + ".DAT")), "abc");
+}
+
+TEST_F(VCode, ProgressBarIsRedrawnOnlyWhenItGrows) {
+  // 2 MiB give 46604 data lines; the bar still has only 50 cells to draw.
+  WriteFile(dir_ / "big.bin", testing_support::RandomBytes(2 << 20, 3));
+  for (const auto& args : {std::vector<std::string>{"E", "big.bin"}, std::vector<std::string>{"D", "BIG.UUE"}}) {
+    if (args[0] == "D") fs::rename(dir_ / "big.bin", dir_ / "orig.bin");
+    const auto run = RunVCode(dir_, args);
+    size_t redraws = 0;
+    for (size_t pos = run.out.find('\r'); pos != std::string::npos; pos = run.out.find('\r', pos + 1)) {
+      if (pos + 1 == run.out.size() || run.out[pos + 1] != '\n') ++redraws;
+    }
+    // The empty bar, then one redraw per cell (in decoding the last cell comes
+    // with the full bar after the data, before the "end" line is counted).
+    EXPECT_GE(redraws, 1u + 49u) << args[0];
+    EXPECT_LE(redraws, 1u + 50u) << args[0];
+    EXPECT_TRUE(EndsWith(run.out, Repeat(50, kMedium) + "\r\n")) << args[0];
+  }
+  EXPECT_EQ(ReadFile(dir_ / "BIG.BIN"), ReadFile(dir_ / "orig.bin"));
+}
+
+}  // namespace
+}  // namespace uucode

@@ -1,0 +1,41 @@
+// V-CODE: UU-encodes a file (E) or decodes UU-encoded text (D). Ends with
+// exit code 0, after its own failure messages too; an unchecked input/output
+// failure ends it with the DOS error number.
+
+#include <string>
+
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "shared/command_words.h"
+#include "uucode/decode_command.h"
+#include "uucode/encode_command.h"
+#include "uucode/screen_texts.h"
+
+int main(int argc, char** argv) {
+  const auto words = platform::CommandLineWords(argc, argv);
+
+  platform::ConsoleWriteLine("");
+  platform::ConsoleWriteLine("");
+  for (const auto& line : uucode::BannerLines()) platform::ConsoleWriteLine(line);
+  platform::ConsoleWriteLine("");
+
+  if (words.size() != 2) {
+    for (const auto line : uucode::kUsageLines) platform::ConsoleWriteLine(line);
+    platform::Exit(0);
+  }
+
+  const std::string mode = shared::UpCaseCommandWord(words[0]);
+  // Names are not cut short: a cut path names another file.
+  const std::string input_name = shared::UpCaseCommandWord(words[1]);
+  platform::ConsoleWriteLine("Input  : " + input_name);
+  const char mode_letter = mode.empty() ? '\0' : mode.front();
+  if (mode_letter == 'E') {
+    uucode::EncodeCommand(input_name);
+  } else if (mode_letter == 'D') {
+    uucode::DecodeCommand(input_name);
+  } else {
+    platform::ConsoleWriteLine("Syntax error");
+  }
+  platform::Exit(0);
+}
