@@ -18,19 +18,40 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string ToUtf8Name(std::string_view cp437) { return Cp437ToUtf8(cp437); }
+bool IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    if (extra > 3 || text.size() - i <= extra) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+// A typed component is code page 437 text, except a word that held
+// characters code page 437 lacks: that one came as its raw UTF-8 bytes.
+std::string ToUtf8Name(std::string_view typed) {
+  bool raw = IsValidUtf8(typed) && !Utf8ToCp437(typed).has_value();
+  return raw ? std::string(typed) : Cp437ToUtf8(typed);
+}
 
 std::string ToCp437Name(std::string_view on_disk) {
   auto cp437 = Utf8ToCp437(on_disk);
   return cp437 ? *cp437 : std::string(on_disk);
 }
 
-// Upper-cases the ASCII letters only: enough to match a typed name against
-// the names on disk without touching bytes that are not letters.
-std::string FoldCase(std::string_view text) {
-  std::string out(text);
+// A name on disk (UTF-8) folded for a comparison without regard to case:
+// in code page 437 with its national letters where the name converts,
+// else its ASCII letters only.
+std::string FoldCase(std::string_view on_disk) {
+  std::string out = ToCp437Name(on_disk);
+  bool cp437 = Utf8ToCp437(on_disk).has_value();
   for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    auto b = static_cast<uint8_t>(c);
+    if (cp437 || b < 0x80) c = static_cast<char>(Cp437UpperCase(b));
   }
   return out;
 }
