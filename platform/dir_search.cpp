@@ -108,7 +108,6 @@ struct PendingRead {
   std::shared_ptr<DirHandle> parent;  // stays open until the read is done
   std::string disk_name;
   std::mutex mutex;
-  std::condition_variable done_signal;
   State state = State::Queued;
   std::shared_ptr<Listing> result;
   uint16_t error = dos_error::kNone;
@@ -193,20 +192,19 @@ class WorkerPool {
     }
   }
 
-  // Queues a batch of deletions; the caller waits while kQueuedEraseBatches
-  // are queued, so the names waiting stay bounded.
+  // Queues a batch of deletions. With kQueuedEraseBatches already queued
+  // the caller deletes the batch itself: the names waiting stay bounded and
+  // the walker never waits for a worker.
   void QueueErasures(EraseBatch batch) {
     {
       std::lock_guard lock(batch.dir->mutex);
       ++batch.dir->queued_erasures;
     }
     {
-      std::unique_lock lock(mutex_);
-      room_.wait(lock, [this] { return stopping_ || erasures_.size() < kQueuedEraseBatches; });
-      if (!stopping_) {
+      std::lock_guard lock(mutex_);
+      if (!stopping_ && erasures_.size() < kQueuedEraseBatches) {
         ++unfinished_erasures_;
         erasures_.push_back(std::move(batch));
-        lock.unlock();
         wake_.notify_one();
         return;
       }
@@ -214,10 +212,25 @@ class WorkerPool {
     batch.Run();
   }
 
-  // Waits until every queued deletion is done.
-  void FinishErasures() {
+  // Runs here the queued batches of one directory (all with a null `dir`)
+  // that no worker has taken yet, then waits for those that one has.
+  void FinishErasures(const DirHandle* dir) {
+    std::deque<EraseBatch> mine;
+    {
+      std::lock_guard lock(mutex_);
+      for (auto it = erasures_.begin(); it != erasures_.end();) {
+        if (dir == nullptr || it->dir.get() == dir) {
+          mine.push_back(std::move(*it));
+          it = erasures_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (EraseBatch& batch : mine) batch.Run();
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [this] { return unfinished_erasures_ == 0; });
+    unfinished_erasures_ -= mine.size();
+    if (dir == nullptr) done_.wait(lock, [this] { return unfinished_erasures_ == 0; });
   }
 
  private:
@@ -232,12 +245,11 @@ class WorkerPool {
           EraseBatch batch = std::move(erasures_.front());
           erasures_.pop_front();
           lock.unlock();
-          room_.notify_all();
           batch.Run();
           lock.lock();
           --unfinished_erasures_;
           lock.unlock();
-          room_.notify_all();
+          done_.notify_all();
           continue;
         }
         job = stack_.back().lock();
@@ -257,13 +269,12 @@ class WorkerPool {
         job->error = error;
         job->state = PendingRead::State::Done;
       }
-      job->done_signal.notify_all();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable room_;
+  std::condition_variable done_;
   std::vector<std::weak_ptr<PendingRead>> stack_;
   std::deque<EraseBatch> erasures_;
   size_t unfinished_erasures_ = 0;
@@ -471,13 +482,14 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
     if (ahead) {
       --listing_->readahead_waiting;
       std::unique_lock lock(ahead->mutex);
-      if (ahead->state == PendingRead::State::Queued) {
-        ahead->state = PendingRead::State::Claimed;
-      } else {
-        ahead->done_signal.wait(lock, [&] { return ahead->state == PendingRead::State::Done; });
+      if (ahead->state == PendingRead::State::Done) {
         result = std::move(ahead->result);
         err = ahead->error;
         read_here = false;
+      } else {
+        // Not read yet, or a worker is at it: reading it here costs less
+        // than waiting for a worker that a busy machine may not run soon.
+        ahead->state = PendingRead::State::Claimed;
       }
     }
     if (read_here) result = ReadListing(listing_->dir->fd, e.disk_name.c_str(), &err);
@@ -533,12 +545,15 @@ uint16_t DirSearch::RemoveFoundDirectory() const {
   if (!listing_ || index_ >= listing_->entries.size()) return dos_error::kPathNotFound;
   const Entry& e = listing_->entries[index_];
   if (e.kind != EntryKind::Directory) return dos_error::kAccessDenied;
-  if (auto opened = e.opened.lock()) opened->WaitForErasures();
+  if (auto opened = e.opened.lock()) {
+    Workers().FinishErasures(opened.get());
+    opened->WaitForErasures();
+  }
   return unlinkat(listing_->dir->fd, e.disk_name.c_str(), AT_REMOVEDIR) == 0
              ? dos_error::kNone
              : DosErrorOf(errno, dos_error::kAccessDenied);
 }
 
-void FinishQueuedErasures() { Workers().FinishErasures(); }
+void FinishQueuedErasures() { Workers().FinishErasures(nullptr); }
 
 }  // namespace platform
