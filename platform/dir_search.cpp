@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/dos_directories.h"
-#include "platform/dos_errno.h"
 
 namespace platform {
 
@@ -185,11 +185,7 @@ class WorkerPool {
         queued += b->size();
       }
     }
-    if (queued == 1) {
-      wake_.notify_one();
-    } else if (queued > 1) {
-      wake_.notify_all();
-    }
+    for (size_t i = 0; i < std::min(queued, threads_.size()); ++i) wake_.notify_one();
   }
 
   // Queues a batch of deletions. With kQueuedEraseBatches already queued
@@ -349,10 +345,16 @@ uint8_t AttributesOf(const Entry& e) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// A directory that is not there is a path not found, as for a DOS search.
+uint16_t DirectoryError(int err) {
+  uint16_t error = DosErrorFromErrno(err);
+  return error == dos_error::kFileNotFound ? dos_error::kPathNotFound : error;
+}
+
 std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* error) {
   int fd = openat(at_fd, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    *error = DosErrorOf(errno, dos_error::kPathNotFound);
+    *error = DirectoryError(errno);
     return nullptr;
   }
   auto listing = std::make_shared<Listing>();
@@ -376,7 +378,7 @@ std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* erro
   for (;;) {
     long got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
     if (got < 0) {
-      *error = DosErrorOf(errno, dos_error::kPathNotFound);
+      *error = DirectoryError(errno);
       return nullptr;
     }
     if (got == 0) break;
@@ -512,7 +514,7 @@ uint16_t DirSearch::SetFoundAttributes(uint8_t attributes) const {
   if (wanted == permissions) return dos_error::kNone;
   int rc = e.kind == EntryKind::Dot ? fchmod(listing_->dir->fd, wanted)
                                     : fchmodat(listing_->dir->fd, e.disk_name.c_str(), wanted, AT_SYMLINK_NOFOLLOW);
-  return rc == 0 ? dos_error::kNone : DosErrorOf(errno, dos_error::kAccessDenied);
+  return rc == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
 }
 
 uint16_t DirSearch::EraseFound() const {
@@ -525,7 +527,7 @@ uint16_t DirSearch::EraseFound() const {
     default: break;
   }
   return unlinkat(listing_->dir->fd, e.disk_name.c_str(), 0) == 0 ? dos_error::kNone
-                                                                  : DosErrorOf(errno, dos_error::kAccessDenied);
+                                                                  : DosErrorFromErrno(errno);
 }
 
 void DirSearch::QueueEraseFound() {
@@ -551,7 +553,7 @@ uint16_t DirSearch::RemoveFoundDirectory() const {
   }
   return unlinkat(listing_->dir->fd, e.disk_name.c_str(), AT_REMOVEDIR) == 0
              ? dos_error::kNone
-             : DosErrorOf(errno, dos_error::kAccessDenied);
+             : DosErrorFromErrno(errno);
 }
 
 void FinishQueuedErasures() { Workers().FinishErasures(nullptr); }

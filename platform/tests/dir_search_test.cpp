@@ -251,7 +251,7 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
       {"sub", root + "\\Sub"},            // case-insensitive match
       {"SUB\\..\\Sub/", root + "\\Sub"},  // both separators, ".." lexical
       {"Both", root + "\\Both"},          // an exact match wins
-      {"bOTh", root + "\\bOTh"},          // ambiguous: kept as typed
+      {"bOTh", root + "\\BOTH"},          // ambiguous: the same one every time
       {"new\\x", root + "\\new\\x"},
       {"\\", "C:\\"},
       {"C:\\..\\..", "C:\\"},
