@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -136,6 +140,27 @@ struct EraseBatch {
   }
 };
 
+// Workers only for processors that would otherwise idle: on a machine
+// already busy (the one-minute load at or above the processor count) the
+// walker does all its work itself, as threads would only take turns with it.
+// VANTOREL_WALK_WORKERS=N sets the number (tests, benchmarks).
+unsigned WorkerCount() {
+  if (const char* forced = std::getenv("VANTOREL_WALK_WORKERS")) {
+    return static_cast<unsigned>(std::clamp(std::atoi(forced), 0, 64));
+  }
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
+                                                                  : static_cast<int>(std::thread::hardware_concurrency());
+  double load = 0;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+    std::fclose(f);
+  }
+  int idle = cpus - static_cast<int>(std::ceil(load));
+  return static_cast<unsigned>(std::clamp(idle - 1, 0, 8));
+}
+
 // Worker threads for the walkers. Reads: the newest queued subdirectory
 // first; a listing queues its subdirectories so that the next directory a
 // depth-first walk enters is on top. Deletions: queued batches in order,
@@ -144,9 +169,7 @@ struct EraseBatch {
 class WorkerPool {
  public:
   WorkerPool() {
-    unsigned cpus = std::thread::hardware_concurrency();
-    unsigned count = std::clamp(cpus == 0 ? 2u : cpus - 1, 1u, 8u);
-    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < WorkerCount(); ++i) threads_.emplace_back([this] { Work(); });
   }
   ~WorkerPool() {
     {
@@ -162,6 +185,7 @@ class WorkerPool {
   // until the readahead as a whole holds kReadaheadListings. The listings'
   // batches go on the stack so that the first listing's first entry is on top.
   void QueueSubdirectories(std::initializer_list<const Listing*> by_priority, size_t ahead, bool background) {
+    if (threads_.empty()) return;
     std::vector<std::vector<std::weak_ptr<PendingRead>>> batches;
     for (const Listing* listing : by_priority) {
       auto& batch = batches.emplace_back();
@@ -198,7 +222,7 @@ class WorkerPool {
     }
     {
       std::lock_guard lock(mutex_);
-      if (!stopping_ && erasures_.size() < kQueuedEraseBatches) {
+      if (!stopping_ && !threads_.empty() && erasures_.size() < kQueuedEraseBatches) {
         ++unfinished_erasures_;
         erasures_.push_back(std::move(batch));
         wake_.notify_one();
@@ -343,6 +367,8 @@ uint8_t AttributesOf(const Entry& e) {
   return a;
 }
 
+struct stat root_dir{};
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A directory that is not there is a path not found, as for a DOS search.
@@ -360,8 +386,9 @@ std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* erro
   auto listing = std::make_shared<Listing>();
   listing->dir = std::make_shared<DirHandle>(fd);
 
-  struct stat self{}, root{};
-  if (fstat(fd, &self) == 0 && stat("/", &root) == 0) listing->is_root = SameFile(self, root);
+  struct stat self{};
+  static const bool root_known = stat("/", &root_dir) == 0;
+  if (fstat(fd, &self) == 0 && root_known) listing->is_root = SameFile(self, root_dir);
   if (!listing->is_root) {
     Entry dot;
     dot.disk_name = ".";

@@ -7,6 +7,9 @@
 # whose output is read and dropped). Also checks that dt's byte total is the
 # apparent size of the non-hidden regular files, and that v-dp leaves nothing.
 #
+# The walkers choose their worker threads from the idle processors (none on
+# a machine already fully busy); the rows "8 workers" force eight.
+#
 # bench/treetools/compare.sh [DIRECTORIES FILES RUNS]; needs a release build.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -18,6 +21,7 @@ master="$scratch/master" work="$scratch/work"
 term="python3 $here/on_terminal.py"
 
 python3 "$here/make_tree.py" "$master" "$dirs" "$files"
+load="$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 
 # dt's total against an independent count of the same files.
 counted=$(find "$master" -type f ! -name '.*' -printf '%s\n' | awk '{s += $1} END {print s}')
@@ -27,6 +31,7 @@ echo "dt total $shown bytes; non-hidden regular files $counted bytes"
 
 hyperfine -N --warmup 2 --runs "$runs" --export-markdown "$scratch/dt.md" \
   -n "dt > /dev/null" "$bin/dt $master" \
+  -n "dt > /dev/null, 8 workers" "env VANTOREL_WALK_WORKERS=8 $bin/dt $master" \
   -n "du > /dev/null" "du -s --apparent-size $master" \
   -n "dt on a terminal" "$term $bin/dt $master" \
   -n "du on a terminal" "$term du -s --apparent-size $master"
@@ -34,6 +39,7 @@ hyperfine -N --warmup 2 --runs "$runs" --export-markdown "$scratch/dt.md" \
 fresh="rm -rf $work && cp -a $master $work"
 hyperfine -N --runs "$runs" --prepare "bash -c '$fresh'" --export-markdown "$scratch/dp.md" \
   -n "v-dp > /dev/null" "$bin/v-dp $work DO_NOT_ASK" \
+  -n "v-dp > /dev/null, 8 workers" "env VANTOREL_WALK_WORKERS=8 $bin/v-dp $work DO_NOT_ASK" \
   -n "rm -rf" "rm -rf $work" \
   -n "v-dp on a terminal" "$term $bin/v-dp $work DO_NOT_ASK" \
   -n "rm -rf on a terminal" "$term rm -rf $work"
@@ -46,7 +52,10 @@ cat "$scratch/dt.md" "$scratch/dp.md"
 # Ratios from the exported means (seconds, column 2).
 mean() { grep -F "| \`$2\`" "$scratch/$1.md" | awk -F'|' '{gsub(/ /, "", $3); split($3, a, "±"); print a[1]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", b / a}'; }
+echo "load before the runs: $load"
 echo "dt speed-up over du:        $(ratio "$(mean dt 'dt > /dev/null')" "$(mean dt 'du > /dev/null')") (to /dev/null)," \
+     "$(ratio "$(mean dt 'dt > /dev/null, 8 workers')" "$(mean dt 'du > /dev/null')") (to /dev/null, 8 workers)," \
      "$(ratio "$(mean dt 'dt on a terminal')" "$(mean dt 'du on a terminal')") (on a terminal)"
 echo "v-dp speed-up over rm -rf:  $(ratio "$(mean dp 'v-dp > /dev/null')" "$(mean dp 'rm -rf')") (to /dev/null)," \
+     "$(ratio "$(mean dp 'v-dp > /dev/null, 8 workers')" "$(mean dp 'rm -rf')") (to /dev/null, 8 workers)," \
      "$(ratio "$(mean dp 'v-dp on a terminal')" "$(mean dp 'rm -rf on a terminal')") (on a terminal)"

@@ -29,7 +29,13 @@ struct Scene {
   std::string DosTop() const { return scratch.DosRoot() + "\\tree"; }
 };
 
-TEST(VDp, RemovesEveryKindOfEntryAndNothingOutside) {
+class VDpWorkers : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { testing::SetWalkWorkers(GetParam()); }
+  void TearDown() override { testing::SetWalkWorkers("4"); }
+};
+
+TEST_P(VDpWorkers, RemovesEveryKindOfEntryAndNothingOutside) {
   Scene s;
   TempTree outside;
   outside.Dir("dir");
@@ -66,6 +72,9 @@ TEST(VDp, RemovesEveryKindOfEntryAndNothingOutside) {
                 kRule + "     2.001.184     8   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\r\n" +
                 "                       Killed 3 directories in S seconds\r\n");
 }
+
+// Alone, and with reader and deleter threads.
+INSTANTIATE_TEST_SUITE_P(WalkWorkers, VDpWorkers, ::testing::Values("0", "4"));
 
 TEST(VDp, AsksUnlessToldNotToAndGoesOnOnlyAfterYes) {
   struct Case {

@@ -31,7 +31,13 @@ std::string DirLine(const std::string& shown, const std::string& figures) {
 std::string DirectoriesCounted(const std::string& output) { return testing::NumberAfter(output, "Searched "); }
 
 // Each directory has one subdirectory at most, so the order is fixed.
-TEST(Dt, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
+class DtWorkers : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { testing::SetWalkWorkers(GetParam()); }
+  void TearDown() override { testing::SetWalkWorkers("4"); }
+};
+
+TEST_P(DtWorkers, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
   TempTree outside, t;
   outside.File("big", 1 << 20);
   t.File("a.txt", 100);
@@ -60,6 +66,9 @@ TEST(Dt, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
       "                       Searched 4 directories in S seconds\r\n";
   EXPECT_EQ(WithoutSeconds(run.output), expected);
 }
+
+// Alone, and with reader threads.
+INSTANTIATE_TEST_SUITE_P(WalkWorkers, DtWorkers, ::testing::Values("0", "4"));
 
 TEST(Dt, TopPathForms) {
   TempTree t;

@@ -14,6 +14,10 @@ struct RunResult {
 
 enum class RunAs { Caller, Nobody };
 
+// The walkers' worker threads (VANTOREL_WALK_WORKERS) in the programs run:
+// a few by default, whatever the machine's load; "0" for none.
+void SetWalkWorkers(const std::string& count);
+
 // Standard input is `input` (then end of input); output through a pipe.
 // RunAs::Nobody runs the program as user and group 65534 when the caller is
 // root, so that permissions bind it.
