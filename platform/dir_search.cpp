@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <atomic>
 #include <condition_variable>
@@ -140,10 +138,9 @@ struct EraseBatch {
   }
 };
 
-// Workers only for processors that would otherwise idle: on a machine
-// already busy (the one-minute load at or above the processor count) the
-// walker does all its work itself, as threads would only take turns with it.
-// VANTOREL_WALK_WORKERS=N sets the number (tests, benchmarks).
+// One worker for each processor beside the walker's, at most eight: even on
+// a busy machine the workers win, as each thread gets its turn.
+// VANTOREL_WALK_WORKERS=N sets the number (0: the walker does all itself).
 unsigned WorkerCount() {
   if (const char* forced = std::getenv("VANTOREL_WALK_WORKERS")) {
     return static_cast<unsigned>(std::clamp(std::atoi(forced), 0, 64));
@@ -152,13 +149,7 @@ unsigned WorkerCount() {
   CPU_ZERO(&allowed);
   int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
                                                                   : static_cast<int>(std::thread::hardware_concurrency());
-  double load = 0;
-  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fscanf(f, "%lf", &load) != 1) load = 0;
-    std::fclose(f);
-  }
-  int idle = cpus - static_cast<int>(std::ceil(load));
-  return static_cast<unsigned>(std::clamp(idle - 1, 0, 8));
+  return static_cast<unsigned>(std::clamp(cpus - 1, 1, 8));
 }
 
 // Worker threads for the walkers. Reads: the newest queued subdirectory

@@ -7,8 +7,8 @@
 # whose output is read and dropped). Also checks that dt's byte total is the
 # apparent size of the non-hidden regular files, and that v-dp leaves nothing.
 #
-# The walkers choose their worker threads from the idle processors (none on
-# a machine already fully busy); the rows "8 workers" force eight.
+# The walkers run a worker thread for each processor beside their own, at
+# most eight; the rows "no workers" show them alone (VANTOREL_WALK_WORKERS=0).
 #
 # bench/treetools/compare.sh [DIRECTORIES FILES RUNS]; needs a release build.
 set -euo pipefail
@@ -31,7 +31,7 @@ echo "dt total $shown bytes; non-hidden regular files $counted bytes"
 
 hyperfine -N --warmup 2 --runs "$runs" --export-markdown "$scratch/dt.md" \
   -n "dt > /dev/null" "$bin/dt $master" \
-  -n "dt > /dev/null, 8 workers" "env VANTOREL_WALK_WORKERS=8 $bin/dt $master" \
+  -n "dt > /dev/null, no workers" "env VANTOREL_WALK_WORKERS=0 $bin/dt $master" \
   -n "du > /dev/null" "du -s --apparent-size $master" \
   -n "dt on a terminal" "$term $bin/dt $master" \
   -n "du on a terminal" "$term du -s --apparent-size $master"
@@ -39,7 +39,7 @@ hyperfine -N --warmup 2 --runs "$runs" --export-markdown "$scratch/dt.md" \
 fresh="rm -rf $work && cp -a $master $work"
 hyperfine -N --runs "$runs" --prepare "bash -c '$fresh'" --export-markdown "$scratch/dp.md" \
   -n "v-dp > /dev/null" "$bin/v-dp $work DO_NOT_ASK" \
-  -n "v-dp > /dev/null, 8 workers" "env VANTOREL_WALK_WORKERS=8 $bin/v-dp $work DO_NOT_ASK" \
+  -n "v-dp > /dev/null, no workers" "env VANTOREL_WALK_WORKERS=0 $bin/v-dp $work DO_NOT_ASK" \
   -n "rm -rf" "rm -rf $work" \
   -n "v-dp on a terminal" "$term $bin/v-dp $work DO_NOT_ASK" \
   -n "rm -rf on a terminal" "$term rm -rf $work"
@@ -54,8 +54,8 @@ mean() { grep -F "| \`$2\`" "$scratch/$1.md" | awk -F'|' '{gsub(/ /, "", $3); sp
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", b / a}'; }
 echo "load before the runs: $load"
 echo "dt speed-up over du:        $(ratio "$(mean dt 'dt > /dev/null')" "$(mean dt 'du > /dev/null')") (to /dev/null)," \
-     "$(ratio "$(mean dt 'dt > /dev/null, 8 workers')" "$(mean dt 'du > /dev/null')") (to /dev/null, 8 workers)," \
+     "$(ratio "$(mean dt 'dt > /dev/null, no workers')" "$(mean dt 'du > /dev/null')") (to /dev/null, no workers)," \
      "$(ratio "$(mean dt 'dt on a terminal')" "$(mean dt 'du on a terminal')") (on a terminal)"
 echo "v-dp speed-up over rm -rf:  $(ratio "$(mean dp 'v-dp > /dev/null')" "$(mean dp 'rm -rf')") (to /dev/null)," \
-     "$(ratio "$(mean dp 'v-dp > /dev/null, 8 workers')" "$(mean dp 'rm -rf')") (to /dev/null, 8 workers)," \
+     "$(ratio "$(mean dp 'v-dp > /dev/null, no workers')" "$(mean dp 'rm -rf')") (to /dev/null, no workers)," \
      "$(ratio "$(mean dp 'v-dp on a terminal')" "$(mean dp 'rm -rf on a terminal')") (on a terminal)"
