@@ -12,8 +12,10 @@
 
 namespace uucode {
 
-// Files are read and written in blocks of this size.
-inline constexpr size_t kIoBlockSize = size_t{1} << 18;
+// Files are read and written in blocks of this size: few system calls, and
+// small enough that the kernel's copies stay in the processor's cache
+// (larger blocks measured slower).
+inline constexpr size_t kIoBlockSize = size_t{1} << 16;
 
 size_t ReadOrStop(platform::DosFile& file, std::string_view name, std::span<uint8_t> buffer);
 void WriteOrStop(platform::DosFile& file, std::string_view name, std::span<const uint8_t> bytes);

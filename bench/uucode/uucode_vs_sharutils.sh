@@ -5,16 +5,19 @@
 #
 #   bash bench/uucode/uucode_vs_sharutils.sh [size_mib] [rounds]
 #
-# Each command runs `rounds` times; the best wall time counts. Outputs are
+# Each command runs `rounds` times under hyperfine; the best wall time
+# counts, and the mean processor time is shown beside it. Outputs are
 # checked byte for byte before any figure is printed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 size_mib="${1:-64}"
-rounds="${2:-5}"
+rounds="${2:-10}"
 vcode="$PWD/build/release/bin/v-code"
 [ -x "$vcode" ] || { echo "build first: cmake --build --preset release" >&2; exit 1; }
 command -v uuencode >/dev/null || { echo "needs sharutils (tools/install-deps.sh)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (tools/install-deps.sh)" >&2; exit 1; }
+for tool in hyperfine /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (tools/install-deps.sh)" >&2; exit 1; }
+done
 
 base=/dev/shm
 [ -d "$base" ] && [ -w "$base" ] || base="${TMPDIR:-/tmp}"
@@ -23,31 +26,23 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/d" "$work/p"
 head -c "$((size_mib << 20))" /dev/urandom > "$work/data.bin"
 
-# best_of OUTPUT COMMAND...: runs the command `rounds` times in $work, each
-# time into a fresh OUTPUT (removed beforehand, untimed); prints the best
-# wall time and the best processor time (user + system), in milliseconds.
+# best_of OUTPUT COMMAND: runs the shell command `rounds` times in $work
+# (after one warm-up run) with hyperfine, each time into a fresh OUTPUT,
+# removed beforehand and untimed; prints the best wall time and the mean
+# processor time (user + system), in milliseconds.
 best_of() {
-  local output="$1"
-  shift
-  local best_wall="" best_cpu=""
-  for _ in $(seq "$rounds"); do
-    rm -f "$work/$output"
-    local times
-    times=$(cd "$work" && /usr/bin/time -f '%e %U %S' "$@" 2>&1 >/dev/null | tail -n 1)
-    local wall cpu
-    wall=$(awk '{ printf "%d", $1 * 1000 }' <<<"$times")
-    cpu=$(awk '{ printf "%d", ($2 + $3) * 1000 }' <<<"$times")
-    if [ -z "$best_wall" ] || [ "$wall" -lt "$best_wall" ]; then best_wall=$wall; fi
-    if [ -z "$best_cpu" ] || [ "$cpu" -lt "$best_cpu" ]; then best_cpu=$cpu; fi
-  done
-  echo "$best_wall $best_cpu"
+  local output="$1" command="$2" csv="$work/times.csv"
+  (cd "$work" && hyperfine --style none --warmup 1 --runs "$rounds" \
+     --prepare "rm -f '$work/$output'" --export-csv "$csv" "$command" >/dev/null)
+  # command,mean,stddev,median,user,system,min,max, in seconds
+  awk -F, 'NR == 2 { printf "%d %d\n", $7 * 1000 + 0.5, ($5 + $6) * 1000 + 0.5 }' "$csv"
 }
 
-read -r enc_ours enc_ours_cpu < <(best_of DATA.UUE "$vcode" E data.bin)
-read -r enc_peer enc_peer_cpu < <(best_of peer.uue sh -c 'exec uuencode data.bin data.bin > peer.uue')
+read -r enc_ours enc_ours_cpu < <(best_of DATA.UUE "'$vcode' E data.bin > /dev/null")
+read -r enc_peer enc_peer_cpu < <(best_of peer.uue "uuencode data.bin data.bin > peer.uue")
 cp "$work/DATA.UUE" "$work/d/DATA.UUE"
-read -r dec_ours dec_ours_cpu < <(best_of d/DATA.BIN sh -c "cd d && exec '$vcode' D DATA.UUE")
-read -r dec_peer dec_peer_cpu < <(best_of peer.out uudecode -o peer.out peer.uue)
+read -r dec_ours dec_ours_cpu < <(best_of d/DATA.BIN "cd d && '$vcode' D DATA.UUE > /dev/null")
+read -r dec_peer dec_peer_cpu < <(best_of peer.out "uudecode -o peer.out peer.uue")
 
 # The figures count only when every output is right.
 (cd "$work" && uudecode -o check.bin DATA.UUE) && cmp -s "$work/check.bin" "$work/data.bin" \
@@ -60,10 +55,10 @@ cmp -s "$work/p/data.bin" "$work/data.bin" || { echo "v-code D did not restore u
 rate() { awk -v mib="$size_mib" -v ms="$1" 'BEGIN { printf "%6.0f MiB/s", mib * 1000 / (ms > 0 ? ms : 1) }'; }
 ratio() { awk -v ours="$1" -v peer="$2" 'BEGIN { printf "%.2fx", peer / (ours > 0 ? ours : 1) }'; }
 line() {  # what ours peer ours_cpu peer_cpu peer_name
-  printf '  %s  v-code %5d ms %s   %s %5d ms %s   ratio %s   (processor time %d / %d ms, ratio %s)\n' \
+  printf '  %s  v-code %5d ms %s   %s %5d ms %s   ratio %s   (mean processor time %d / %d ms, ratio %s)\n' \
     "$1" "$2" "$(rate "$2")" "$6" "$3" "$(rate "$3")" "$(ratio "$2" "$3")" "$4" "$5" "$(ratio "$4" "$5")"
 }
-echo "UU throughput, ${size_mib} MiB random file in $base, best of $rounds, fresh output each run"
+echo "UU throughput, ${size_mib} MiB random file in $base, best of $rounds runs, fresh output each run"
 line encode "$enc_ours" "$enc_peer" "$enc_ours_cpu" "$enc_peer_cpu" uuencode
 line decode "$dec_ours" "$dec_peer" "$dec_ours_cpu" "$dec_peer_cpu" uudecode
 

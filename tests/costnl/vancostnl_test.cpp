@@ -288,6 +288,8 @@ TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
       {"020\r", false, "Programma afgebroken!"},  // the input ends at the question
       {"020\r?j", true, "Klaar!"},
       {"020\rJ", true, "Klaar!"},
+      {"020\nj", true, "Klaar!"},    // piped text ends its lines with LF
+      {"020\r\nj", true, "Klaar!"},  // CR LF is one Enter, not two
   };
   for (const auto& c : cases) {
     WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");

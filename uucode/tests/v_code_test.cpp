@@ -159,6 +159,17 @@ TEST_F(VCode, OutputThatCannotBeCreatedEndsWithTheErrorNumber) {
   EXPECT_EQ(run.exit_code, 5);  // access denied
 }
 
+TEST_F(VCode, AFailedWriteEndsWithTheErrorNumber) {
+  // Both outputs lead to a device that is always full.
+  fs::create_symlink("/dev/full", dir_ / "X.UUE");
+  fs::create_symlink("/dev/full", dir_ / "out.bin");
+  WriteFile(dir_ / "x.bin", testing_support::RandomBytes(100000, 1));
+  WriteFile(dir_ / "in.uue", "begin 644 out.bin\r\n#86)C\r\n`\r\nend\r\n");
+  for (const auto& args : {std::vector<std::string>{"E", "x.bin"}, std::vector<std::string>{"D", "in.uue"}}) {
+    EXPECT_EQ(RunVCode(dir_, args).exit_code, 39) << args[0];  // disk full
+  }
+}
+
 TEST_F(VCode, NoFileIsEmptiedWhileItIsRead) {
   // A.UUE encodes to A.UUE, and a text may name itself: either would empty
   // the input before it is read.
