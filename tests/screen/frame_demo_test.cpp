@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/temp_tree.h"
 #include "tests/harness/terminal_run.h"
 
 namespace {
@@ -172,7 +173,8 @@ TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
 }
 
 TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
-  const std::string out = ::testing::TempDir() + "frame_demo_stream.out";
+  const platform::testing::TempTree scratch;
+  const std::string out = scratch.Path("stream.out");
   const std::string command = ProgramPath("frame-demo") + " </dev/null >" + out + " 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::FILE* f = std::fopen(out.c_str(), "rb");
