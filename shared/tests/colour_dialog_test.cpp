@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/heap.h"
 #include "shared/key_reader.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
@@ -176,6 +177,15 @@ TEST_F(ColourDialog, ScreenCursorAndAttributeComeBack) {
   EXPECT_EQ(pc.cursor_end, shape_end);
   EXPECT_FALSE(InWindow);
   EXPECT_EQ(attribute, 0x98);
+}
+
+using ColourDialogDeathTest = ColourDialog;
+
+TEST_F(ColourDialogDeathTest, NoMemoryForTheWindowEndsTheProgramWith255) {
+  platform::SetHeapBudget(22 * 17 * 2);  // short of the window with its shadow
+  pc.PushKeys({kEnter});
+  uint8_t attribute = 0x07;
+  EXPECT_EXIT(SelectColour(kLeft0, kTop0, 0x0B, 0x07, attribute), ::testing::ExitedWithCode(255), "");
 }
 
 }  // namespace
