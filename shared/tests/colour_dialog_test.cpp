@@ -36,14 +36,7 @@ class ColourDialog : public ::testing::Test {
   void SetUp() override {
     StartUp();
     SetVideo(-1);
-    // A patterned screen, so that every restored cell is told apart.
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        CurAttr = static_cast<uint8_t>((col * 3 + row) & 0x7F);
-        WriteAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row),
-                std::string(1, static_cast<char>('a' + (col + row * 5) % 26)));
-      }
-    }
+    pc.FillPattern();
     CurAttr = 0x07;
     the_pc = &pc;
     screens_at_key_wait.clear();
