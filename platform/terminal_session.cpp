@@ -125,4 +125,10 @@ void RefreshScreen() {
   WriteOut(s.renderer.Update(CapturePicture(TheMachine()), size->columns, size->rows));
 }
 
+void EndFullScreen() {
+  if (!TheSession().active) return;
+  FinalRefresh();
+  RestoreTerminal();
+}
+
 }  // namespace platform
