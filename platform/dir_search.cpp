@@ -81,14 +81,18 @@ using detail::Entry;
 using detail::EntryKind;
 using detail::Listing;
 
-// Listings that wait in the readahead, read or not.
+// Listings that wait in the readahead, read or not, and the entries of those read.
 std::atomic<size_t> pending_listings{0};
+std::atomic<size_t> pending_entries{0};
 
 // Subdirectories read ahead of the walker: in each directory on its way
 // down, and of a directory as soon as it is read in the background. These
 // bound the memory by the depth and the widest directory.
-constexpr size_t kReadaheadPerLevel = 32;
-constexpr size_t kReadaheadOnRead = 8;
+// The more that waits read, the less often a worker sleeps and must be woken
+// (dear on a virtual machine); kReadaheadEntries caps the names held.
+constexpr size_t kReadaheadPerLevel = 512;
+constexpr size_t kReadaheadOnRead = 64;
+constexpr size_t kReadaheadEntries = size_t{1} << 18;
 
 // Deletions are queued per directory in batches of up to kEraseBatchNames.
 constexpr size_t kEraseBatchNames = 64;
@@ -105,13 +109,17 @@ struct PendingRead {
       : parent(std::move(parent_dir)), disk_name(std::move(name)) {
     pending_listings.fetch_add(1, std::memory_order_relaxed);
   }
-  ~PendingRead() { pending_listings.fetch_sub(1, std::memory_order_relaxed); }
+  ~PendingRead() {
+    pending_listings.fetch_sub(1, std::memory_order_relaxed);
+    pending_entries.fetch_sub(entries, std::memory_order_relaxed);
+  }
 
   std::shared_ptr<DirHandle> parent;  // stays open until the read is done
   std::string disk_name;
   std::mutex mutex;
   State state = State::Queued;
   std::shared_ptr<Listing> result;
+  size_t entries = 0;  // of the result, while it waits here
   uint16_t error = dos_error::kNone;
 };
 
@@ -186,12 +194,13 @@ class WorkerPool {
         const Entry& e = entries[i];
         if (e.kind != EntryKind::Directory) continue;
         if (background && pending_listings.load(std::memory_order_relaxed) >= kReadaheadListings) break;
+        if (pending_entries.load(std::memory_order_relaxed) >= kReadaheadEntries) break;
         e.ahead = std::make_shared<PendingRead>(listing->dir, e.disk_name);
         ++listing->readahead_waiting;
         batch.push_back(e.ahead);
       }
     }
-    size_t queued = 0;
+    size_t queued = 0, idle = 0;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
@@ -199,8 +208,9 @@ class WorkerPool {
         stack_.insert(stack_.end(), b->rbegin(), b->rend());
         queued += b->size();
       }
+      idle = idle_workers_;
     }
-    for (size_t i = 0; i < std::min(queued, threads_.size()); ++i) wake_.notify_one();
+    for (size_t i = 0; i < std::min(queued, idle); ++i) wake_.notify_one();
   }
 
   // Queues a batch of deletions. With kQueuedEraseBatches already queued
@@ -216,7 +226,7 @@ class WorkerPool {
       if (!stopping_ && !threads_.empty() && erasures_.size() < kQueuedEraseBatches) {
         ++unfinished_erasures_;
         erasures_.push_back(std::move(batch));
-        wake_.notify_one();
+        if (idle_workers_ > 0) wake_.notify_one();
         return;
       }
     }
@@ -250,7 +260,9 @@ class WorkerPool {
       std::shared_ptr<PendingRead> job;
       {
         std::unique_lock lock(mutex_);
+        ++idle_workers_;
         wake_.wait(lock, [this] { return stopping_ || !stack_.empty() || !erasures_.empty(); });
+        --idle_workers_;
         if (stopping_) return;
         if (stack_.empty()) {
           EraseBatch batch = std::move(erasures_.front());
@@ -276,6 +288,8 @@ class WorkerPool {
       auto result = ReadListing(job->parent->fd, job->disk_name.c_str(), &error);
       {
         std::lock_guard lock(job->mutex);
+        job->entries = result ? result->entries.size() : 0;
+        pending_entries.fetch_add(job->entries, std::memory_order_relaxed);
         job->result = std::move(result);
         job->error = error;
         job->state = PendingRead::State::Done;
@@ -289,6 +303,7 @@ class WorkerPool {
   std::vector<std::weak_ptr<PendingRead>> stack_;
   std::deque<EraseBatch> erasures_;
   size_t unfinished_erasures_ = 0;
+  size_t idle_workers_ = 0;  // waiting for work
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -508,14 +523,16 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
         read_here = false;
       } else {
         // Not read yet, or a worker is at it: reading it here costs less
-        // than waiting for a worker that a busy machine may not run soon.
+        // than waiting to be woken when the worker is done.
         ahead->state = PendingRead::State::Claimed;
       }
     }
     if (read_here) result = ReadListing(listing_->dir->fd, e.disk_name.c_str(), &err);
     if (result) e.opened = result->dir;
-    // The new directory is walked next, then the rest of this one.
-    Workers().QueueSubdirectories({result.get(), listing_.get()}, kReadaheadPerLevel, false);
+    // The new directory is walked next, then the rest of this one; this one
+    // is topped up in halves, so that workers are woken for several at once.
+    const Listing* rest = listing_->readahead_waiting <= kReadaheadPerLevel / 2 ? listing_.get() : nullptr;
+    Workers().QueueSubdirectories({result.get(), rest}, kReadaheadPerLevel, false);
   }
   if (error) *error = err;
   return DirListing(std::move(result));
