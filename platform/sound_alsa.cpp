@@ -47,7 +47,7 @@ struct TimedChange {
 
 class AlsaBackend final : public SoundBackend {
  public:
-  explicit AlsaBackend(snd_pcm_t* pcm) : pcm_(pcm), start_us_(MonotonicMicros()) {
+  explicit AlsaBackend(snd_pcm_t* pcm) : pcm_(pcm) {
     player_ = std::thread([this] { Play(); });
   }
   ~AlsaBackend() override { Finish(); }
@@ -80,7 +80,7 @@ class AlsaBackend final : public SoundBackend {
  private:
   // Frames handed over but not yet heard. A device that buffers says so
   // itself; one that swallows frames at once (ALSA's null device) says 0,
-  // and then the monotonic clock since opening stands in for it.
+  // and then the monotonic clock since the first frame stands in for it.
   uint64_t QueuedInDevice() const {
     snd_pcm_sframes_t delay = 0;
     if (device_ok_ && snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) return static_cast<uint64_t>(delay);
@@ -95,14 +95,16 @@ class AlsaBackend final : public SoundBackend {
   void Play() {
     std::vector<int16_t> samples(kPeriodFrames);
     std::unique_lock lock(mutex_);
+    // Nothing sounds before the program's first change or wait. The device's
+    // time starts with its first frame, however long after the opening that
+    // comes or however late this thread first gets to run: a clock started
+    // earlier would count the delay as played and carry the first tone on.
+    wake_.wait(lock, [&] { return finishing_ || timeline_ > 0 || !changes_.empty(); });
+    start_us_ = MonotonicMicros();
     for (;;) {
       const uint64_t queued = QueuedInDevice();
       if (played_ >= timeline_) {
         if (finishing_) break;
-        if (played_ == 0 && changes_.empty()) {  // the program's first change is on its way
-          wake_.wait(lock);
-          continue;
-        }
         // Nothing on the timeline: keep the current output sounding, but only
         // once the device is about to run dry, so that a late change still
         // lands in time.
@@ -154,7 +156,7 @@ class AlsaBackend final : public SoundBackend {
   }
 
   snd_pcm_t* pcm_;
-  const uint64_t start_us_;
+  uint64_t start_us_ = 0;  // the player's: when the first frame went to the device
   bool device_ok_ = true;  // the player's own (with pcm_); read by Finish after the join
 
   std::mutex mutex_;
