@@ -176,7 +176,6 @@ uint64_t NanosOf(clockid_t id) {
 }
 
 bool ConstantRateTimeStampCounter() {
-  if (prctl(PR_GET_TSC) == -1) return false;
   int tsc_mode = 0;
   if (prctl(PR_GET_TSC, &tsc_mode) != 0 || tsc_mode != PR_TSC_ENABLE) return false;
   if (HostCpuid(0x80000000u).eax < 0x80000007u) return false;

@@ -28,6 +28,7 @@ constexpr TimingClass kTimingClasses[] = {
 };
 
 constexpr int kTimedRepeats = 20;
+constexpr int kTimings = 8;
 constexpr uint32_t kTenthOfTimerHz = 119318;
 constexpr uint8_t kChannel2OneShot = 0xB8;  // channel 2, low then high byte, mode 4, binary
 constexpr uint8_t kChannel2Gate = 0x01;
@@ -88,7 +89,11 @@ ClockRate ClockRateOfTensOfHz(uint32_t tens_of_hz) {
 ClockRate MeasureClockRate(int16_t processor_class) {
   platform::Machine& m = platform::TheMachine();
   const int timing_class = TimingClassOf(processor_class);
-  const uint16_t ticks = TimeInstructionTicks(m, kTimingClasses[timing_class - 1]);
+  // Under DOS the timing runs with interrupts off. A host cannot switch them
+  // off, so the least disturbed of a few timings counts (a simulated
+  // machine gives the same ticks every time).
+  uint16_t ticks = 0xFFFF;
+  for (int i = 0; i < kTimings; ++i) ticks = std::min(ticks, TimeInstructionTicks(m, kTimingClasses[timing_class - 1]));
   uint32_t tens_of_hz = ClockRateTensOfHz(timing_class, ticks);
   if (tens_of_hz == 0) tens_of_hz = static_cast<uint32_t>(std::min<uint64_t>(platform::NominalClockHz(m) / 10, 0xFFFFFFFFu));
   return ClockRateOfTensOfHz(tens_of_hz);
