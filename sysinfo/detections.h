@@ -15,6 +15,19 @@
 //   DrawDiskCacheBlock.
 // Live loop: MeasureSpeedIndex + SpeedIndexText, ScreenThroughputTest (S),
 //   RunSoundTest (T), CacheOn / CacheOff after the choice box (C).
+//
+// Notes for the screen:
+// - DiskCacheBlockOf gives the texts of rows 17 to 22 in the window's
+//   coordinates; ReadDiskCacheStatistics is the draw-time query.
+// - CacheOn / CacheOff return CacheSwitchResult: NotPossible where the
+//   processor may not be switched (the host, whose multitasker state is
+//   Virtual, is refused earlier by the screen's own message).
+// - profile.cpu_vendor and profile.cpu_brand hold the CPUID vendor and
+//   brand string where the processor has CPUID (the host's, for example);
+//   empty otherwise.
+// - XmsFreeKb / EmsFreeKb return nullopt where the screen keeps "0kb".
+// - sysinfo/CMakeLists.txt builds every sysinfo/*.cpp but main.cpp into the
+//   library `sysinfo`, and v-info from main.cpp when it exists.
 
 #include "sysinfo/cache_switch.h"
 #include "sysinfo/disk_cache_detection.h"
