@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/cpu_probe.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "shared/format.h"
 #include "sysinfo/detections.h"
@@ -98,6 +99,13 @@ TEST(SpeedIndex, ClassScalesAndStopsAtItsLargestFigure) {
   shared::DecimalSeparator = ",";
   EXPECT_EQ(SpeedIndexText(1234), "123,4");
   EXPECT_EQ(SpeedIndexText(7), "0,7");
+}
+
+TEST(SpeedIndex, AWaitingKeyEndsTheMeasurementAtOnce) {
+  platform::SelectMachine("486-vga-sb");
+  static const platform::KeyStroke kKey[] = {{0x1F73, 0}};  // 's'
+  platform::UseScriptedKeys(kKey);
+  EXPECT_EQ(MeasureSpeedIndex(9), 0);
 }
 
 TEST(ScreenThroughput, PatternSlidesInCrossesAndSlidesOut) {
