@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cpu_probe.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/terminal_session.h"
 #include "shared/clock.h"
@@ -35,12 +36,6 @@ constexpr uint8_t kChannel2Gate = 0x01;
 constexpr uint8_t kTimerSpeedTimer = 6;
 constexpr int32_t kSpeedIndexHundredths = 100;
 constexpr int32_t kThroughputHundredths = 500;
-constexpr int kMultiplications = 100;
-
-// The factor of the speed loop, read from memory so that the compiler
-// cannot fold the multiplications away.
-volatile uint32_t speed_loop_factor = 2;
-volatile uint32_t speed_loop_result = 0;
 
 // blank, eight medium shades, two dark shades, four full blocks
 const std::string kThroughputPattern =
@@ -112,11 +107,12 @@ uint16_t SpeedIndexOfCount(int16_t processor_class, uint32_t count) {
 uint16_t MeasureSpeedIndex(int16_t processor_class) {
   shared::StampTimer(kTimerSpeedTimer);
   uint32_t count = 0;
-  while (shared::ElapsedHundredths(kTimerSpeedTimer) < kSpeedIndexHundredths && !shared::KitKeyPressed()) {
-    const uint32_t factor = speed_loop_factor;
-    uint32_t value = 1;
-    for (int i = 0; i < kMultiplications; ++i) value *= factor;
-    speed_loop_result = value;
+  platform::Machine& m = platform::TheMachine();
+  // The key test is the keyboard's own, which does not give up the time
+  // slice as the BIOS key test of a waiting program does: the loop must
+  // keep the processor busy for the second.
+  while (shared::ElapsedHundredths(kTimerSpeedTimer) < kSpeedIndexHundredths && !platform::KeyWaiting()) {
+    platform::RunSpeedLoopPass(m);
     if (count < 0xFFFFFFFFu) ++count;
   }
   return SpeedIndexOfCount(processor_class, count);
