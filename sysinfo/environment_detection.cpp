@@ -44,6 +44,19 @@ Regs Multiplex(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
 
 platform::MemoryImage& Memory() { return platform::TheMachine().Memory(); }
 
+bool BufferStartsWith(uint16_t offset, std::string_view bytes) {
+  for (uint16_t i = 0; i < bytes.size(); ++i) {
+    if (Memory().Read8(kBufferSegment, static_cast<uint16_t>(offset + i)) != static_cast<uint8_t>(bytes[i])) return false;
+  }
+  return true;
+}
+
+void FillBuffer(uint16_t offset, std::string_view bytes) {
+  for (uint16_t i = 0; i < bytes.size(); ++i) {
+    Memory().Write8(kBufferSegment, static_cast<uint16_t>(offset + i), static_cast<uint8_t>(bytes[i]));
+  }
+}
+
 std::string OneCharacter(uint8_t c) { return c == 0 ? std::string() : std::string(1, static_cast<char>(c)); }
 
 void ReadCountrySettings() {
@@ -105,11 +118,7 @@ bool DetectEms() {
   constexpr uint8_t kIret = 0xCF;
   if (Memory().Read8(vector.es, vector.bx) == kIret) return false;
 
-  constexpr std::string_view kName = "EMMXXXX0";
-  for (uint16_t i = 0; i <= kName.size(); ++i) {
-    Memory().Write8(kBufferSegment, static_cast<uint16_t>(kDeviceName + i),
-                    i < kName.size() ? static_cast<uint8_t>(kName[i]) : 0);
-  }
+  FillBuffer(kDeviceName, std::string_view("EMMXXXX0", 9));  // with its terminating 0
   Regs open;
   open.ax = 0x3D02;
   open.ds = kBufferSegment;
@@ -143,7 +152,7 @@ bool DetectEms() {
 }
 
 VersionPair DetectStacker() {
-  for (uint16_t i = 0; i < 8; ++i) Memory().Write8(kBufferSegment, static_cast<uint16_t>(kDiskBuffer + i), 0);
+  FillBuffer(kDiskBuffer, std::string_view("\0\0\0\0\0\0\0\0", 8));
   Regs r;
   r.ax = 0xCDCD;
   r.cx = 1;
@@ -152,11 +161,7 @@ VersionPair DetectStacker() {
   r.bx = kDiskBuffer;
   r = Call(0x25, r);
   const platform::MemoryImage& mem = Memory();
-  const bool signature = mem.Read8(kBufferSegment, kDiskBuffer) == 0xCD &&
-                         mem.Read8(kBufferSegment, kDiskBuffer + 1) == 0xCD &&
-                         mem.Read8(kBufferSegment, kDiskBuffer + 2) == 0x01 &&
-                         mem.Read8(kBufferSegment, kDiskBuffer + 3) == 0x00;
-  if (r.ax != 0xCDCD || !signature) return {};
+  if (r.ax != 0xCDCD || !BufferStartsWith(kDiskBuffer, std::string_view("\xCD\xCD\x01\x00", 4))) return {};
   const uint16_t offset = mem.Read16(kBufferSegment, kDiskBuffer + 4);
   const uint16_t segment = mem.Read16(kBufferSegment, kDiskBuffer + 6);
   const uint16_t word = mem.Read16(segment, static_cast<uint16_t>(offset + 2));
@@ -301,12 +306,10 @@ std::optional<VersionPair> QueryVesa() {
   r.ax = 0x4F00;
   r.es = kBufferSegment;
   r.di = kVesaBuffer;
-  for (uint16_t i = 0; i < 6; ++i) Memory().Write8(kBufferSegment, static_cast<uint16_t>(kVesaBuffer + i), 0);
+  FillBuffer(kVesaBuffer, std::string_view("\0\0\0\0\0\0", 6));
   r = Call(0x10, r);
   const platform::MemoryImage& mem = Memory();
-  const bool signature = mem.Read8(kBufferSegment, kVesaBuffer) == 'V' && mem.Read8(kBufferSegment, kVesaBuffer + 1) == 'E' &&
-                         mem.Read8(kBufferSegment, kVesaBuffer + 2) == 'S' && mem.Read8(kBufferSegment, kVesaBuffer + 3) == 'A';
-  if (r.al() != 0x4F || r.ah() != 0x00 || !signature) return std::nullopt;
+  if (r.al() != 0x4F || r.ah() != 0x00 || !BufferStartsWith(kVesaBuffer, "VESA")) return std::nullopt;
   return VersionPair{mem.Read8(kBufferSegment, kVesaBuffer + 5), mem.Read8(kBufferSegment, kVesaBuffer + 4)};
 }
 
