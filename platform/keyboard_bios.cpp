@@ -5,6 +5,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_lights.h"
 #include "platform/machine.h"
 #include "platform/terminal_session.h"
 
@@ -49,6 +50,7 @@ void NoteHeldKeys(Machine& m, const KeyStroke& key) {
 void WaitKey(Machine& m, Regs& r, bool enhanced) {
   // Refreshing now and then while waiting redraws after a resize or a stop.
   do {
+    KeyboardLightsFollowFlags(m);
     RefreshScreen();
   } while (!PeekKeyStroke(kKeyWaitSliceMs));
   const KeyStroke key = WaitKeyStroke();  // there now: taken at once
@@ -56,7 +58,8 @@ void WaitKey(Machine& m, Regs& r, bool enhanced) {
   r.ax = enhanced ? key.bios_key : AsOlderBios(key.bios_key);
 }
 
-void TestKey(Machine&, Regs& r, bool enhanced) {
+void TestKey(Machine& m, Regs& r, bool enhanced) {
+  KeyboardLightsFollowFlags(m);
   RefreshScreen();
   const auto key = PeekKeyStroke(kKeyTestWaitMs);  // returns at once when a key is there
   r.set_zero(!key);

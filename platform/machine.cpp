@@ -16,6 +16,7 @@
 #include "platform/exit.h"
 #include "platform/idle.h"
 #include "platform/keyboard_bios.h"
+#include "platform/keyboard_controller.h"
 #include "platform/mouse_driver.h"
 #include "platform/video_bios.h"
 #include "platform/profiles.h"
@@ -80,6 +81,7 @@ namespace {
 void InstallServices(Machine& machine) {
   InstallVideoServices(machine);
   InstallKeyboardServices(machine);
+  InstallKeyboardController(machine);
   InstallMouseServices(machine);
   InstallCodePageService(machine);
   InstallIdleServices(machine);

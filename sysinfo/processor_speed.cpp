@@ -99,12 +99,12 @@ std::string ClockRateText(int16_t processor_class, ClockRate rate) {
   return shared::NumText(rate.whole_mhz) + shared::DecimalSeparator + shared::NumTextZ(rate.hundredths, 2) + " MHz";
 }
 
-uint16_t SpeedIndexOfCount(int16_t processor_class, uint32_t count) {
+uint32_t SpeedIndexOfCount(int16_t processor_class, uint32_t count) {
   const uint64_t index = processor_class < 7 ? count / 5u : static_cast<uint64_t>(count) * 10u / 32u;
-  return static_cast<uint16_t>(std::min<uint64_t>(index, 0xFFFF));
+  return static_cast<uint32_t>(index);  // at most (2^32 - 1) * 10 / 32
 }
 
-uint16_t MeasureSpeedIndex(int16_t processor_class) {
+uint32_t MeasureSpeedIndex(int16_t processor_class) {
   shared::StampTimer(kTimerSpeedTimer);
   uint32_t count = 0;
   platform::Machine& m = platform::TheMachine();
@@ -118,8 +118,9 @@ uint16_t MeasureSpeedIndex(int16_t processor_class) {
   return SpeedIndexOfCount(processor_class, count);
 }
 
-std::string SpeedIndexText(uint16_t index) {
-  return shared::NumText(index / 10) + shared::DecimalSeparator + shared::NumText(index % 10);
+std::string SpeedIndexText(uint32_t index) {
+  return shared::NumText(static_cast<int32_t>(index / 10)) + shared::DecimalSeparator +
+         shared::NumText(static_cast<int32_t>(index % 10));
 }
 
 ThroughputRowWrite ThroughputRowOf(int position) {

@@ -32,12 +32,13 @@ ClockRate MeasureClockRate(int16_t processor_class);
 // information screen leaves the line).
 std::string ClockRateText(int16_t processor_class, ClockRate rate);
 
-// The index in tenths for a loop count, at most 65535.
-uint16_t SpeedIndexOfCount(int16_t processor_class, uint32_t count);
+// The index in tenths for a loop count. 32-bit: a modern processor runs
+// the loop far more often than a 16-bit index could count.
+uint32_t SpeedIndexOfCount(int16_t processor_class, uint32_t count);
 // Runs the loop for one second (timer 6) or until a key is waiting.
-uint16_t MeasureSpeedIndex(int16_t processor_class);
+uint32_t MeasureSpeedIndex(int16_t processor_class);
 // "123,4" by the decimal separator.
-std::string SpeedIndexText(uint16_t index);
+std::string SpeedIndexText(uint32_t index);
 
 // What one pass of the throughput test writes in one row: the column, the
 // text and what it adds to the counter; `position` is 1..95.
