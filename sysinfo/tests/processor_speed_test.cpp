@@ -89,16 +89,17 @@ TEST(ClockRate, TheHostProcessorOutrunsTheTimerAndShowsItsNominalRate) {
   EXPECT_NEAR(measured, kernel_mhz, kernel_mhz * 0.25);
 }
 
-TEST(SpeedIndex, ClassScalesAndStopsAtItsLargestFigure) {
-  struct Case { int16_t cls; uint32_t count; uint16_t index; };
+TEST(SpeedIndex, ClassScalesWithoutWrappingOnAFastProcessor) {
+  struct Case { int16_t cls; uint32_t count; uint32_t index; };
   const Case cases[] = {
-      {0, 500, 100},     {6, 4, 0},  {7, 32, 10},         {10, 3200, 1000},
-      {10, 10000000, 65535}, {7, 0xFFFFFFFFu, 65535}, {0, 0xFFFFFFFFu, 65535},
+      {0, 500, 100},          {6, 4, 0},  {7, 32, 10},  {10, 3200, 1000},
+      {10, 10000000, 3125000}, {7, 0xFFFFFFFFu, 1342177279}, {0, 0xFFFFFFFFu, 858993459},
   };
   for (const Case& c : cases) EXPECT_EQ(SpeedIndexOfCount(c.cls, c.count), c.index) << c.cls << " " << c.count;
   shared::DecimalSeparator = ",";
   EXPECT_EQ(SpeedIndexText(1234), "123,4");
   EXPECT_EQ(SpeedIndexText(7), "0,7");
+  EXPECT_EQ(SpeedIndexText(1342177279), "134217727,9");
 }
 
 TEST(SpeedIndex, AWaitingKeyEndsTheMeasurementAtOnce) {
