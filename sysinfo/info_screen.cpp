@@ -118,6 +118,13 @@ void DrawProcessorColumn(const SystemProfile& profile, const ColourScheme& colou
   }
   WriteAt(38, 15, "Cache");
   Highlight(38, 38, 15, colours);
+  // The maker and brand of a processor with CPUID, in the column's free rows.
+  constexpr uint8_t kFirstIdentityRow = 17, kLastIdentityRow = 23, kIdentityWidth = 10;
+  uint8_t row = kFirstIdentityRow;
+  for (const std::string& line : ProcessorIdentityLines(profile, kIdentityWidth)) {
+    if (row > kLastIdentityRow) break;
+    WriteAt(38, row++, line);
+  }
 }
 
 std::string MscdexText(const SystemProfile& profile) {

@@ -83,6 +83,45 @@ int16_t DetectProcessor() {
   return ClassOfCpuidFamily(family);
 }
 
+std::vector<std::string> ProcessorIdentityLines(const SystemProfile& profile, size_t width) {
+  struct Maker { std::string_view vendor, name; };
+  // CPUID vendor   maker
+  static constexpr Maker kMakers[] = {
+      {"GenuineIntel", "Intel"}, {"AuthenticAMD", "AMD"},     {"CyrixInstead", "Cyrix"},
+      {"CentaurHauls", "Centaur"}, {"HygonGenuine", "Hygon"}, {"  Shanghai  ", "Zhaoxin"},
+  };
+  std::vector<std::string> lines;
+  if (profile.cpu_vendor.empty() || width == 0) return lines;
+  std::string maker = profile.cpu_vendor.substr(0, width);
+  for (const Maker& m : kMakers) {
+    if (m.vendor == profile.cpu_vendor) maker = m.name;
+  }
+  lines.push_back(maker);
+  std::string line;
+  size_t start = 0;
+  const std::string& brand = profile.cpu_brand;
+  while (start < brand.size()) {
+    size_t end = brand.find(' ', start);
+    if (end == std::string::npos) end = brand.size();
+    std::string word = brand.substr(start, end - start);
+    start = end + 1;
+    while (word.size() > width) {  // a word longer than a line is split
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    line += line.empty() ? word : " " + word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
 bool CoprocessorFitted() {
   const uint16_t equipment =
       platform::TheMachine().Memory().Read16(platform::bda::kSegment, platform::bda::kEquipmentWord);

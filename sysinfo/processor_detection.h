@@ -5,7 +5,9 @@
 // prefetch queue), and whether a co-processor is fitted.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sysinfo/system_profile.h"
 
@@ -28,6 +30,11 @@ bool CoprocessorFitted();
 
 // An 80486 without a co-processor is an 80486sx.
 int16_t CorrectForCoprocessor(int16_t processor_class, bool coprocessor);
+
+// The CPUID vendor by its maker's short name ("GenuineIntel" is "Intel",
+// "AuthenticAMD" "AMD") and the brand string cut at blanks into lines of
+// at most `width` characters; nothing for a processor without CPUID.
+std::vector<std::string> ProcessorIdentityLines(const SystemProfile& profile, size_t width);
 
 // Class, co-processor, and the CPUID vendor and brand where CPUID exists.
 void DetectProcessorInto(SystemProfile& profile);

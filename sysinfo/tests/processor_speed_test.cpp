@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/cpu_probe.h"
 #include "platform/keyboard.h"
@@ -28,6 +29,23 @@ TEST(ProcessorDetection, CoprocessorCorrectionOnlyTurnsA486IntoA486sx) {
   struct Case { int16_t cls; bool coprocessor; int16_t expected; };
   for (const Case c : {Case{9, false, 8}, Case{9, true, 9}, Case{10, false, 10}, Case{7, false, 7}}) {
     EXPECT_EQ(CorrectForCoprocessor(c.cls, c.coprocessor), c.expected) << c.cls << " " << c.coprocessor;
+  }
+}
+
+TEST(ProcessorIdentity, MakerAndBrandInLinesOfTheColumn) {
+  struct Case { const char* vendor; const char* brand; std::vector<std::string> lines; };
+  const Case cases[] = {
+      {"", "", {}},
+      {"AuthenticAMD", "AMD EPYC", {"AMD", "AMD EPYC"}},
+      {"GenuineIntel", "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz",
+       {"Intel", "Intel(R)", "Core(TM)", "i7-8650U", "CPU @", "1.90GHz"}},
+      {"UnknownMaker", "Averyveryverylongname x", {"UnknownMak", "Averyveryv", "erylongnam", "e x"}},
+  };
+  for (const Case& c : cases) {
+    SystemProfile p;
+    p.cpu_vendor = c.vendor;
+    p.cpu_brand = c.brand;
+    EXPECT_EQ(ProcessorIdentityLines(p, 10), c.lines) << c.brand;
   }
 }
 
