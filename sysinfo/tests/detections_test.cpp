@@ -53,7 +53,7 @@ struct ProfileCase {
 // machine          class cop   tasker ver     direct  operating system  BIOS date   PS/2
 const ProfileCase kProfileCases[] = {
     {"xt-cga",       0,  false, 0, "",     true,  "DOS  3.30",  "11/08/82", false},
-    {"xt-mda",       2,  true,  6, "",     false, "DOS  3,30",  "01/10/86", true},
+    {"xt-mda",       2,  true,  6, "",     false, "DOS  3,30",  "01/10/86", false},
     {"v30-cga",      3,  false, 0, "",     true,  "DOS  3.30",  "06/17/87", false},
     {"80188-cga",    4,  false, 0, "",     true,  "DOS  3.20",  "02/29/88", false},
     {"tandy-80186",  5,  false, 0, "",     true,  "DOS  3.20",  "Unknown",  false},
