@@ -24,7 +24,8 @@
 //   Virtual, is refused earlier by the screen's own message).
 // - profile.cpu_vendor and profile.cpu_brand hold the CPUID vendor and
 //   brand string where the processor has CPUID (the host's, for example);
-//   empty otherwise.
+//   empty otherwise. ProcessorIdentityLines gives them as the processor
+//   column's free rows show them.
 // - XmsFreeKb / EmsFreeKb return nullopt where the screen keeps "0kb".
 // - sysinfo/CMakeLists.txt builds every sysinfo/*.cpp but main.cpp into the
 //   library `sysinfo`, and v-info from main.cpp when it exists.

@@ -1,5 +1,7 @@
 #include "sysinfo/disk_cache_detection.h"
 
+#include <string>
+
 #include "platform/machine.h"
 #include "shared/format.h"
 #include "sysinfo/version_text.h"
@@ -90,7 +92,11 @@ DiskCacheBlock DiskCacheBlockOf(const SystemProfile& profile, const DiskCacheSta
   if (!profile.disk_cache_version.Found()) return block;
   block.highlight = true;
   add(17, VersionText(profile.disk_cache_version), 16);
-  auto number = [](uint32_t n) { return shared::NumTextW(static_cast<int32_t>(n), 11); };
+  // The counters are unsigned 32-bit: above the signed range the digits are
+  // written out as they are rather than as a negative number.
+  auto number = [](uint32_t n) {
+    return n <= 0x7FFFFFFFu ? shared::NumTextW(static_cast<int32_t>(n), 11) : shared::PadLeft(std::to_string(n), 11);
+  };
   const bool one_and_one = statistics.hits == 1 && statistics.misses == 1;
   if (!one_and_one) {
     add(18, "Hits   " + number(statistics.hits));
