@@ -4,7 +4,7 @@
 #   dt                   against  du -s --apparent-size
 #   v-dp PATH DO_NOT_ASK against  rm -rf PATH
 # each with its output to /dev/null and to a terminal (a pseudo-terminal
-# whose output is read and dropped). Also checks that dt's byte total is the
+# whose output is read and dropped, bench/treetools/on_terminal.cpp). Also checks that dt's byte total is the
 # apparent size of the non-hidden regular files, and that v-dp leaves nothing.
 #
 # The walkers run a worker thread for each processor beside their own, at
@@ -18,7 +18,8 @@ dirs="${1:-20000}" files="${2:-200000}" runs="${3:-10}"
 scratch="$(mktemp -d /dev/shm/vantorel-bench-XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 master="$scratch/master" work="$scratch/work"
-term="python3 $here/on_terminal.py"
+term="$bin/../bench/on-terminal"
+[ -x "$term" ] || { echo "build the release preset first: $term is missing"; exit 1; }
 
 python3 "$here/make_tree.py" "$master" "$dirs" "$files"
 load="$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
