@@ -23,6 +23,7 @@ struct ConsoleState {
   bool terminal = false;
   bool colour = false;
   bool attribute_set = false;
+  bool held = false;
   std::string pending;
 };
 
@@ -100,7 +101,7 @@ std::string SgrForAttribute(uint8_t attribute) {
 void ConsoleWrite(std::string_view text) {
   ConsoleState& state = State();
   state.pending += ConsoleEncode(text, state.utf8);
-  if (state.terminal || state.pending.size() >= (1 << 16)) FlushPending(state);
+  if ((state.terminal && !state.held) || state.pending.size() >= (1 << 16)) FlushPending(state);
 }
 
 void ConsoleWriteLine(std::string_view text) {
@@ -110,6 +111,11 @@ void ConsoleWriteLine(std::string_view text) {
 }
 
 void ConsoleFlush() { FlushPending(State()); }
+
+void ConsoleHoldOutput(bool hold) {
+  State().held = hold;
+  if (!hold) ConsoleFlush();
+}
 
 bool ConsoleIsTerminal() { return State().terminal; }
 
