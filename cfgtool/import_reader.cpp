@@ -22,41 +22,69 @@ std::string CounterText(std::uint64_t counter) {
   return shared::NumTextW(static_cast<std::int32_t>(counter % 1000000000), 4);
 }
 
+// The console text of the import, gathered and written in pieces of a few
+// kilobytes: the counter changes on every line, and a write per line would
+// cost more than reading the line. The bytes are the same.
+class ProgressText {
+ public:
+  ~ProgressText() { Flush(); }
+  void Write(std::string_view text) {
+    pending_ += text;
+    if (pending_.size() >= 4096) Flush();
+  }
+  void WriteLine(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+  }
+  void Flush() {
+    if (!pending_.empty()) platform::ConsoleWrite(pending_);
+    pending_.clear();
+  }
+
+ private:
+  std::string pending_;
+};
+
 }  // namespace
 
 ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, std::string_view /*text_name*/) {
   // 64 bits: a file of more than 65535 lines still reports the right line.
   std::uint64_t counter = 0;
   bool error_flag = false;
+  ProgressText console;
   for (;;) {
     uint16_t read_error = platform::dos_error::kNone;
     std::optional<std::string> read = text.ReadLine(&read_error);
     if (read_error != platform::dos_error::kNone) {
+      console.Flush();
       text.Close();
       return ImportOutcome::ReadFailed;
     }
     if (!read) break;
     const std::string_view line = std::string_view(*read).substr(0, kMaxLineLength);
     ++counter;
-    platform::ConsoleWrite(std::string(kBackOverCounter) + CounterText(counter));
+    console.Write(kBackOverCounter);
+    console.Write(CounterText(counter));
     const LineResult result = ApplyImportLine(line, record);
     switch (result.outcome) {
       case LineOutcome::NotAKeyword:
-        platform::ConsoleWriteLine("");
-        platform::ConsoleWriteLine("Error in Line " + std::to_string(counter) + ":");
-        platform::ConsoleWriteLine(line);
+        console.WriteLine("");
+        console.WriteLine("Error in Line " + std::to_string(counter) + ":");
+        console.WriteLine(line);
         error_flag = true;
         break;
       case LineOutcome::KeywordNoField:
-        platform::ConsoleWriteLine("Keyword error " + shared::NumText(result.keyword));
+        console.WriteLine("Keyword error " + shared::NumText(result.keyword));
         break;
       case LineOutcome::Skipped:
       case LineOutcome::Applied:
         break;
     }
   }
+  console.Write(kBackOverCounter);
+  console.WriteLine("    ");
+  console.Flush();
   text.Close();
-  platform::ConsoleWriteLine(std::string(kBackOverCounter) + "    ");
   return error_flag ? ImportOutcome::LinesInError : ImportOutcome::Store;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -27,10 +28,16 @@ struct ConsoleState {
   std::string pending;
 };
 
+// Asks the user's locale for its codeset and puts the program's locale back,
+// so that nothing else in the program changes behaviour.
 bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
 }
 
 void FlushPending(ConsoleState& state, bool exiting = false) {
@@ -101,7 +108,10 @@ std::string SgrForAttribute(uint8_t attribute) {
 void ConsoleWrite(std::string_view text) {
   ConsoleState& state = State();
   state.pending += ConsoleEncode(text, state.utf8);
-  if ((state.terminal && !state.held) || state.pending.size() >= (1 << 16)) FlushPending(state);
+  // Written at once, as a DOS console would: a message reaches the user even
+  // when the program is stopped right after it; held output (a walk's many
+  // short lines) waits for ConsoleFlush or a full buffer.
+  if (!state.held || state.pending.size() >= (1 << 16)) FlushPending(state);
 }
 
 void ConsoleWriteLine(std::string_view text) {

@@ -3,10 +3,10 @@
 // code page 437 bytes in; UTF-8 out when the locale is UTF-8, raw otherwise.
 // Colour only on a terminal and never with NO_COLOR set.
 //
-// Output is buffered (and flushed at once on a terminal). A failed write to
-// standard output is an input/output failure: the program ends with a
-// one-line report and the DOS error number as exit code (IoFailure).
-// Buffered text is written by the exit cleanups, so end through Exit().
+// Text is written at once; an attribute change goes out with the next text.
+// A failed write to standard output is an input/output failure: the program
+// ends with a one-line report and the DOS error number as exit code
+// (IoFailure). The exit cleanups restore the terminal's colours.
 
 #include <cstdint>
 #include <string>
@@ -17,9 +17,10 @@ namespace platform {
 void ConsoleWrite(std::string_view cp437_text);
 void ConsoleWriteLine(std::string_view cp437_text);  // text + CR LF
 void ConsoleFlush();
-// On a terminal every write is flushed at once, unless output is held: a
-// program that writes many short lines holds it and flushes at its own pace
-// (ConsoleFlush). Releasing the hold flushes.
+// Every write goes out at once, unless output is held: a program that
+// writes many short lines holds it and flushes at its own pace
+// (ConsoleFlush); a full buffer goes out all the same. Releasing the hold
+// flushes.
 void ConsoleHoldOutput(bool hold);
 
 // True when standard output is a terminal.

@@ -17,6 +17,7 @@ struct ProfileHeap {
   std::string_view profile;
   uint32_t free_bytes;
 };
+// clang-format off
 // profile          free heap of a utility started from the DOS prompt
 constexpr std::array kProfileHeaps = {
     ProfileHeap{"xt-cga",       420000},
@@ -26,6 +27,7 @@ constexpr std::array kProfileHeaps = {
     ProfileHeap{"486-vga-sb",   540000},
     ProfileHeap{"pentium-vesa", 560000},
 };
+// clang-format on
 constexpr uint32_t kDefaultSimulatedHeap = 400000;
 
 uint64_t in_use = 0;

@@ -122,6 +122,10 @@ constexpr std::array kLetterKeys = {
     LetterKey{'R', Named::F3},   LetterKey{'S', Named::F4},
 };
 
+// rxvt: ESC [ a to ESC [ d are Shift with Up, Down, Right, Left; ESC O a to
+// ESC O d the same with Ctrl.
+constexpr std::array kRxvtArrows = {Named::Up, Named::Down, Named::Right, Named::Left};
+
 // Linux console: ESC [ [ A to ESC [ [ E are F1 to F5.
 constexpr std::array kLinuxFunctionKeys = {Named::F1, Named::F2, Named::F3, Named::F4, Named::F5};
 
@@ -321,6 +325,7 @@ void KeyDecoder::Push(uint8_t byte, std::vector<KeyStroke>& out) {
 void KeyDecoder::Csi(uint8_t final_byte, std::vector<KeyStroke>& out) {
   const std::string_view parameters(reinterpret_cast<const char*>(sequence_ + 2), length_ - 2);
   state_ = State::Ground;
+  if (!parameters.empty() && parameters[0] >= '<' && parameters[0] <= '?') return;  // replies, mouse: no keys
   const CsiParameters p = ParseParameters(parameters);
   const uint8_t flags = ShiftFlagsOfModifier(p.modifier);
   // A terminal has no key sequence of its own for Shift+Esc. With modified
@@ -345,6 +350,10 @@ void KeyDecoder::Csi(uint8_t final_byte, std::vector<KeyStroke>& out) {
     out.push_back(Stroke(0x0F, 0x00, kf::kLeftShift));  // Shift-Tab
     return;
   }
+  if (final_byte >= 'a' && final_byte <= 'd') {
+    out.push_back(NamedStroke(kRxvtArrows[final_byte - 'a'], kf::kLeftShift));
+    return;
+  }
   for (const auto& l : kLetterKeys) {
     if (l.final_byte == final_byte) {
       out.push_back(NamedStroke(l.key, flags));
@@ -364,7 +373,11 @@ void KeyDecoder::Ss3(uint8_t final_byte, std::vector<KeyStroke>& out) {
       return;
     }
   }
-  if (final_byte == 'M') out.push_back(AsciiStroke(0x0D));  // keypad Enter in application mode
+  if (final_byte >= 'a' && final_byte <= 'd') {
+    out.push_back(NamedStroke(kRxvtArrows[final_byte - 'a'], kf::kCtrl));
+  } else if (final_byte == 'M') {
+    out.push_back(AsciiStroke(0x0D));  // keypad Enter in application mode
+  }
 }
 
 // A sequence broken off by a byte that cannot continue it: ESC [ and ESC O

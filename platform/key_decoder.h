@@ -11,6 +11,12 @@
 // the caller calls Timeout() when no byte followed within the Esc delay, and
 // the pending ESC becomes the Esc key (011Bh). ESC followed by a letter or
 // digit is Alt with that key (ESC k gives Alt-K, 2500h).
+//
+// Own tables rather than terminfo's key capabilities: an entry names one
+// sequence per key for one TERM, while sessions under tmux, screen or ssh
+// often run with a TERM whose entry is not what the keyboard sends. Every
+// common form of a key (xterm normal and application mode, VT220 CSI n ~,
+// the Linux console, rxvt) is accepted whatever TERM says.
 
 #include <cstdint>
 #include <string_view>
@@ -35,7 +41,6 @@ class KeyDecoder {
 
  private:
   enum class State { Ground, Escape, Csi, CsiLinux, CsiDiscard, Ss3, Utf8 };
-  void Finish(std::vector<KeyStroke>& out);
   void Csi(uint8_t final_byte, std::vector<KeyStroke>& out);
   void Ss3(uint8_t final_byte, std::vector<KeyStroke>& out);
   void AbandonSequence(std::vector<KeyStroke>& out);

@@ -5,6 +5,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_lights.h"
 #include "platform/machine.h"
 #include "platform/terminal_session.h"
 
@@ -22,6 +23,7 @@ constexpr std::array<std::string_view, 2> kXtKeyboards = {
 };
 
 constexpr uint32_t kKeyTestWaitMs = 10;
+constexpr uint32_t kKeyWaitSliceMs = 100;
 constexpr uint8_t kHeldBits = keyflags::kRightShift | keyflags::kLeftShift | keyflags::kCtrl | keyflags::kAlt;
 constexpr uint8_t kLeftCtrlHeld = 0x01;  // 0040:0018
 constexpr uint8_t kLeftAltHeld = 0x02;
@@ -46,13 +48,18 @@ void NoteHeldKeys(Machine& m, const KeyStroke& key) {
 }
 
 void WaitKey(Machine& m, Regs& r, bool enhanced) {
-  RefreshScreen();
-  const KeyStroke key = WaitKeyStroke();
+  // Refreshing now and then while waiting redraws after a resize or a stop.
+  do {
+    KeyboardLightsFollowFlags(m);
+    RefreshScreen();
+  } while (!PeekKeyStroke(kKeyWaitSliceMs));
+  const KeyStroke key = WaitKeyStroke();  // there now: taken at once
   NoteHeldKeys(m, key);
   r.ax = enhanced ? key.bios_key : AsOlderBios(key.bios_key);
 }
 
-void TestKey(Machine&, Regs& r, bool enhanced) {
+void TestKey(Machine& m, Regs& r, bool enhanced) {
+  KeyboardLightsFollowFlags(m);
   RefreshScreen();
   const auto key = PeekKeyStroke(kKeyTestWaitMs);  // returns at once when a key is there
   r.set_zero(!key);

@@ -10,7 +10,8 @@
 //
 // Taking a key sets the shift, Ctrl and Alt bits of 0040:0017 to that key's
 // state, so a program that asks for the shift flags right after a key sees
-// what was held with it. Waiting and testing refresh the terminal picture;
+// what was held with it. Waiting and testing refresh the terminal picture
+// and the keyboard lights (keyboard_lights.h);
 // a test that finds no key waits a few milliseconds first, so a program
 // that polls for a key does not spin the processor.
 

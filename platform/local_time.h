@@ -8,8 +8,8 @@ namespace platform {
 
 struct LocalDateTime {
   uint16_t year = 1980;
-  uint8_t month = 1;  // 1..12
-  uint8_t day = 1;    // 1..31
+  uint8_t month = 1;        // 1..12
+  uint8_t day = 1;          // 1..31
   uint8_t day_of_week = 0;  // 0 Sunday
   uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
 };

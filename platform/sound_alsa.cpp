@@ -99,6 +99,10 @@ class AlsaBackend final : public SoundBackend {
       const uint64_t queued = QueuedInDevice();
       if (played_ >= timeline_) {
         if (finishing_) break;
+        if (played_ == 0 && changes_.empty()) {  // the program's first change is on its way
+          wake_.wait(lock);
+          continue;
+        }
         // Nothing on the timeline: keep the current output sounding, but only
         // once the device is about to run dry, so that a late change still
         // lands in time.

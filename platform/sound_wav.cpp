@@ -95,19 +95,31 @@ class WavBackend final : public SoundBackend {
       data_bytes_ += n * kBytesPerFrame;
       left -= n;
     }
+    // Keep the sizes in the header about right while the render goes on,
+    // so that a program killed mid-way leaves a file that plays.
+    if (file_ && data_bytes_ - header_data_bytes_ >= kHeaderRefreshBytes) {
+      const long end = std::ftell(file_);
+      if (!WriteHeader() || std::fseek(file_, end, SEEK_SET) != 0) Fail(std::strerror(errno));
+    }
   }
 
   void Finish() override {
     if (!file_) return;
-    const auto header = WavHeader(static_cast<uint32_t>(data_bytes_));
-    const bool ok = std::fseek(file_, 0, SEEK_SET) == 0 &&
-                    std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+    const bool ok = WriteHeader();
     const int close_result = std::fclose(file_);
     file_ = nullptr;
     if (!ok || close_result != 0) ConsoleNotice("sound: cannot finish " + path_ + ": " + std::strerror(errno));
   }
 
  private:
+  static constexpr uint64_t kHeaderRefreshBytes = kSoundSampleRate * kBytesPerFrame;  // a second of sound
+
+  bool WriteHeader() {
+    const auto header = WavHeader(static_cast<uint32_t>(data_bytes_));
+    header_data_bytes_ = data_bytes_;
+    return std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+  }
+
   // Stops the render where it is, with a header that matches what was written.
   void Fail(const std::string& why) {
     ConsoleNotice("sound: cannot write " + path_ + ": " + why + "; the rest of the sound is not written");
@@ -118,6 +130,7 @@ class WavBackend final : public SoundBackend {
   std::string path_;
   SquareWave wave_;
   uint64_t data_bytes_ = 0;
+  uint64_t header_data_bytes_ = 0;  // the data size the header last said
 };
 
 }  // namespace

@@ -23,7 +23,8 @@ bool InputReady(uint32_t wait_ms) {
 
 }  // namespace
 
-InputReader::InputReader() : kind_(TakeRawInput() ? InputKind::Terminal : InputKind::Stream) {}
+InputReader::InputReader()
+    : kind_(InputIsTerminal() ? InputKind::Terminal : InputKind::Stream), raw_(TakeRawInput()) {}
 
 bool InputReader::ReadAvailable(std::vector<KeyStroke>& out) {
   uint8_t buffer[256];
@@ -36,12 +37,34 @@ bool InputReader::ReadAvailable(std::vector<KeyStroke>& out) {
     ended_ = true;
     return false;
   }
-  for (ssize_t i = 0; i < n; ++i) decoder_.Push(buffer[i], out);
+  for (ssize_t i = 0; i < n; ++i) {
+    if (kind_ == InputKind::Stream) {
+      PushStreamByte(buffer[i], out);
+    } else {
+      decoder_.Push(buffer[i], out);
+    }
+  }
   return true;
+}
+
+// Text piped in ends its lines with LF (or CR LF); each line end is one
+// Enter, as a terminal in raw mode sends CR for the Enter key.
+void InputReader::PushStreamByte(uint8_t byte, std::vector<KeyStroke>& out) {
+  const bool was_after_cr = after_cr_;
+  after_cr_ = byte == '\r';
+  if (byte == '\n') {
+    if (was_after_cr) return;
+    byte = '\r';
+  }
+  decoder_.Push(byte, out);
 }
 
 bool InputReader::Read(uint32_t wait_ms, std::vector<KeyStroke>& out) {
   if (ended_) return false;
+  if (kind_ == InputKind::Terminal && !raw_ && !(raw_ = TakeRawInput())) {
+    poll(nullptr, 0, static_cast<int>(wait_ms));  // in the background: no keys for us yet
+    return true;
+  }
   if (!InputReady(wait_ms)) return true;
   if (!ReadAvailable(out)) return false;
   // The rest of an escape sequence follows at once; a lone ESC is the Esc key.

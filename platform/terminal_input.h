@@ -17,7 +17,8 @@ enum class InputKind { Terminal, Stream };
 
 class InputReader {
  public:
-  // Takes standard input: raw mode when it is a terminal.
+  // Takes standard input: raw mode when it is a terminal (once the program
+  // is in the terminal's foreground).
   InputReader();
   InputKind Kind() const { return kind_; }
 
@@ -27,9 +28,12 @@ class InputReader {
 
  private:
   bool ReadAvailable(std::vector<KeyStroke>& out);
+  void PushStreamByte(uint8_t byte, std::vector<KeyStroke>& out);
   InputKind kind_;
+  bool raw_ = false;
   KeyDecoder decoder_;
   bool ended_ = false;
+  bool after_cr_ = false;  // stream input: the last byte was CR
 };
 
 }  // namespace platform

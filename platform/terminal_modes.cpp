@@ -37,6 +37,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 void WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
     const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes += n;
     length -= static_cast<size_t>(n);
@@ -54,18 +55,28 @@ void TakeBack() {
   saved.redraw_requested = 1;
 }
 
+// Sends the signal again with its default action. A signal is blocked while
+// its handler runs, so it is unblocked first: the default action (ending or
+// stopping the process) happens right here.
+void RaiseWithDefaultAction(int signal_number) {
+  std::signal(signal_number, SIG_DFL);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(signal_number);
+}
+
 void OnEndingSignal(int signal_number) {
   GiveBack();
-  std::signal(signal_number, SIG_DFL);
-  raise(signal_number);
+  RaiseWithDefaultAction(signal_number);
 }
 
 void OnStop(int) {
   const int saved_errno = errno;
   GiveBack();
-  std::signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
-  // Continued.
+  RaiseWithDefaultAction(SIGTSTP);
+  // Continued; returning restores the mask that blocks SIGTSTP in here.
   std::signal(SIGTSTP, OnStop);
   TakeBack();
   errno = saved_errno;
@@ -96,9 +107,12 @@ void Copy(std::string_view text, char* into, size_t& length) {
 
 }  // namespace
 
+bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 bool TakeRawInput() {
   if (saved.input_taken) return true;
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved.original_input) != 0) return false;
+  if (!InputIsTerminal() || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
+  if (tcgetattr(STDIN_FILENO, &saved.original_input) != 0) return false;
   saved.raw_input = saved.original_input;
   saved.raw_input.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
   saved.raw_input.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));

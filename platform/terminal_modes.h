@@ -13,8 +13,13 @@
 
 namespace platform {
 
+// True when standard input is a terminal.
+bool InputIsTerminal();
+
 // Raw key input on standard input (no line editing, no echo; Ctrl-C still
-// interrupts). Returns false when standard input is no terminal.
+// interrupts). Returns false when standard input is no terminal or the
+// program runs in the background of its terminal (changing the modes, or
+// reading, would stop it there); the caller asks again later.
 bool TakeRawInput();
 
 // Sends `enter` now and registers `leave` to be sent on every exit path

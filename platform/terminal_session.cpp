@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,15 +21,20 @@ namespace platform {
 namespace {
 
 // CAN ends a sequence that a signal may have cut short; then colours
-// reset, default cursor shape, cursor shown, autowrap on.
-constexpr std::string_view kResetScreen = "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
-constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
-constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
+// reset, cursor shown, autowrap on (the cursor shape follows).
+constexpr std::string_view kResetScreen = "\x18\x1b[0m\x1b[?25h\x1b[?7h";
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kNoAutowrap = "\x1b[?7l";
+// xterm: Alt and Meta send ESC before the key, as other terminals do, so
+// that Alt+letter arrives; the user's own setting is saved and put back.
+constexpr std::string_view kAltSettingSaved = "\x1b[?1036;1039s";
+constexpr std::string_view kAltSendsEscape = "\x1b[?1036;1039h";
+constexpr std::string_view kAltRestored = "\x1b[?1036;1039r";
 
 struct Session {
   bool active = false;
   ScreenPlace place = ScreenPlace::Alternate;
+  TerminalDialect dialect;
   TerminalRenderer renderer;
 };
 
@@ -41,14 +47,22 @@ void WriteOut(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;  // a resize signal while writing
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
 }
 
-std::string LeaveSequence(ScreenPlace place) {
+// Without an alternate screen (the Linux console) the picture is cleared
+// at the end instead, so the user's shell comes back on an empty screen.
+std::string_view EnterAlternate(const TerminalDialect& d) { return d.linux_console ? "" : "\x1b[?1049h"; }
+std::string_view LeaveAlternate(const TerminalDialect& d) { return d.linux_console ? kClearScreen : "\x1b[?1049l"; }
+
+std::string LeaveSequence(ScreenPlace place, const TerminalDialect& d) {
   std::string leave(kResetScreen);
-  if (place == ScreenPlace::Alternate) leave += kLeaveAlternate;
+  leave += d.DefaultCursor();
+  leave += kAltRestored;
+  if (place == ScreenPlace::Alternate) leave += LeaveAlternate(d);
   return leave;
 }
 
@@ -72,14 +86,17 @@ FullScreenStart BeginFullScreen(ScreenPlace place) {
                  layout.columns, layout.rows, size->columns, size->rows);
     Exit(1);
   }
+  s.dialect = TerminalDialect::FromTerm(term);
   std::string enter;
-  if (place == ScreenPlace::Alternate) enter += kEnterAlternate;
+  if (place == ScreenPlace::Alternate) enter += EnterAlternate(s.dialect);
   enter += kNoAutowrap;
-  TakeScreen(enter, LeaveSequence(place));
+  enter += kAltSettingSaved;
+  enter += kAltSendsEscape;
+  TakeScreen(enter, LeaveSequence(place, s.dialect));
   TakeRawInput();
   s.place = place;
   s.active = true;
-  s.renderer.Invalidate();
+  s.renderer = TerminalRenderer(s.dialect);
   AddCleanup(FinalRefresh);
   std::atexit(FinalRefresh);
   RefreshScreen();
@@ -90,7 +107,11 @@ void MoveToNormalScreen() {
   Session& s = TheSession();
   if (!s.active || s.place == ScreenPlace::Normal) return;
   s.place = ScreenPlace::Normal;
-  TakeScreen(std::string(kLeaveAlternate) + std::string(kNoAutowrap), LeaveSequence(ScreenPlace::Normal));
+  // Sent again after a stop as well, when the Alt setting was put back.
+  std::string enter(LeaveAlternate(s.dialect));
+  enter += kNoAutowrap;
+  enter += kAltSendsEscape;
+  TakeScreen(enter, LeaveSequence(ScreenPlace::Normal, s.dialect));
   s.renderer.Invalidate();
   RefreshScreen();
 }
@@ -104,6 +125,10 @@ void RefreshScreen() {
   WriteOut(s.renderer.Update(CapturePicture(TheMachine()), size->columns, size->rows));
 }
 
-bool FullScreenActive() { return TheSession().active; }
+void EndFullScreen() {
+  if (!TheSession().active) return;
+  FinalRefresh();
+  RestoreTerminal();
+}
 
 }  // namespace platform

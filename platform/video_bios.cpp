@@ -27,7 +27,6 @@ constexpr std::array kVideoProfiles = {
     VideoProfile{"pentium-vesa", VideoAdapter::Vga,     3, 80, 25, VesaInfo{2, 0, 32}},
 };
 
-constexpr uint16_t kCursorPositionsBase = kCursorPositions;
 constexpr uint16_t kCharHeight = 0x0085;       // 0040:0085, scan lines per character
 constexpr uint16_t kCrtModeControl = 0x0065;   // 0040:0065, copy of the CRT mode register
 constexpr uint16_t kPageSize = 0x004C;         // 0040:004C, bytes per display page
@@ -77,7 +76,7 @@ uint16_t BiosCellOffset(const Machine& m, uint8_t column, uint8_t row) {
   return static_cast<uint16_t>((row * Columns(m) + column) * 2);
 }
 
-uint16_t CursorWordOffset(uint8_t page) { return static_cast<uint16_t>(kCursorPositionsBase + (page & 7) * 2); }
+uint16_t CursorWordOffset(uint8_t page) { return static_cast<uint16_t>(kCursorPositions + (page & 7) * 2); }
 
 void FillScreen(Machine& m, uint16_t segment, uint32_t cells, uint8_t attribute) {
   for (uint32_t i = 0; i < cells; ++i) {

@@ -19,12 +19,17 @@ struct ClockTimer {
 };
 inline std::array<ClockTimer, kTimerCount> Timers{};
 
-inline constexpr std::array<std::string_view, 13> MonthAbbrev = {
-    "   ", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// Separators of the date and time texts; V-INFO replaces them from the DOS
+// country information.
+inline std::string DateSeparator = "-";  // at most 1 character
+inline std::string TimeSeparator = ":";  // at most 1 character
+
+inline constexpr std::array<std::string_view, 13> MonthAbbrev = {"   ", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Where the clock reads the time: replaceable (tests set a fixed day).
 struct ClockSource {
-  int32_t (*time_of_day_hundredths)();      // 0..8639999
+  int32_t (*time_of_day_hundredths)();  // 0..8639999
   platform::LocalDateTime (*date_and_time)();
 };
 inline constexpr ClockSource kPlatformClock = {platform::TimeOfDayHundredths, platform::ReadLocalDateTime};

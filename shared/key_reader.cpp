@@ -9,13 +9,8 @@
 namespace shared {
 
 namespace {
-bool EnhancedKeyboard() {
-  return (platform::TheMachine().Memory().Read8(platform::bda::kSegment, platform::bda::kKeyboardStatus3) &
-          platform::bda::kEnhancedKeyboardBit) != 0;
-}
-
 uint16_t ReadRawKey() {
-  if (!EnhancedKeyboard()) return KitReadKey();
+  if (!KitEnhancedKeyboard()) return KitReadKey();
   platform::Regs r;
   r.set_ah(0x10);
   platform::TheMachine().Intr(0x16, r);

@@ -115,7 +115,11 @@ void InitWindows() {
   CodePage = 0;  // what a refused query leaves
   QueryCodePage();
   switch (CodePage) {
-    case 865: case 863: case 860: case 437: case 0:
+    case 865:
+    case 863:
+    case 860:
+    case 437:
+    case 0:
       SelectFrameSet(865);
       break;
     default:
@@ -283,7 +287,7 @@ void WriteAt(uint8_t col, uint8_t row, std::string_view text) {
   if (!ScreenOutput) return;
   // Outside windows a string ends in the screen's last column; inside one,
   // in the last column of the screen kit's text window (its interior).
-  int last_col = InWindow ? (KitWinMax & 0xFF) + 1 : ScreenCols;
+  int last_col = InWindow ? KitCornerCol(KitWinMax) + 1 : ScreenCols;
   int room = std::max(0, last_col + 1 - AbsCol(col));
   if (text.size() > static_cast<std::size_t>(room)) text = text.substr(0, static_cast<std::size_t>(room));
   if (text.empty()) return;
@@ -349,8 +353,7 @@ void HideCursor() { SetCursorShape(14, 0); }
 
 void SetCursorPos(uint8_t col, uint8_t row) { BiosCursorTo(col, row); }
 
-void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attribute, uint8_t style,
-               bool clear) {
+void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attribute, uint8_t style, bool clear) {
   CurAttr = attribute;
   auto ch = [&](int n) { return static_cast<char>(FrameChar(style, n)); };
   const std::size_t inner = static_cast<std::size_t>(std::max(0, right - left - 1));

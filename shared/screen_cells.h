@@ -71,7 +71,6 @@ void GetCursorShape(uint8_t& start_line, uint8_t& end_line);
 void HideCursor();
 void SetCursorPos(uint8_t col, uint8_t row);
 
-void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attribute, uint8_t style,
-               bool clear);
+void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attribute, uint8_t style, bool clear);
 
 }  // namespace shared

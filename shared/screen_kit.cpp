@@ -12,8 +12,8 @@ uint8_t screen_cols = 80;
 uint8_t screen_rows = 25;
 uint16_t video_segment = platform::memmap::kColorVideoSegment;
 
-constexpr uint8_t Col(uint16_t corner) { return static_cast<uint8_t>(corner & 0xFF); }
-constexpr uint8_t Row(uint16_t corner) { return static_cast<uint8_t>(corner >> 8); }
+constexpr uint8_t Col(uint16_t corner) { return KitCornerCol(corner); }
+constexpr uint8_t Row(uint16_t corner) { return KitCornerRow(corner); }
 constexpr uint16_t Corner(uint8_t col, uint8_t row) { return static_cast<uint16_t>(row << 8 | col); }
 
 struct CursorPos {
@@ -77,12 +77,12 @@ void ScrollWindowUp() {
   for (uint8_t col = Col(KitWinMin); col <= Col(KitWinMax); ++col) PutCell({col, Row(KitWinMax)}, Blank());
 }
 
-bool EnhancedKeyboard() {
+}  // namespace
+
+bool KitEnhancedKeyboard() {
   return (platform::TheMachine().Memory().Read8(platform::bda::kSegment, platform::bda::kKeyboardStatus3) &
           platform::bda::kEnhancedKeyboardBit) != 0;
 }
-
-}  // namespace
 
 void KitReinit(uint8_t cols, uint8_t rows, uint16_t segment) {
   screen_cols = cols == 0 ? 80 : cols;
@@ -162,7 +162,7 @@ void KitWriteLine(std::string_view text) {
 
 bool KitKeyPressed() {
   platform::Regs r;
-  r.set_ah(EnhancedKeyboard() ? 0x11 : 0x01);
+  r.set_ah(KitEnhancedKeyboard() ? 0x11 : 0x01);
   r.set_zero(true);  // no keyboard service: no key
   platform::TheMachine().Intr(0x16, r);
   return !r.zero();
@@ -170,7 +170,7 @@ bool KitKeyPressed() {
 
 uint16_t KitReadKey() {
   platform::Regs r;
-  r.set_ah(EnhancedKeyboard() ? 0x10 : 0x00);
+  r.set_ah(KitEnhancedKeyboard() ? 0x10 : 0x00);
   platform::TheMachine().Intr(0x16, r);
   return r.ax;
 }

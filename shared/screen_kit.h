@@ -21,6 +21,9 @@ inline bool SnowWait = false;
 // Text window corners, zero-based: low byte column, high byte row.
 inline uint16_t KitWinMin = 0x0000;
 inline uint16_t KitWinMax = 0x184F;
+// The zero-based column and row of a window corner.
+constexpr uint8_t KitCornerCol(uint16_t corner) { return static_cast<uint8_t>(corner & 0xFF); }
+constexpr uint8_t KitCornerRow(uint16_t corner) { return static_cast<uint8_t>(corner >> 8); }
 
 // Takes the screen geometry and the video segment, and resets the text window
 // to the whole screen. Run at start-up and again when the screen size changed.
@@ -51,6 +54,8 @@ void KitWriteLine(std::string_view cp437_text);
 // read key is scan code * 256 + character.
 bool KitKeyPressed();
 uint16_t KitReadKey();
+// Bit 4 of 0040:0096: the BIOS has the enhanced keyboard functions.
+bool KitEnhancedKeyboard();
 
 // The PC speaker through timer channel 2 and port 61h.
 void KitSound(uint16_t freq_hz);

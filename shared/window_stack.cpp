@@ -21,9 +21,6 @@ constexpr uint32_t kHeapReserve = 2048;
 constexpr uint8_t kSolidShadowAttr = 0x08;
 constexpr uint8_t kSeeThroughMask = 0x87;  // background dropped, blink and foreground kept
 
-constexpr uint8_t WinCol(uint16_t corner) { return static_cast<uint8_t>(corner & 0xFF); }
-constexpr uint8_t WinRow(uint16_t corner) { return static_cast<uint8_t>(corner >> 8); }
-
 uint32_t VideoOffset(int col, int row) { return static_cast<uint32_t>(((row - 1) * ScreenCols + col - 1) * 2); }
 
 // Copies the rectangle's cells between the video buffer and a save area,
@@ -32,6 +29,7 @@ enum class Copy { ScreenToSave, SaveToScreen };
 void CopyRect(const WindowRecord& w, uint8_t* save, Copy direction) {
   auto& memory = platform::TheMachine().Memory();
   const int row_bytes = (w.right - w.left + 1) * 2;
+  if (row_bytes <= 0) return;
   for (int row = w.top; row <= w.bottom; ++row, save += row_bytes) {
     uint32_t offset = VideoOffset(w.left, row);
     for (int i = 0; i < row_bytes; ++i) {
@@ -84,12 +82,15 @@ void PaintShadow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8
   for (int col = left + 1; col <= right + 1; ++col) paint(col, bottom + 1);
 }
 
-void WriteTitle(uint8_t right, uint8_t top, uint8_t left, uint8_t frame_attr, uint8_t style, uint8_t title_attr,
+// The title right-aligned in the top line, one frame character from the
+// top-right corner, between the style's two title marks.
+void WriteTitle(uint8_t left, uint8_t top, uint8_t right, uint8_t frame_attr, uint8_t style, uint8_t title_attr,
                 std::string_view title) {
   int room = std::max(0, right - left - 3);
   if (title.size() > static_cast<std::size_t>(room)) title = title.substr(0, static_cast<std::size_t>(room));
   int length = static_cast<int>(title.size());
-  WriteAtAttr(static_cast<uint8_t>(right - length - 2), top, frame_attr, std::string(1, static_cast<char>(FrameChar(style, 8))));
+  WriteAtAttr(static_cast<uint8_t>(right - length - 2), top, frame_attr,
+              std::string(1, static_cast<char>(FrameChar(style, 8))));
   WriteAtAttr(static_cast<uint8_t>(right - 1), top, frame_attr, std::string(1, static_cast<char>(FrameChar(style, 7))));
   WriteAtAttr(static_cast<uint8_t>(right - length - 1), top, title_attr, title);
 }
@@ -102,8 +103,8 @@ void InitWindowStack() {
   WindowRecord& screen = WindowStack[0];
   screen.left = 1;
   screen.top = 1;
-  screen.right = static_cast<uint8_t>(WinCol(KitWinMax) + 1);
-  screen.bottom = static_cast<uint8_t>(WinRow(KitWinMax) + 1);
+  screen.right = static_cast<uint8_t>(KitCornerCol(KitWinMax) + 1);
+  screen.bottom = static_cast<uint8_t>(KitCornerRow(KitWinMax) + 1);
   screen.kit_win_min = KitWinMin;
   screen.kit_win_max = KitWinMax;
   screen.cursor_col = KitWhereX();
@@ -178,7 +179,7 @@ void OpenWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_
   } else {
     DrawFrame(left, top, right, bottom, frame_attr, style, true);
   }
-  if (!title.empty()) WriteTitle(right, top, left, frame_attr, style, title_attr, title);
+  if (!title.empty()) WriteTitle(left, top, right, frame_attr, style, title_attr, title);
   if (shadow != 0) PaintShadow(left, top, right, bottom, shadow);
   SetAttrBox(static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top + 1), static_cast<uint8_t>(right - 1),
              static_cast<uint8_t>(bottom - 1), text_attr);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "cfgtool/config_container.h"
 #include "cfgtool/export_text.h"
 #include "cfgtool/import_text.h"
 #include "cfgtool/record_layout.h"
@@ -99,6 +102,20 @@ TEST(RoundTrip, ImportIntoAnotherRecordSetsEveryValue) {
       }
     }
   }
+}
+
+// The bundled sample is the generator's record for seed 1 and passes every
+// check of the container.
+TEST(RoundTrip, BundledSampleIsTheGeneratedRecord) {
+  std::ifstream in(std::string(VANTOREL_SOURCE_DIR) + "/data/VANTOREL.CFG", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  const ConfigRecord sample = sample_config::SampleRecord(1);
+  ASSERT_EQ(bytes.size(), kConfigRecordSize);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), sample.bytes.begin(),
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+  const Verification verification = VerifyConfig(sample);
+  EXPECT_FALSE(verification.fingerprint_mismatch);
+  EXPECT_FALSE(verification.fatal.has_value());
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ TEST(KeyDecoder, TerminalSequencesGiveBiosKeys) {
       {"\x1b[5~\x1b[6~",             {{0x49E0, 0}, {0x51E0, 0}}},
       {"\x1b[2~\x1b[3~",             {{0x52E0, 0}, {0x53E0, 0}}},
       {"\x1b[5;5~",                  {{0x84E0, C}}},                // Ctrl-PgUp
+      {"\x1b[7~\x1b[8~",             {{0x47E0, 0}, {0x4FE0, 0}}},   // rxvt Home, End
+      {"\x1b[a",                     {{0x48E0, S}}},                // rxvt Shift-Up
+      {"\x1bOd",                     {{0x73E0, C}}},                // rxvt Ctrl-Left
+      {"\x1bOM",                     {{0x1C0D, 0}}},                // keypad Enter, application mode
       // function keys
       {"\x1bOP",                     {{0x3B00, 0}}},
       {"\x1bOS",                     {{0x3E00, 0}}},

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>  // mkdtemp
+
 #include "platform/sound_backend.h"
 #include "platform/square_wave.h"
 
@@ -29,9 +31,9 @@ std::vector<int16_t> RawSamples(const fs::path& path) {
 }
 
 TEST(AlsaBackend, ToneSoundsOnWhileTheProgramDoesNotWait) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "sound_alsa_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  char tmpl[] = "/tmp/vantorel-sound-alsa-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
   std::ofstream(dir / ".asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \"" << (dir / "alsa.raw").string()
                                    << "\"; format \"raw\" }\n";
   const char* home = std::getenv("HOME");

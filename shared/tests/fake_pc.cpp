@@ -1,6 +1,7 @@
 #include "shared/tests/fake_pc.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/bios_data_area.h"
 #include "platform/heap.h"
@@ -9,6 +10,12 @@ namespace shared::testing {
 
 using platform::Machine;
 using platform::Regs;
+
+namespace {
+// These tests draw into simulated video memory only; run straight from a
+// terminal they must not take it over for the picture (SetVideo would).
+[[maybe_unused]] const bool kNoTerminalPicture = [] { return setenv("TERM", "dumb", 1) == 0; }();
+}  // namespace
 
 FakePc::FakePc(FakePcOptions options) : options_(options), machine_(&platform::SelectMachine("xt-cga")) {
   platform::ResetHeapBudget();
@@ -100,10 +107,17 @@ FakePc::FakePc(FakePcOptions options) : options_(options), machine_(&platform::S
   m.SetInterruptService(0x33, [this](Machine&, Regs& r) {
     if (!options_.mouse_driver) return;
     switch (r.ax) {
-      case 0: r.ax = 0xFFFF; break;
-      case 1: ++mouse_shows; break;
-      case 2: ++mouse_hides; break;
-      default: break;
+      case 0:
+        r.ax = 0xFFFF;
+        break;
+      case 1:
+        ++mouse_shows;
+        break;
+      case 2:
+        ++mouse_hides;
+        break;
+      default:
+        break;
     }
   });
 
@@ -116,10 +130,13 @@ FakePc::FakePc(FakePcOptions options) : options_(options), machine_(&platform::S
     divisor_low_next_ = !divisor_low_next_;
   });
   m.SetPort(0x43, nullptr, [this](Machine&, uint16_t, uint8_t) { divisor_low_next_ = true; });
-  m.SetPort(0x61, [](Machine&, uint16_t) -> uint8_t { return 0x30; },
-            [this](Machine&, uint16_t, uint8_t v) { tones.push_back({pending_divisor_, (v & 3) == 3}); });
-  m.SetPort(0x3DA, [this](Machine&, uint16_t) -> uint8_t { return static_cast<uint8_t>(++retrace_reads / 3 % 2); },
-            nullptr);
+  m.SetPort(
+      0x61, [](Machine&, uint16_t) -> uint8_t { return 0x30; },
+      [this](Machine&, uint16_t, uint8_t v) {
+        tones.push_back({pending_divisor_, (v & 3) == 3});
+      });
+  m.SetPort(
+      0x3DA, [this](Machine&, uint16_t) -> uint8_t { return static_cast<uint8_t>(++retrace_reads / 3 % 2); }, nullptr);
 }
 
 uint16_t FakePc::Segment() const { return options_.video_mode == 7 ? 0xB000 : 0xB800; }
@@ -155,6 +172,17 @@ std::string FakePc::RowAttrs(int row, int from_col, int to_col) const {
 void FakePc::Fill(uint8_t character, uint8_t attribute) {
   for (int row = 1; row <= options_.bios_rows; ++row) {
     for (int col = 1; col <= 80; ++col) {
+      machine_->Memory().Write16(Segment(), static_cast<uint16_t>(Offset(col, row)),
+                                 static_cast<uint16_t>(attribute << 8 | character));
+    }
+  }
+}
+
+void FakePc::FillPattern() {
+  for (int row = 1; row <= options_.bios_rows; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const auto character = static_cast<uint8_t>('A' + (col * 7 + row) % 26);
+      const auto attribute = static_cast<uint8_t>((col + row) & 0x7F);
       machine_->Memory().Write16(Segment(), static_cast<uint16_t>(Offset(col, row)),
                                  static_cast<uint16_t>(attribute << 8 | character));
     }

@@ -21,10 +21,10 @@ TEST(KeyCodeOf, CharactersAndScanCodes) {
     uint16_t raw, code;
   };
   const Case cases[] = {
-      {0x1C0D, 13},  {0x011B, 27},  {0x3920, 32},  {0x0F09, 9},   {0x1E61, 'a'},
-      {0x4800, 328}, {0x48E0, 328},  // keypad Up and the separate cursor block's Up
-      {0x3B00, 315}, {0x0F00, 271}, {0x2500, 293}, {0x2D00, 301}, {0x4700, 327},
-      {0x5100, 337}, {0x4FE0, 335}, {0x0081, 0x81},  // a national letter typed with Alt+digits
+      {0x1C0D, 13},  {0x011B, 27},  {0x3920, 32},  {0x0F09, 9},
+      {0x1E61, 'a'}, {0x4800, 328}, {0x48E0, 328},  // keypad Up and the separate cursor block's Up
+      {0x3B00, 315}, {0x0F00, 271}, {0x2500, 293}, {0x2D00, 301},
+      {0x4700, 327}, {0x5100, 337}, {0x4FE0, 335}, {0x0081, 0x81},  // a national letter typed with Alt+digits
   };
   for (const Case& c : cases) EXPECT_EQ(KeyCodeOf(c.raw), c.code) << std::hex << c.raw;
 }

@@ -49,11 +49,9 @@ TEST(ReadScreenSize, OverridesAndClamping) {
     uint8_t cols, half, rows;
   };
   const Case cases[] = {
-      {40, 25, 0, 0, 80, 20, 25},    // 40-column mode: half of the BIOS value
-      {132, 60, 0, 0, 132, 66, 60},
-      {80, 120, 0, 0, 80, 40, 100},  // rows clamped
-      {80, 12, 0, 0, 80, 40, 25},
-      {80, 25, 100, 30, 100, 50, 30},
+      {40, 25, 0, 0, 80, 20, 25},                                    // 40-column mode: half of the BIOS value
+      {132, 60, 0, 0, 132, 66, 60},   {80, 120, 0, 0, 80, 40, 100},  // rows clamped
+      {80, 12, 0, 0, 80, 40, 25},     {80, 25, 100, 30, 100, 50, 30},
       {80, 25, 250, 0, 200, 125, 25},  // columns clamped after the half is taken
   };
   for (const Case& c : cases) {
@@ -86,9 +84,9 @@ TEST(InitWindows, FrameSetFollowsTheCodePage) {
     uint8_t style3_corner, style7_left_mark;
   };
   const Case cases[] = {
-      {437, 437, 0xD5, 0xC6}, {865, 865, 0xD5, 0xC6}, {860, 860, 0xD5, 0xC6}, {863, 863, 0xD5, 0xC6},
-      {850, 850, 0xDA, 0xCC},  // reduced set
-      {-1, 0, 0xD5, 0xC6},     // DOS does not tell: full set
+      {437, 437, 0xD5, 0xC6}, {865, 865, 0xD5, 0xC6}, {860, 860, 0xD5, 0xC6},
+      {863, 863, 0xD5, 0xC6}, {850, 850, 0xDA, 0xCC},  // reduced set
+      {-1, 0, 0xD5, 0xC6},                             // DOS does not tell: full set
   };
   for (const Case& c : cases) {
     FakePc pc({.code_page = c.code_page});
@@ -118,8 +116,11 @@ TEST_F(Screen, WriteCodedAtSetsAttributesFromCodes) {
     uint8_t final_attr;
   };
   const Case cases[] = {
-      {"^14Ready^7 now", "Ready now.", "0E0E0E0E0E07070707" "07", 7},
-      {"^1234", "4.", "7B07", 123},          // three digits at most
+      {"^14Ready^7 now", "Ready now.",
+       "0E0E0E0E0E07070707"
+       "07",
+       7},
+      {"^1234", "4.", "7B07", 123},           // three digits at most
       {"a^b^", "a^b^.", "1F1F1F1F07", 0x1F},  // no digit: plain characters
       {"^2^^3x", "^x.", "020307", 3},         // codes may follow each other
   };

@@ -18,9 +18,9 @@ TEST(ReleaseTimeSlice, CallsTheStatesIdleService) {
     std::string call;  // "" when the state calls nothing
   };
   const Case cases[] = {
-      {Multitasker::None, "28"},        {Multitasker::Os2, ""},
-      {Multitasker::Windows, "2F:1680"}, {Multitasker::DesqView, "15:1000"},
-      {Multitasker::TaskView, ""},      {Multitasker::TopView, "15:1000"},
+      {Multitasker::None, "28"},           {Multitasker::Os2, ""},
+      {Multitasker::Windows, "2F:1680"},   {Multitasker::DesqView, "15:1000"},
+      {Multitasker::TaskView, ""},         {Multitasker::TopView, "15:1000"},
       {Multitasker::DoubleDos, "21:FE01"}, {Multitasker::Virtual, "2F:1680"},
       {Multitasker::NotDetected, ""},
   };

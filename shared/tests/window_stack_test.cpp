@@ -20,13 +20,7 @@ class Windows : public ::testing::Test {
   void SetUp() override {
     StartUp();
     SetVideo(-1);
-    // A patterned screen, so that every restored cell is told apart.
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        CurAttr = static_cast<uint8_t>((col + row) & 0x7F);
-        WriteAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row), std::string(1, static_cast<char>('A' + (col * 7 + row) % 26)));
-      }
-    }
+    pc.FillPattern();
     CurAttr = 0x07;
   }
   FakePc pc{FakePcOptions{.mouse_driver = true}};
@@ -39,8 +33,8 @@ struct KitState {
   bool operator==(const KitState&) const = default;
 };
 KitState Now(const FakePc& pc) {
-  return {KitWinMin, KitWinMax, KitWhereX(), KitWhereY(), CurAttr, WindowOriginX, WindowOriginY, pc.cursor_start,
-          pc.cursor_end, InWindow};
+  return {KitWinMin,     KitWinMax,     KitWhereX(),     KitWhereY(),   CurAttr,
+          WindowOriginX, WindowOriginY, pc.cursor_start, pc.cursor_end, InWindow};
 }
 
 TEST_F(Windows, NestedWindowsRestoreEveryLevel) {
@@ -124,9 +118,11 @@ TEST_F(Windows, TitlesAreCutToTheFrame) {
     const char* top;
   };
   const Case cases[] = {
-      {12, "A long title", "\xDA\xB4" "A long\xC3\xBF"},  // 12 - 3 - 3 = 6 characters
-      {6, "Title", "\xDA\xB4\xC3\xBF"},                       // width 4: the marks with nothing between
-      {5, "Title", "\xB4\xC3\xBF"},  // narrower still: the left mark over the corner
+      {12, "A long title",
+       "\xDA\xB4"
+       "A long\xC3\xBF"},                // 12 - 3 - 3 = 6 characters
+      {6, "Title", "\xDA\xB4\xC3\xBF"},  // width 4: the marks with nothing between
+      {5, "Title", "\xB4\xC3\xBF"},      // narrower still: the left mark over the corner
   };
   for (const Case& c : cases) {
     OpenWindow(3, 2, c.right, 5, 0x1F, 0x17, 1, 0, 0x1E, c.title);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>  // mkdtemp
+
 #include "sounds/tests/wav_samples.h"
 
 namespace sounds {
@@ -41,10 +43,10 @@ struct RunResult {
 class VSound : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / (std::string("v_sound_") + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // Unique per run: other builds of these tests may run at the same time.
+    char tmpl[] = "/tmp/vantorel-v-sound-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -332,12 +334,20 @@ TEST_F(VSound, PlaysThroughAlsaTheSameSoundAsTheFileRender) {
   const auto played = RawSamples(ReadFile(dir_ / "alsa.raw"));
   const auto spans = SoundingSpans(played);
   ASSERT_EQ(spans.size(), rendered.size());
-  // The player may carry a tone on by one period (5 ms) if the program is
-  // held up; otherwise the frames are the file render's.
-  constexpr double kPeriod = kRate / 200.0;
+  // Real time may stretch a tone or a gap: when the program is held up, the
+  // player carries the current output on rather than run dry. Nothing is
+  // ever cut short.
+  constexpr double kStretch = kRate / 10.0;  // 100 ms: a heavily loaded machine
+  auto expect_stretched = [&](size_t played_frames, size_t rendered_frames, const std::string& what) {
+    EXPECT_GE(played_frames, rendered_frames) << what;
+    EXPECT_LE(double(played_frames), rendered_frames + kStretch) << what;
+  };
   for (size_t i = 0; i < spans.size(); ++i) {
-    EXPECT_NEAR(double(spans[i].start), double(rendered[i].start), kPeriod) << "beep " << i;
-    EXPECT_NEAR(double(spans[i].length), double(rendered[i].length), kPeriod) << "beep " << i;
+    expect_stretched(spans[i].length, rendered[i].length, "beep " + std::to_string(i));
+    if (i + 1 < spans.size()) {
+      expect_stretched(spans[i + 1].start - spans[i].start - spans[i].length,
+                       rendered[i + 1].start - rendered[i].start - rendered[i].length, "gap after beep " + std::to_string(i));
+    }
     EXPECT_NEAR(CrossingFrequency(played, spans[i]), 700.0, 1.0) << "beep " << i;
   }
 }

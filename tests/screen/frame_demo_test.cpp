@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/temp_tree.h"
 #include "tests/harness/terminal_run.h"
 
 namespace {
@@ -114,6 +115,40 @@ TEST(FrameDemo, TerminalIsRestoredOnEveryWayOut) {
   }
 }
 
+TEST(FrameDemo, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  // A job-control shell, as a user has: Ctrl-Z stops the program only there.
+  TerminalRun shell("/bin/bash", {"--norc", "--noprofile", "-i"}, TerminalOptions{80, 25, {{"PS1", "$ "}}});
+  ASSERT_TRUE(shell.WaitForText("$"));
+  shell.Send(ProgramPath("frame-demo") + "\r");
+  ASSERT_TRUE(shell.WaitForText("Key: 0"));
+  ASSERT_TRUE(shell.AlternateScreen());
+  shell.Send("\x1a");
+  ASSERT_TRUE(shell.WaitForText("Stopped"));
+  EXPECT_FALSE(shell.AlternateScreen());
+  EXPECT_TRUE(shell.CursorVisible());
+  shell.Send("fg; echo ended-$?\r");
+  ASSERT_TRUE(shell.WaitForText("Style 1"));  // drawn again in full
+  EXPECT_TRUE(shell.AlternateScreen());
+  shell.Send(keys::kF1);
+  EXPECT_TRUE(shell.WaitForText("Key: 315"));
+  shell.Send(keys::kEsc);
+  EXPECT_TRUE(shell.WaitForText("ended-0"));
+  EXPECT_FALSE(shell.AlternateScreen());
+  shell.Send("exit\r");
+  EXPECT_EQ(shell.WaitForExit(), 0);
+}
+
+TEST(FrameDemo, ResizedTerminalIsRedrawn) {
+  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("host", 100, 30));
+  ASSERT_TRUE(run.WaitForText("Screen 100x30"));
+  EXPECT_EQ(run.Attribute(95, 1), 0x1F);  // the title bar spans the 100 columns
+  run.Resize(80, 25);                     // narrower: the picture is cut off
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Row(3).find("Style 3") != std::string::npos; }));
+  run.Resize(100, 30);                    // wider again: the lost part comes back
+  EXPECT_TRUE(run.WaitUntil([&] { return run.Attribute(95, 1) == 0x1F; }));
+  EXPECT_TRUE(run.WaitForText("Screen 100x30"));
+}
+
 TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
   struct Case {
     std::vector<std::string> arguments;
@@ -138,7 +173,8 @@ TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
 }
 
 TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
-  const std::string out = ::testing::TempDir() + "frame_demo_stream.out";
+  const platform::testing::TempTree scratch;
+  const std::string out = scratch.Path("stream.out");
   const std::string command = ProgramPath("frame-demo") + " </dev/null >" + out + " 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::FILE* f = std::fopen(out.c_str(), "rb");
@@ -146,6 +182,17 @@ TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
   EXPECT_EQ(std::fgetc(f), EOF);
   std::fclose(f);
   std::remove(out.c_str());
+}
+
+TEST(FrameDemo, LinuxConsoleHasNoAlternateScreenAndIsClearedAtTheEnd) {
+  TerminalRun run(ProgramPath("frame-demo"), {}, TerminalOptions{80, 25, {{"TERM", "linux"}}});
+  ASSERT_TRUE(run.WaitForText("Key: 0"));
+  EXPECT_FALSE(run.AlternateScreen());
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(run.Text().find_first_not_of("\n "), std::string::npos);
+  EXPECT_TRUE(run.CursorVisible());
+  EXPECT_TRUE(run.TerminalCooked());
 }
 
 TEST(FrameDemo, DumbTerminalGetsNoPicture) {
@@ -185,7 +232,7 @@ TEST(FrameDemo, ScreenGeometryIsTheTerminalsOrTheMachines) {
   };
   const Case cases[] = {
       {"host",       100, 30, "Screen 100x30  VGA  mode 3  code page 437"},
-      {"xt-mda",      80, 25, "Screen 80x25  MDA  mode 7  code page 0"},
+      {"xt-mda",      80, 25, "Screen 80x25  Mono  mode 7  code page 0"},
       {"at-ega",      90, 43, "Screen 80x43  EGA  mode 3  code page 850"},
       {"486-vga-sb",  80, 50, "Screen 80x50  VGA  mode 3"},
   };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/temp_tree.h"
+#include "sounds/tests/wav_samples.h"
 #include "tests/harness/terminal_run.h"
 
 namespace {
@@ -72,8 +74,8 @@ TEST(WindowDemo, WindowFrameTitleAndShadowOnScreen) {
   run.Send("w");
   ASSERT_TRUE(run.WaitForText("Windows open: 1"));
   // Window 1: frame columns 8 to 44, rows 8 to 16, solid shadow.
-  EXPECT_EQ(run.Row(8).substr(run.Row(8).find("┌")), "┌─────────────────────────┤Window 1├┐" + std::string(
-                                                          "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"));
+  EXPECT_EQ(run.Row(8).substr(run.Row(8).find("┌")),
+            "┌─────────────────────────┤Window 1├┐" + std::string("░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"));
   EXPECT_EQ(run.Attribute(8, 8), 0x1F);
   EXPECT_EQ(run.Attribute(35, 8), 0x1E);  // the title
   EXPECT_EQ(run.Attribute(9, 9), 0x31);   // the interior's text attribute
@@ -132,6 +134,31 @@ TEST(WindowDemo, AThirtyThirdWindowEndsWithTheMessageAnd255) {
   EXPECT_NE(run.Row(11).find("Not enough memory for window : 33"), std::string::npos) << run.Text();
   EXPECT_EQ(run.Text().find("Window 1"), std::string::npos);  // the screen was blanked first
   EXPECT_TRUE(run.TerminalCooked());
+}
+
+// The default Shift+Esc hook: 1000 Hz for 100 ms on the speaker, then silence.
+TEST(WindowDemo, ShiftEscBeepsOnTheSpeaker) {
+  const platform::testing::TempTree scratch;
+  const std::string wav = scratch.Path("shift_esc.wav");
+  TerminalRun run(ProgramPath("window-demo"), {},
+                  TerminalOptions{80, 25, {{"VANTOREL_MACHINE", "host"}, {"VANTOREL_SOUND", "wav:" + wav}}});
+  ASSERT_TRUE(run.WaitForText("Windows open: 0"));
+  run.Send("\x1b[27;2;27~");
+  ASSERT_TRUE(run.WaitForText("Last key: 0 "));
+  run.Send(keys::kEsc);
+  ASSERT_EQ(run.WaitForExit(), 0);
+  const auto sound = sounds::testing::ReadWavSamples(wav);
+  ASSERT_TRUE(sound.has_value());
+  std::size_t first = 0, last = 0, crossings = 0;
+  for (std::size_t i = 0; i < sound->samples.size(); ++i) {
+    if (sound->samples[i] == 0) continue;
+    if (first == 0) first = i;
+    last = i;
+  }
+  for (std::size_t i = first + 1; i <= last; ++i) crossings += (sound->samples[i - 1] < 0) != (sound->samples[i] < 0);
+  const double seconds = static_cast<double>(last - first + 1) / sound->sample_rate;
+  EXPECT_NEAR(seconds, 0.100, 0.005);
+  EXPECT_NEAR(static_cast<double>(crossings) / seconds / 2, 1000.0, 20.0);  // two crossings a period
 }
 
 TEST(WindowDemo, TerminalIsRestoredAfterSignalsWithWindowsOpen) {

@@ -110,13 +110,29 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
 RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
                         const std::string& typed_ahead, const std::string& cwd) {
+  // The child holds off its exec until the keys are on the terminal, so even
+  // on a loaded machine the program never starts before they are typed.
+  int typed[2];
+  if (pipe(typed) != 0) return {};
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) Exec(program, args, cwd);
-  if (pid < 0) return {};
+  if (pid == 0) {
+    close(typed[1]);
+    char ignored;
+    while (read(typed[0], &ignored, 1) < 0 && errno == EINTR) {
+    }
+    close(typed[0]);
+    Exec(program, args, cwd);
+  }
+  close(typed[0]);
+  if (pid < 0) {
+    close(typed[1]);
+    return {};
+  }
   // Typed before the program switches the terminal: the line discipline
   // holds the bytes until the program reads them.
   (void)!write(master, typed_ahead.data(), typed_ahead.size());
+  close(typed[1]);
   RunResult result;
   result.output = ReadAll(master);
   close(master);
