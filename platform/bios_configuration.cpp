@@ -32,7 +32,7 @@ constexpr std::array kBiosProfiles = {
     BiosProfile{"at-ega-mono",  "02/13/87", 0xFC, true,  0xFC, 0x04, 0x74, true},
     BiosProfile{"386-dv-ems",   "04/31/91", 0xFC, true,  0xFC, 0x01, 0x70, true},
     BiosProfile{"486-vga-sb",   "07/15/93", 0xFC, true,  0xFC, 0x81, 0x70, true},
-    BiosProfile{"486sx-vga",    "02/29/00", 0xFC, true,  0xFC, 0x01, 0x70, false},
+    BiosProfile{"486sx-vga",    "02/29/04", 0xFC, true,  0xFC, 0x01, 0x70, false},
     BiosProfile{"pentium-vesa", "10/05/95", 0xFC, true,  0xFC, 0x01, 0x70, true},
     BiosProfile{"ppro-win",     "02/29/97", 0xFC, true,  0xFC, 0x01, 0x70, true},
 };
