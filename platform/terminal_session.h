@@ -28,9 +28,10 @@ enum class FullScreenStart {
 };
 
 // Starts showing the video buffer. A terminal smaller than the text screen
-// (at least 80x25) ends the program with exit code 1 after the message
-// "This program needs a terminal of at least 80 columns and 25 rows; this
-// one has 72 columns and 20 rows." on standard error.
+// ends the program with exit code 1 after the message "This program needs a
+// terminal of at least 80 columns and 24 rows; this one has 72 columns and
+// 20 rows." on standard error. An 80x25 screen is shown on an 80x24
+// terminal without its last row.
 [[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate);
 
 // Leaves the alternate screen for the normal one and redraws the picture
