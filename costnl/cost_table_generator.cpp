@@ -1,8 +1,8 @@
 #include "costnl/cost_table_generator.h"
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "costnl/basis_areas.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kBasisFileName = "PTTBASIS.DAT";
 constexpr std::string_view kForeignFileName = "BUITELND.DAT";
 constexpr std::string_view kForeignTextName = "BUITELND.CST";
-// The terminal program reads lines of at most this many characters.
+// A copied line is a counted string: longer lines lose their rest.
 constexpr size_t kLongestCopiedLine = 255;
 
 constexpr int kExitDone = 0;
@@ -49,38 +49,42 @@ void CheckIo(std::string_view file_name, uint16_t error) {
   if (error != platform::dos_error::kNone) platform::IoFailure(file_name, error);
 }
 
-int ReadOrWriteError(std::string_view file_name) {
+void ReportReadOrWriteError(std::string_view file_name) {
   BulletedLine(std::string("Fout bij het lezen/schrijven van de file : ").append(file_name).append("!"));
   BulletedLine("Programma Afgebroken");
-  return kExitDone;
 }
 
-// The records of PTTBASIS.DAT, or the exit code of the failure.
-std::variant<std::vector<BasisArea>, int> LoadBasisAreas() {
+// The records of PTTBASIS.DAT; nullopt after the failure was reported.
+std::optional<std::vector<BasisArea>> LoadBasisAreas() {
   uint16_t error = 0;
   platform::DosFile file = platform::DosFile::Open(kBasisFileName, platform::OpenMode::Read, &error);
   if (!file.IsOpen()) {
     BulletedLine("De file PTTBASIS.DAT is niet aanwezig!");
     BulletedLine("Programma afgebroken!");
-    return kExitDone;
+    return std::nullopt;
   }
   Bulleted("Aantal Basisgebieden in Nederland : ");
   WriteInAttr(attr::kCount, std::to_string(AnnouncedBasisAreaCount(file.Size())));
   WriteLine();
 
-  // One record past the table's limit is enough to tell a file that holds too many.
+  // One record past the table's limit is enough to tell a file that holds
+  // too many; the rest of a larger file is never read.
   std::vector<uint8_t> bytes((kMaxBasisAreas + 1) * kBasisRecordSize);
   size_t filled = 0;
+  bool read_failed = false;
   while (filled < bytes.size()) {
     const size_t got = file.Read(std::span(bytes).subspan(filled), &error);
-    if (error != 0) return ReadOrWriteError(kBasisFileName);
-    if (got == 0) break;
+    read_failed = error != 0;
+    if (read_failed || got == 0) break;
     filled += got;
   }
   bytes.resize(filled);
-  if (file.Close() != 0) return ReadOrWriteError(kBasisFileName);
+  read_failed |= file.Close() != 0;
   BasisTable table = DecodeBasisAreas(bytes);
-  if (table.error) return ReadOrWriteError(kBasisFileName);
+  if (read_failed || table.error) {
+    ReportReadOrWriteError(kBasisFileName);
+    return std::nullopt;
+  }
   return std::move(table.areas);
 }
 
@@ -152,11 +156,10 @@ int RunCostTableGenerator() {
   }
   BulletedLine("Momentje, even de basisgebieden ophalen!");
 
-  auto loaded = LoadBasisAreas();
-  if (const int* exit_code = std::get_if<int>(&loaded)) return *exit_code;
-  const std::vector<BasisArea>& areas = std::get<std::vector<BasisArea>>(loaded);
+  const std::optional<std::vector<BasisArea>> areas = LoadBasisAreas();
+  if (!areas) return kExitDone;
 
-  const BasisArea* area = FindBasisArea(areas, *area_code);
+  const BasisArea* area = FindBasisArea(*areas, *area_code);
   if (!area) {
     BulletedLine("Basisgebied voor uw opgegeven netnummer bestaat niet in PTTBASIS.DAT!");
     return kExitDone;
@@ -177,7 +180,10 @@ int RunCostTableGenerator() {
   }
   BulletedLine(std::string("File ").append(kCostFileName).append(" wordt aangemaakt."));
   std::optional<platform::TextWriter> cost_file = platform::TextWriter::Create(kCostFileName, &error);
-  if (!cost_file) return ReadOrWriteError(kCostFileName);
+  if (!cost_file) {
+    ReportReadOrWriteError(kCostFileName);
+    return kExitDone;
+  }
 
   for (const std::string& line : CostFileHeader(*area_code)) cost_file->WriteLine(line);
   // The unpacker may end the run; what is written so far stays in the file.

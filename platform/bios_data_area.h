@@ -40,4 +40,12 @@ constexpr uint16_t kColorVideoSegment = 0xB800;
 constexpr uint16_t kRomSegment = 0xF000;
 constexpr uint16_t kRomDateOffset = 0xFFF5;   // F000:FFF5, "MM/DD/YY"
 constexpr uint16_t kRomModelOffset = 0xFFFE;  // F000:FFFE, model byte
+// Conventional memory that a program owns for the buffers it hands to
+// interrupt services (DS:DX, ES:DI and the like): 1000:0000 to 1FFF:FFFF.
+constexpr uint16_t kProgramBufferSegment = 0x1000;
+// Where the simulated DOS and its drivers keep the structures that
+// programs are given pointers into.
+constexpr uint16_t kDosDataSegment = 0x0070;
+constexpr uint16_t kFileTableSegment = 0x0080;
+constexpr uint16_t kDriverSegment = 0x0C00;
 }  // namespace platform::memmap

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -18,8 +20,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/dos_directories.h"
-#include "platform/dos_errno.h"
 
 namespace platform {
 
@@ -79,14 +81,18 @@ using detail::Entry;
 using detail::EntryKind;
 using detail::Listing;
 
-// Listings that wait in the readahead, read or not.
+// Listings that wait in the readahead, read or not, and the entries of those read.
 std::atomic<size_t> pending_listings{0};
+std::atomic<size_t> pending_entries{0};
 
 // Subdirectories read ahead of the walker: in each directory on its way
 // down, and of a directory as soon as it is read in the background. These
 // bound the memory by the depth and the widest directory.
-constexpr size_t kReadaheadPerLevel = 32;
-constexpr size_t kReadaheadOnRead = 8;
+// The more that waits read, the less often a worker sleeps and must be woken
+// (dear on a virtual machine); kReadaheadEntries caps the names held.
+constexpr size_t kReadaheadPerLevel = 512;
+constexpr size_t kReadaheadOnRead = 64;
+constexpr size_t kReadaheadEntries = size_t{1} << 18;
 
 // Deletions are queued per directory in batches of up to kEraseBatchNames.
 constexpr size_t kEraseBatchNames = 64;
@@ -103,14 +109,17 @@ struct PendingRead {
       : parent(std::move(parent_dir)), disk_name(std::move(name)) {
     pending_listings.fetch_add(1, std::memory_order_relaxed);
   }
-  ~PendingRead() { pending_listings.fetch_sub(1, std::memory_order_relaxed); }
+  ~PendingRead() {
+    pending_listings.fetch_sub(1, std::memory_order_relaxed);
+    pending_entries.fetch_sub(entries, std::memory_order_relaxed);
+  }
 
   std::shared_ptr<DirHandle> parent;  // stays open until the read is done
   std::string disk_name;
   std::mutex mutex;
-  std::condition_variable done_signal;
   State state = State::Queued;
   std::shared_ptr<Listing> result;
+  size_t entries = 0;  // of the result, while it waits here
   uint16_t error = dos_error::kNone;
 };
 
@@ -137,6 +146,20 @@ struct EraseBatch {
   }
 };
 
+// One worker for each processor beside the walker's, at most eight: even on
+// a busy machine the workers win, as each thread gets its turn.
+// VANTOREL_WALK_WORKERS=N sets the number (0: the walker does all itself).
+unsigned WorkerCount() {
+  if (const char* forced = std::getenv("VANTOREL_WALK_WORKERS")) {
+    return static_cast<unsigned>(std::clamp(std::atoi(forced), 0, 64));
+  }
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
+                                                                  : static_cast<int>(std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::clamp(cpus - 1, 1, 8));
+}
+
 // Worker threads for the walkers. Reads: the newest queued subdirectory
 // first; a listing queues its subdirectories so that the next directory a
 // depth-first walk enters is on top. Deletions: queued batches in order,
@@ -145,9 +168,7 @@ struct EraseBatch {
 class WorkerPool {
  public:
   WorkerPool() {
-    unsigned cpus = std::thread::hardware_concurrency();
-    unsigned count = std::clamp(cpus == 0 ? 2u : cpus - 1, 1u, 8u);
-    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < WorkerCount(); ++i) threads_.emplace_back([this] { Work(); });
   }
   ~WorkerPool() {
     {
@@ -163,6 +184,7 @@ class WorkerPool {
   // until the readahead as a whole holds kReadaheadListings. The listings'
   // batches go on the stack so that the first listing's first entry is on top.
   void QueueSubdirectories(std::initializer_list<const Listing*> by_priority, size_t ahead, bool background) {
+    if (threads_.empty()) return;
     std::vector<std::vector<std::weak_ptr<PendingRead>>> batches;
     for (const Listing* listing : by_priority) {
       auto& batch = batches.emplace_back();
@@ -172,12 +194,13 @@ class WorkerPool {
         const Entry& e = entries[i];
         if (e.kind != EntryKind::Directory) continue;
         if (background && pending_listings.load(std::memory_order_relaxed) >= kReadaheadListings) break;
+        if (pending_entries.load(std::memory_order_relaxed) >= kReadaheadEntries) break;
         e.ahead = std::make_shared<PendingRead>(listing->dir, e.disk_name);
         ++listing->readahead_waiting;
         batch.push_back(e.ahead);
       }
     }
-    size_t queued = 0;
+    size_t queued = 0, idle = 0;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
@@ -185,39 +208,50 @@ class WorkerPool {
         stack_.insert(stack_.end(), b->rbegin(), b->rend());
         queued += b->size();
       }
+      idle = idle_workers_;
     }
-    if (queued == 1) {
-      wake_.notify_one();
-    } else if (queued > 1) {
-      wake_.notify_all();
-    }
+    for (size_t i = 0; i < std::min(queued, idle); ++i) wake_.notify_one();
   }
 
-  // Queues a batch of deletions; the caller waits while kQueuedEraseBatches
-  // are queued, so the names waiting stay bounded.
+  // Queues a batch of deletions. With kQueuedEraseBatches already queued
+  // the caller deletes the batch itself: the names waiting stay bounded and
+  // the walker never waits for a worker.
   void QueueErasures(EraseBatch batch) {
     {
       std::lock_guard lock(batch.dir->mutex);
       ++batch.dir->queued_erasures;
     }
     {
-      std::unique_lock lock(mutex_);
-      room_.wait(lock, [this] { return stopping_ || erasures_.size() < kQueuedEraseBatches; });
-      if (!stopping_) {
+      std::lock_guard lock(mutex_);
+      if (!stopping_ && !threads_.empty() && erasures_.size() < kQueuedEraseBatches) {
         ++unfinished_erasures_;
         erasures_.push_back(std::move(batch));
-        lock.unlock();
-        wake_.notify_one();
+        if (idle_workers_ > 0) wake_.notify_one();
         return;
       }
     }
     batch.Run();
   }
 
-  // Waits until every queued deletion is done.
-  void FinishErasures() {
+  // Runs here the queued batches of one directory (all with a null `dir`)
+  // that no worker has taken yet, then waits for those that one has.
+  void FinishErasures(const DirHandle* dir) {
+    std::deque<EraseBatch> mine;
+    {
+      std::lock_guard lock(mutex_);
+      for (auto it = erasures_.begin(); it != erasures_.end();) {
+        if (dir == nullptr || it->dir.get() == dir) {
+          mine.push_back(std::move(*it));
+          it = erasures_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (EraseBatch& batch : mine) batch.Run();
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [this] { return unfinished_erasures_ == 0; });
+    unfinished_erasures_ -= mine.size();
+    if (dir == nullptr) done_.wait(lock, [this] { return unfinished_erasures_ == 0; });
   }
 
  private:
@@ -226,18 +260,19 @@ class WorkerPool {
       std::shared_ptr<PendingRead> job;
       {
         std::unique_lock lock(mutex_);
+        ++idle_workers_;
         wake_.wait(lock, [this] { return stopping_ || !stack_.empty() || !erasures_.empty(); });
+        --idle_workers_;
         if (stopping_) return;
         if (stack_.empty()) {
           EraseBatch batch = std::move(erasures_.front());
           erasures_.pop_front();
           lock.unlock();
-          room_.notify_all();
           batch.Run();
           lock.lock();
           --unfinished_erasures_;
           lock.unlock();
-          room_.notify_all();
+          done_.notify_all();
           continue;
         }
         job = stack_.back().lock();
@@ -253,20 +288,22 @@ class WorkerPool {
       auto result = ReadListing(job->parent->fd, job->disk_name.c_str(), &error);
       {
         std::lock_guard lock(job->mutex);
+        job->entries = result ? result->entries.size() : 0;
+        pending_entries.fetch_add(job->entries, std::memory_order_relaxed);
         job->result = std::move(result);
         job->error = error;
         job->state = PendingRead::State::Done;
       }
-      job->done_signal.notify_all();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable room_;
+  std::condition_variable done_;
   std::vector<std::weak_ptr<PendingRead>> stack_;
   std::deque<EraseBatch> erasures_;
   size_t unfinished_erasures_ = 0;
+  size_t idle_workers_ = 0;  // waiting for work
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -336,19 +373,28 @@ uint8_t AttributesOf(const Entry& e) {
   return a;
 }
 
+struct stat root_dir{};
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A directory that is not there is a path not found, as for a DOS search.
+uint16_t DirectoryError(int err) {
+  uint16_t error = DosErrorFromErrno(err);
+  return error == dos_error::kFileNotFound ? dos_error::kPathNotFound : error;
+}
 
 std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* error) {
   int fd = openat(at_fd, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    *error = DosErrorOf(errno, dos_error::kPathNotFound);
+    *error = DirectoryError(errno);
     return nullptr;
   }
   auto listing = std::make_shared<Listing>();
   listing->dir = std::make_shared<DirHandle>(fd);
 
-  struct stat self{}, root{};
-  if (fstat(fd, &self) == 0 && stat("/", &root) == 0) listing->is_root = SameFile(self, root);
+  struct stat self{};
+  static const bool root_known = stat("/", &root_dir) == 0;
+  if (fstat(fd, &self) == 0 && root_known) listing->is_root = SameFile(self, root_dir);
   if (!listing->is_root) {
     Entry dot;
     dot.disk_name = ".";
@@ -365,7 +411,7 @@ std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* erro
   for (;;) {
     long got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
     if (got < 0) {
-      *error = DosErrorOf(errno, dos_error::kPathNotFound);
+      *error = DirectoryError(errno);
       return nullptr;
     }
     if (got == 0) break;
@@ -471,19 +517,22 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
     if (ahead) {
       --listing_->readahead_waiting;
       std::unique_lock lock(ahead->mutex);
-      if (ahead->state == PendingRead::State::Queued) {
-        ahead->state = PendingRead::State::Claimed;
-      } else {
-        ahead->done_signal.wait(lock, [&] { return ahead->state == PendingRead::State::Done; });
+      if (ahead->state == PendingRead::State::Done) {
         result = std::move(ahead->result);
         err = ahead->error;
         read_here = false;
+      } else {
+        // Not read yet, or a worker is at it: reading it here costs less
+        // than waiting to be woken when the worker is done.
+        ahead->state = PendingRead::State::Claimed;
       }
     }
     if (read_here) result = ReadListing(listing_->dir->fd, e.disk_name.c_str(), &err);
     if (result) e.opened = result->dir;
-    // The new directory is walked next, then the rest of this one.
-    Workers().QueueSubdirectories({result.get(), listing_.get()}, kReadaheadPerLevel, false);
+    // The new directory is walked next, then the rest of this one; this one
+    // is topped up in halves, so that workers are woken for several at once.
+    const Listing* rest = listing_->readahead_waiting <= kReadaheadPerLevel / 2 ? listing_.get() : nullptr;
+    Workers().QueueSubdirectories({result.get(), rest}, kReadaheadPerLevel, false);
   }
   if (error) *error = err;
   return DirListing(std::move(result));
@@ -500,7 +549,7 @@ uint16_t DirSearch::SetFoundAttributes(uint8_t attributes) const {
   if (wanted == permissions) return dos_error::kNone;
   int rc = e.kind == EntryKind::Dot ? fchmod(listing_->dir->fd, wanted)
                                     : fchmodat(listing_->dir->fd, e.disk_name.c_str(), wanted, AT_SYMLINK_NOFOLLOW);
-  return rc == 0 ? dos_error::kNone : DosErrorOf(errno, dos_error::kAccessDenied);
+  return rc == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
 }
 
 uint16_t DirSearch::EraseFound() const {
@@ -513,7 +562,7 @@ uint16_t DirSearch::EraseFound() const {
     default: break;
   }
   return unlinkat(listing_->dir->fd, e.disk_name.c_str(), 0) == 0 ? dos_error::kNone
-                                                                  : DosErrorOf(errno, dos_error::kAccessDenied);
+                                                                  : DosErrorFromErrno(errno);
 }
 
 void DirSearch::QueueEraseFound() {
@@ -533,12 +582,15 @@ uint16_t DirSearch::RemoveFoundDirectory() const {
   if (!listing_ || index_ >= listing_->entries.size()) return dos_error::kPathNotFound;
   const Entry& e = listing_->entries[index_];
   if (e.kind != EntryKind::Directory) return dos_error::kAccessDenied;
-  if (auto opened = e.opened.lock()) opened->WaitForErasures();
+  if (auto opened = e.opened.lock()) {
+    Workers().FinishErasures(opened.get());
+    opened->WaitForErasures();
+  }
   return unlinkat(listing_->dir->fd, e.disk_name.c_str(), AT_REMOVEDIR) == 0
              ? dos_error::kNone
-             : DosErrorOf(errno, dos_error::kAccessDenied);
+             : DosErrorFromErrno(errno);
 }
 
-void FinishQueuedErasures() { Workers().FinishErasures(); }
+void FinishQueuedErasures() { Workers().FinishErasures(nullptr); }
 
 }  // namespace platform

@@ -8,10 +8,10 @@
 // through a directory twice (subdirectories first, then the entries) reads it
 // once. While a listing is alive, a small pool of reader threads reads its
 // subdirectories ahead, nearest first, so a depth-first walk seldom waits for
-// the file system. Readahead is bounded: a few dozen listings per level of
-// the walk's path and at most kReadaheadListings in the background, so memory
-// grows with the depth and the widest directory, never with the size of the
-// tree.
+// the file system. Readahead is bounded: some hundred listings per level of
+// the walk's path, at most kReadaheadListings in the background and a quarter
+// of a million names read ahead in all, so memory grows with the depth and
+// the widest directory, never with the size of the tree.
 //
 // The entries are DOS entries: "." and ".." first (except in the root), then
 // the names on disk. Attributes on Linux:
@@ -43,7 +43,7 @@ namespace detail {
 struct Listing;
 }
 
-inline constexpr size_t kReadaheadListings = 256;
+inline constexpr size_t kReadaheadListings = 2048;
 
 class DirListing {
  public:

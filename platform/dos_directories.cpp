@@ -1,8 +1,5 @@
 #include "platform/dos_directories.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/dos_errno.h"
+#include "platform/dos_files.h"
 
 namespace platform {
 
@@ -18,48 +15,13 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string ToUtf8Name(std::string_view cp437) { return Cp437ToUtf8(cp437); }
-
-std::string ToCp437Name(std::string_view on_disk) {
+// A name on disk as DOS text: code page 437 where it converts, else its bytes.
+std::string DosName(std::string_view on_disk) {
   auto cp437 = Utf8ToCp437(on_disk);
   return cp437 ? *cp437 : std::string(on_disk);
 }
 
-// Upper-cases the ASCII letters only: enough to match a typed name against
-// the names on disk without touching bytes that are not letters.
-std::string FoldCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-// The name on disk for a typed component inside `dir`: the exact name when it
-// exists, else the one name that matches without regard to case, else the
-// typed name (which then names nothing yet).
-std::string ResolveComponent(const std::string& dir, const std::string& typed) {
-  std::string candidate = dir;
-  if (candidate != "/") candidate += '/';
-  candidate += typed;
-  struct stat st;
-  if (lstat(candidate.c_str(), &st) == 0) return typed;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return typed;
-  const std::string wanted = FoldCase(typed);
-  std::string found;
-  int matches = 0;
-  while (dirent* e = readdir(d)) {
-    if (FoldCase(e->d_name) == wanted) {
-      found = e->d_name;
-      ++matches;
-    }
-  }
-  closedir(d);
-  return matches == 1 ? found : typed;
-}
-
-std::vector<std::string> SplitLinuxPath(const std::string& path) {
+std::vector<std::string> SplitLinuxPath(std::string_view path) {
   std::vector<std::string> parts;
   std::string part;
   for (char c : path) {
@@ -82,7 +44,8 @@ std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* erro
       ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
     dos_path.remove_prefix(2);
   }
-  std::vector<std::string> parts;  // names on disk
+  // Components as DOS text, "." and ".." taken away lexically.
+  std::vector<std::string> parts;
   if (dos_path.empty() || !IsSeparator(dos_path.front())) {
     std::vector<char> buffer(4096);
     while (!getcwd(buffer.data(), buffer.size())) {
@@ -92,20 +55,14 @@ std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* erro
       }
       buffer.resize(buffer.size() * 2);
     }
-    parts = SplitLinuxPath(buffer.data());
+    for (const std::string& name : SplitLinuxPath(buffer.data())) parts.push_back(DosName(name));
   }
   std::string typed;
   auto take = [&] {
-    if (typed.empty() || typed == ".") {
-    } else if (typed == "..") {
+    if (typed == "..") {
       if (!parts.empty()) parts.pop_back();
-    } else {
-      std::string dir = "/";
-      for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) dir += '/';
-        dir += parts[i];
-      }
-      parts.push_back(ResolveComponent(dir, ToUtf8Name(typed)));
+    } else if (!typed.empty() && typed != ".") {
+      parts.push_back(typed);
     }
     typed.clear();
   };
@@ -118,14 +75,19 @@ std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* erro
   }
   take();
 
-  ResolvedPath out{"C:\\", ""};
+  std::string absolute(1, '\\');
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out.dos += '\\';
-    out.dos += ToCp437Name(parts[i]);
-    out.linux += '/';
-    out.linux += parts[i];
+    if (i) absolute += '\\';
+    absolute += parts[i];
   }
-  if (out.linux.empty()) out.linux.push_back('/');
+  ResolvedPath out;
+  out.linux = ResolvePath(absolute);
+  out.dos = "C:\\";
+  const std::vector<std::string> found = SplitLinuxPath(out.linux);
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i) out.dos += '\\';
+    out.dos += DosName(found[i]);
+  }
   return out;
 }
 
@@ -139,14 +101,14 @@ uint16_t ChangeDirectory(std::string_view dos_path) {
   uint16_t error = dos_error::kNone;
   auto path = ExpandPath(dos_path, &error);
   if (!path) return error;
-  return chdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorOf(errno, dos_error::kPathNotFound);
+  return chdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
 }
 
 uint16_t RemoveDirectory(std::string_view dos_path) {
   uint16_t error = dos_error::kNone;
   auto path = ExpandPath(dos_path, &error);
   if (!path) return error;
-  return rmdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorOf(errno, dos_error::kAccessDenied);
+  return rmdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
 }
 
 }  // namespace platform

@@ -4,8 +4,9 @@
 // both separate, a leading "X:" names the one drive. Full paths come back in
 // DOS form, "C:\" followed by the components joined with "\", without a
 // closing "\" except for the root itself ("C:\"). "." and ".." resolve
-// lexically, as DOS resolves them; each component resolves case-insensitively,
-// an exact match winning and an ambiguous match counting as no match.
+// lexically, as DOS resolves them; then each component resolves as
+// ResolvePath (dos_files.h) resolves it: case-insensitively, an exact match
+// winning.
 
 #include <cstdint>
 #include <optional>

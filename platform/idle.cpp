@@ -1,22 +1,16 @@
 #include "platform/idle.h"
 
 #include "platform/machine.h"
-#include "platform/terminal_session.h"
 #include "platform/timeslice.h"
 
 namespace platform {
 
-void IdleSlice() {
-  RefreshScreen();
-  IdleUntilInput(kIdleSliceOfReleaseMs);
-}
-
 void InstallIdleServices(Machine& machine) {
   if (!machine.IsHost()) return;
-  machine.SetInterruptService(0x28, [](Machine&, Regs&) { IdleSlice(); });
+  machine.SetInterruptService(0x28, [](Machine&, Regs&) { IdleUntilInput(kIdleSliceOfReleaseMs); });
   machine.SetFunctionService(0x2F, 0x16, [](Machine&, Regs& r) {
     if (r.ax != 0x1680) return;  // other Windows queries: no Windows here
-    IdleSlice();
+    IdleUntilInput(kIdleSliceOfReleaseMs);
     r.set_al(0x00);
   });
 }

@@ -4,7 +4,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/clock.h"
+#include "platform/bios_configuration.h"
 #include "platform/code_page.h"
+#include "platform/cpu_probe.h"
+#include "platform/dos_services.h"
+#include "platform/memory_managers.h"
+#include "platform/multitasker_services.h"
+#include "platform/resident_programs.h"
+#include "platform/sound_cards.h"
 #include "platform/exit.h"
 #include "platform/idle.h"
 #include "platform/keyboard_bios.h"
@@ -52,6 +60,20 @@ void Machine::SetPort(uint16_t port, PortReader reader, PortWriter writer) {
   ports_[port] = {std::move(reader), std::move(writer)};
 }
 
+void Machine::FarCall(uint16_t segment, uint16_t offset, Regs& regs) {
+  if (auto f = far_call_services_.find({segment, offset}); f != far_call_services_.end()) f->second(*this, regs);
+}
+
+void Machine::SetFarCallService(uint16_t segment, uint16_t offset, FarCallService service) {
+  far_call_services_[{segment, offset}] = std::move(service);
+}
+
+uint64_t Machine::TimerTicks() const {
+  if (!IsHost()) return simulated_timer_ticks_;
+  const uint64_t us = MonotonicMicros();
+  return us / 1000000 * kTimerInputHz + us % 1000000 * kTimerInputHz / 1000000;
+}
+
 namespace {
 
 // Each concern adds one line here: its installer for the host and for the
@@ -64,6 +86,13 @@ void InstallServices(Machine& machine) {
   InstallCodePageService(machine);
   InstallIdleServices(machine);
   InstallSpeakerPorts(machine);
+  InstallCpuProbes(machine);
+  InstallDosServices(machine);
+  InstallMultitaskerServices(machine);
+  InstallResidentPrograms(machine);
+  InstallMemoryManagers(machine);
+  InstallBiosConfiguration(machine);
+  InstallSoundCards(machine);
 }
 
 std::unique_ptr<Machine>& Current() {

@@ -28,6 +28,8 @@ class Machine;
 using InterruptService = std::function<void(Machine&, Regs&)>;
 using PortReader = std::function<uint8_t(Machine&, uint16_t port)>;
 using PortWriter = std::function<void(Machine&, uint16_t port, uint8_t value)>;
+// A driver entered by a far call (the XMS driver's entry point).
+using FarCallService = std::function<void(Machine&, Regs&)>;
 
 class Machine {
  public:
@@ -54,6 +56,18 @@ class Machine {
   void SetFunctionService(uint8_t vector, uint8_t ah, InterruptService service);
   void SetPort(uint16_t port, PortReader reader, PortWriter writer);
 
+  // Far call of segment:offset; an address with no driver behind it leaves
+  // the registers unchanged.
+  void FarCall(uint16_t segment, uint16_t offset, Regs& regs);
+  void SetFarCallService(uint16_t segment, uint16_t offset, FarCallService service);
+
+  // The timer's input clock (1.193182 MHz ticks) as the timer channels count
+  // it: the host's monotonic clock; on a simulated machine the time its
+  // processor spent in timed work (AdvanceTimerTicks), so that a measurement
+  // there comes out the same on every run.
+  uint64_t TimerTicks() const;
+  void AdvanceTimerTicks(uint64_t ticks) { simulated_timer_ticks_ += ticks; }
+
  private:
   MachineKind kind_;
   std::string profile_name_;
@@ -61,6 +75,8 @@ class Machine {
   std::map<uint8_t, InterruptService> vector_services_;
   std::map<std::pair<uint8_t, uint8_t>, InterruptService> function_services_;
   std::map<uint16_t, std::pair<PortReader, PortWriter>> ports_;
+  std::map<std::pair<uint16_t, uint16_t>, FarCallService> far_call_services_;
+  uint64_t simulated_timer_ticks_ = 0;
 };
 
 // The machine of this run, made on first use from VANTOREL_MACHINE:

@@ -10,6 +10,9 @@ struct Regs {
   uint16_t si = 0, di = 0, bp = 0;
   uint16_t ds = 0, es = 0;
   uint16_t flags = 0;
+  // Upper halves of EAX to EDX, for the 32-bit answers of 386-era drivers
+  // (XMS 3.0); 16-bit services leave them alone.
+  uint16_t eax_high = 0, ebx_high = 0, ecx_high = 0, edx_high = 0;
 
   static constexpr uint16_t kCarryFlag = 0x0001;
   static constexpr uint16_t kZeroFlag = 0x0040;
@@ -30,6 +33,11 @@ struct Regs {
   constexpr void set_ch(uint8_t v) { cx = SetHigh(cx, v); }
   constexpr void set_dl(uint8_t v) { dx = SetLow(dx, v); }
   constexpr void set_dh(uint8_t v) { dx = SetHigh(dx, v); }
+
+  constexpr uint32_t eax() const { return static_cast<uint32_t>(eax_high) << 16 | ax; }
+  constexpr uint32_t edx() const { return static_cast<uint32_t>(edx_high) << 16 | dx; }
+  constexpr void set_eax(uint32_t v) { ax = static_cast<uint16_t>(v); eax_high = static_cast<uint16_t>(v >> 16); }
+  constexpr void set_edx(uint32_t v) { dx = static_cast<uint16_t>(v); edx_high = static_cast<uint16_t>(v >> 16); }
 
   constexpr bool carry() const { return (flags & kCarryFlag) != 0; }
   constexpr void set_carry(bool on) { flags = on ? (flags | kCarryFlag) : (flags & ~kCarryFlag); }

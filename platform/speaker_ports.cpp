@@ -123,11 +123,8 @@ bool SpeakerPorts::Update(bool restart) {
 }
 
 void InstallSpeakerPorts(Machine& machine) {
-  auto ticks = [] {
-    const uint64_t us = MonotonicMicros();
-    return us / 1000000 * kTimerInputHz + us % 1000000 * kTimerInputHz / 1000000;
-  };
-  auto ports = std::make_shared<SpeakerPorts>(ticks);
+  // The ports live in the machine's own table, so the reference outlives them.
+  auto ports = std::make_shared<SpeakerPorts>([&machine] { return machine.TimerTicks(); });
   auto send = [](const SpeakerPorts& p) { SoundChange(p.Output()); };
   machine.SetPort(
       0x43, nullptr, [ports, send](Machine&, uint16_t, uint8_t v) {

@@ -69,7 +69,7 @@ class SpeakerPorts {
 };
 
 // Claims ports 42h, 43h and 61h of `machine` for the speaker; the counter
-// runs on the platform's monotonic clock.
+// runs on the machine's timer clock (Machine::TimerTicks).
 void InstallSpeakerPorts(Machine& machine);
 
 }  // namespace platform

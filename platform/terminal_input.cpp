@@ -37,8 +37,26 @@ bool InputReader::ReadAvailable(std::vector<KeyStroke>& out) {
     ended_ = true;
     return false;
   }
-  for (ssize_t i = 0; i < n; ++i) decoder_.Push(buffer[i], out);
+  for (ssize_t i = 0; i < n; ++i) {
+    if (kind_ == InputKind::Stream) {
+      PushStreamByte(buffer[i], out);
+    } else {
+      decoder_.Push(buffer[i], out);
+    }
+  }
   return true;
+}
+
+// Text piped in ends its lines with LF (or CR LF); each line end is one
+// Enter, as a terminal in raw mode sends CR for the Enter key.
+void InputReader::PushStreamByte(uint8_t byte, std::vector<KeyStroke>& out) {
+  const bool was_after_cr = after_cr_;
+  after_cr_ = byte == '\r';
+  if (byte == '\n') {
+    if (was_after_cr) return;
+    byte = '\r';
+  }
+  decoder_.Push(byte, out);
 }
 
 bool InputReader::Read(uint32_t wait_ms, std::vector<KeyStroke>& out) {

@@ -28,10 +28,12 @@ class InputReader {
 
  private:
   bool ReadAvailable(std::vector<KeyStroke>& out);
+  void PushStreamByte(uint8_t byte, std::vector<KeyStroke>& out);
   InputKind kind_;
   bool raw_ = false;
   KeyDecoder decoder_;
   bool ended_ = false;
+  bool after_cr_ = false;  // stream input: the last byte was CR
 };
 
 }  // namespace platform

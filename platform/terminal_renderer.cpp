@@ -56,6 +56,11 @@ CursorView CursorOf(const Machine& m, const TextScreenLayout& layout) {
 
 }  // namespace
 
+TerminalDialect TerminalDialect::FromTerm(const char* term) {
+  const std::string_view name = term ? term : "";
+  return TerminalDialect{name == "linux" || name.starts_with("linux-")};
+}
+
 ScreenPicture CapturePicture(const Machine& machine) {
   const TextScreenLayout layout = CurrentTextLayout(machine);
   ScreenPicture p;
@@ -141,7 +146,7 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
     if (next.cursor.visible && next.cursor.column < columns && next.cursor.row < rows) {
       if (!cursor_hidden) out += "\x1b[?25l";
       AppendMove(out, next.cursor.column, next.cursor.row);
-      out += next.cursor.style == CursorStyle::Block ? "\x1b[1 q" : "\x1b[3 q";
+      out += next.cursor.style == CursorStyle::Block ? dialect_.BlockCursor() : dialect_.UnderlineCursor();
       out += "\x1b[?25h";
     } else if (!cursor_hidden) {
       out += "\x1b[?25l";

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -49,8 +50,21 @@ ScreenPicture CapturePicture(const Machine& machine);
 // The SGR sequence for a PC text attribute.
 std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink);
 
+// The few places where terminals differ, chosen from TERM.
+struct TerminalDialect {
+  // The Linux console has no alternate screen (leaving clears the screen
+  // instead) and sets the cursor shape with ESC [ ? n c, not DECSCUSR.
+  bool linux_console = false;
+
+  static TerminalDialect FromTerm(const char* term);
+  std::string_view BlockCursor() const { return linux_console ? "\x1b[?8c" : "\x1b[1 q"; }
+  std::string_view UnderlineCursor() const { return linux_console ? "\x1b[?2c" : "\x1b[3 q"; }
+  std::string_view DefaultCursor() const { return linux_console ? "\x1b[?0c" : "\x1b[0 q"; }
+};
+
 class TerminalRenderer {
  public:
+  explicit TerminalRenderer(TerminalDialect dialect = {}) : dialect_(dialect) {}
   // The sequences that turn the shown picture into `next`, clipped to a
   // terminal of `columns` x `rows`; afterwards `next` counts as shown.
   std::string Update(const ScreenPicture& next, uint16_t columns, uint16_t rows);
@@ -59,6 +73,7 @@ class TerminalRenderer {
   void Invalidate() { valid_ = false; }
 
  private:
+  TerminalDialect dialect_;
   ScreenPicture shown_;
   bool valid_ = false;
 };

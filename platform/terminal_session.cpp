@@ -21,19 +21,20 @@ namespace platform {
 namespace {
 
 // CAN ends a sequence that a signal may have cut short; then colours
-// reset, default cursor shape, cursor shown, autowrap on.
-constexpr std::string_view kResetScreen = "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
-constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
-constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
+// reset, cursor shown, autowrap on (the cursor shape follows).
+constexpr std::string_view kResetScreen = "\x18\x1b[0m\x1b[?25h\x1b[?7h";
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kNoAutowrap = "\x1b[?7l";
 // xterm: Alt and Meta send ESC before the key, as other terminals do, so
 // that Alt+letter arrives; the user's own setting is saved and put back.
-constexpr std::string_view kAltSendsEscape = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr std::string_view kAltSettingSaved = "\x1b[?1036;1039s";
+constexpr std::string_view kAltSendsEscape = "\x1b[?1036;1039h";
 constexpr std::string_view kAltRestored = "\x1b[?1036;1039r";
 
 struct Session {
   bool active = false;
   ScreenPlace place = ScreenPlace::Alternate;
+  TerminalDialect dialect;
   TerminalRenderer renderer;
 };
 
@@ -52,10 +53,16 @@ void WriteOut(const std::string& bytes) {
   }
 }
 
-std::string LeaveSequence(ScreenPlace place) {
+// Without an alternate screen (the Linux console) the picture is cleared
+// at the end instead, so the user's shell comes back on an empty screen.
+std::string_view EnterAlternate(const TerminalDialect& d) { return d.linux_console ? "" : "\x1b[?1049h"; }
+std::string_view LeaveAlternate(const TerminalDialect& d) { return d.linux_console ? kClearScreen : "\x1b[?1049l"; }
+
+std::string LeaveSequence(ScreenPlace place, const TerminalDialect& d) {
   std::string leave(kResetScreen);
+  leave += d.DefaultCursor();
   leave += kAltRestored;
-  if (place == ScreenPlace::Alternate) leave += kLeaveAlternate;
+  if (place == ScreenPlace::Alternate) leave += LeaveAlternate(d);
   return leave;
 }
 
@@ -79,15 +86,17 @@ FullScreenStart BeginFullScreen(ScreenPlace place) {
                  layout.columns, layout.rows, size->columns, size->rows);
     Exit(1);
   }
+  s.dialect = TerminalDialect::FromTerm(term);
   std::string enter;
-  if (place == ScreenPlace::Alternate) enter += kEnterAlternate;
+  if (place == ScreenPlace::Alternate) enter += EnterAlternate(s.dialect);
   enter += kNoAutowrap;
+  enter += kAltSettingSaved;
   enter += kAltSendsEscape;
-  TakeScreen(enter, LeaveSequence(place));
+  TakeScreen(enter, LeaveSequence(place, s.dialect));
   TakeRawInput();
   s.place = place;
   s.active = true;
-  s.renderer.Invalidate();
+  s.renderer = TerminalRenderer(s.dialect);
   AddCleanup(FinalRefresh);
   std::atexit(FinalRefresh);
   RefreshScreen();
@@ -98,7 +107,11 @@ void MoveToNormalScreen() {
   Session& s = TheSession();
   if (!s.active || s.place == ScreenPlace::Normal) return;
   s.place = ScreenPlace::Normal;
-  TakeScreen(std::string(kLeaveAlternate) + std::string(kNoAutowrap), LeaveSequence(ScreenPlace::Normal));
+  // Sent again after a stop as well, when the Alt setting was put back.
+  std::string enter(LeaveAlternate(s.dialect));
+  enter += kNoAutowrap;
+  enter += kAltSendsEscape;
+  TakeScreen(enter, LeaveSequence(ScreenPlace::Normal, s.dialect));
   s.renderer.Invalidate();
   RefreshScreen();
 }
@@ -110,6 +123,12 @@ void RefreshScreen() {
   const auto size = QueryTerminalSize();
   if (!size) return;
   WriteOut(s.renderer.Update(CapturePicture(TheMachine()), size->columns, size->rows));
+}
+
+void EndFullScreen() {
+  if (!TheSession().active) return;
+  FinalRefresh();
+  RestoreTerminal();
 }
 
 }  // namespace platform

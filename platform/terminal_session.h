@@ -41,4 +41,10 @@ void MoveToNormalScreen();
 // Brings the terminal's picture up to date; does nothing unless full-screen.
 void RefreshScreen();
 
+// Gives the terminal back now, as at exit: the picture is brought up to date,
+// then the alternate screen is left and the modes restored, so that stream
+// text written from here on (ConsoleWrite) lands on the user's normal screen
+// (V-COLOR's report after its dialog). Does nothing unless full-screen.
+void EndFullScreen();
+
 }  // namespace platform

@@ -11,7 +11,8 @@ namespace platform {
 // many times a second.
 inline constexpr uint32_t kIdleSliceMs = 25;
 
-// Waits until a key is waiting or max_ms have passed; returns at once when
+// Brings the terminal's picture up to date, then waits until a key is
+// waiting or max_ms have passed; returns at once when
 // the input has ended (a key wait then gets Esc) or keys are scripted.
 void IdleUntilInput(uint32_t max_ms = kIdleSliceMs);
 

@@ -29,13 +29,14 @@ int32_t ElapsedSeconds(uint8_t n) { return ElapsedHundredths(n) / 100; }
 
 std::string TimeText() {
   platform::LocalDateTime now = TheClock.date_and_time();
-  return NumTextZ(now.hour, 2) + ":" + NumTextZ(now.minute, 2) + ":" + NumTextZ(now.second, 2) + " ";
+  return NumTextZ(now.hour, 2) + TimeSeparator + NumTextZ(now.minute, 2) + TimeSeparator + NumTextZ(now.second, 2) +
+         " ";
 }
 
 std::string DateText() {
   platform::LocalDateTime now = TheClock.date_and_time();
   std::string_view month = now.month <= 12 ? MonthAbbrev[now.month] : MonthAbbrev[0];
-  return NumTextW(now.day, 2) + "-" + std::string(month) + "-" + NumText(now.year);
+  return NumTextW(now.day, 2) + DateSeparator + std::string(month) + DateSeparator + NumText(now.year);
 }
 
 }  // namespace shared

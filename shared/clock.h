@@ -19,6 +19,11 @@ struct ClockTimer {
 };
 inline std::array<ClockTimer, kTimerCount> Timers{};
 
+// Separators of the date and time texts; V-INFO replaces them from the DOS
+// country information.
+inline std::string DateSeparator = "-";  // at most 1 character
+inline std::string TimeSeparator = ":";  // at most 1 character
+
 inline constexpr std::array<std::string_view, 13> MonthAbbrev = {"   ", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 

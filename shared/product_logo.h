@@ -1,8 +1,7 @@
 #pragma once
-// The product logo: eight rows of 79 character-and-attribute cells that
-// spell the product name in block characters, copied straight into the text
-// video buffer at rows 1 to 8, centred (V-INFO's advertisement screen,
-// V-LIGHT's help screen).
+// The product logo: eight rows of 79 character-and-attribute cells that spell
+// VANTOREL in block characters. V-INFO's closing screen and V-LIGHT's help
+// screen copy it straight into the text video buffer.
 
 #include <array>
 #include <cstdint>
@@ -11,13 +10,14 @@ namespace shared {
 
 inline constexpr int kLogoRows = 8;
 inline constexpr int kLogoCols = 79;
+// One row as it stands in video memory: character, attribute, character, ...
+using LogoRow = std::array<uint8_t, 2 * kLogoCols>;
 
-// One cell as the video buffer holds it: character in the low byte, attribute in the high byte.
-using LogoRow = std::array<uint16_t, kLogoCols>;
 const std::array<LogoRow, kLogoRows>& ProductLogo();
 
-// Copies the logo into rows 1 to 8 of the screen (whole-screen rows,
-// whatever window is open), centred on its width.
+// Copies the logo into rows 1 to 8 of the video buffer (`VideoSegment`),
+// from column `HalfCols` - 39, whatever `DirectScreen` says; waits for the
+// retrace once first when `SnowWait` is on.
 void DrawProductLogo();
 
 }  // namespace shared

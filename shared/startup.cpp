@@ -2,6 +2,7 @@
 
 #include "shared/clock.h"
 #include "shared/key_reader.h"
+#include "shared/menu.h"
 #include "shared/mouse_kit.h"
 #include "shared/screen_capture.h"
 #include "shared/screen_cells.h"
@@ -17,6 +18,7 @@ void StartUp() {
   InitCapture();
   InitClock();
   InitWindows();
+  InitMenu();
   MultitaskerState = static_cast<uint8_t>(Multitasker::NotDetected);
 }
 

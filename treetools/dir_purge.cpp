@@ -7,8 +7,9 @@
 #include "platform/dir_search.h"
 #include "platform/dos_directories.h"
 #include "platform/keyboard.h"
-#include "treetools/format_stand_in.h"
-#include "treetools/start_mark.h"
+#include "shared/clock.h"
+#include "shared/command_words.h"
+#include "shared/format.h"
 #include "treetools/tree_report.h"
 
 namespace treetools {
@@ -16,6 +17,10 @@ namespace treetools {
 namespace {
 
 namespace attr = platform::attr;
+using shared::StripTrailingBackslash;
+
+// The clock timer of the start mark.
+constexpr uint8_t kStartTimer = 0;
 
 // Read-only, hidden, system, volume label, directory, archive: every entry.
 constexpr uint8_t kEveryEntry = 63;
@@ -86,7 +91,7 @@ void LeaveTree(const std::string& top) {
 
 }  // namespace
 
-int RunDirPurge(std::span<const std::string> words, std::istream& replies) {
+int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& replies) {
   platform::ConsoleWrite("\r\n\n");
   platform::ConsoleWriteLine(kBanner);
   if (words.empty()) {
@@ -94,8 +99,8 @@ int RunDirPurge(std::span<const std::string> words, std::istream& replies) {
     WriteLine(attribute::kLightGrey, kSyntax);
     return 0;
   }
-  StartMark start;
-  const std::string top = TopPathOf(words[0]);
+  shared::StampTimer(kStartTimer);
+  const std::string top = TopPathOf(words[0].text);
 
   uint16_t error = 0;
   platform::DirListing listing = platform::DirListing::Read(top, &error);
@@ -109,7 +114,7 @@ int RunDirPurge(std::span<const std::string> words, std::istream& replies) {
     platform::ConsoleWriteLine(std::string(kRootRefused) + StripTrailingBackslash(top));
     return 0;
   }
-  bool asked_off = words.size() > 1 && UpCaseStr(words[1]) == "DO_NOT_ASK";
+  bool asked_off = words.size() > 1 && shared::UpCaseCommandWord(words[1]) == "DO_NOT_ASK";
   if (probe_rc == 0 && !asked_off) {
     platform::ConsoleWriteLine(top);
     platform::ConsoleWrite(kQuestion);
@@ -129,7 +134,7 @@ int RunDirPurge(std::span<const std::string> words, std::istream& replies) {
   }
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
-  WriteSummary(remover.Totals(), "Killed", start.ElapsedSeconds());
+  WriteSummary(remover.Totals(), "Killed", shared::ElapsedSeconds(kStartTimer));
   if (platform::KeyWaiting()) (void)platform::TakeKey();
   platform::ConsoleFlush();
   return 0;

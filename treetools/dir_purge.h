@@ -3,12 +3,13 @@
 
 #include <istream>
 #include <span>
-#include <string>
+
+#include "platform/command_line.h"
 
 namespace treetools {
 
 // `words` are the command-line words after the program name; the
 // confirmation is read as a line from `replies`. Returns the exit code.
-int RunDirPurge(std::span<const std::string> words, std::istream& replies);
+int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& replies);
 
 }  // namespace treetools

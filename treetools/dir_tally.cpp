@@ -6,8 +6,9 @@
 #include "platform/dir_search.h"
 #include "platform/dos_directories.h"
 #include "platform/keyboard.h"
-#include "treetools/format_stand_in.h"
-#include "treetools/start_mark.h"
+#include "shared/clock.h"
+#include "shared/format.h"
+#include "treetools/wide_numbers.h"
 #include "treetools/tree_report.h"
 
 namespace treetools {
@@ -15,6 +16,10 @@ namespace treetools {
 namespace {
 
 namespace attr = platform::attr;
+using shared::StripTrailingBackslash;
+
+// The clock timer of the start mark: stamped when the clock starts with the program.
+constexpr uint8_t kStartTimer = 0;
 
 // Archive: what DOS calls ordinary files (normal, archive, read-only).
 constexpr uint8_t kOrdinaryFiles = attr::kArchive;
@@ -30,7 +35,7 @@ void WriteBannerAndHeader() {
   Write(attribute::kYellow, "\r\n\n");
   WriteLine(attribute::kYellow, kBanner);
   WriteLine(attribute::kYellow, kSyntax);
-  const std::string bar = RepeatChar(glyph::kHorizontal, 77);
+  const std::string bar = shared::RepeatChar(glyph::kHorizontal, 77);
   Write(attribute::kBlue, "\n\n\r");
   WriteLine(attribute::kBlue, glyph::kTopLeft + bar + glyph::kTopRight);
   Write(attribute::kBlue, std::string(1, glyph::kVertical));
@@ -41,9 +46,9 @@ void WriteBannerAndHeader() {
 
 // The top path: the argument with "\" appended unless it is a bare drive
 // ("C:") or already ends with "\"; ".\" without an argument.
-std::string TopPathOf(std::span<const std::string> words) {
+std::string TopPathOf(std::span<const platform::CommandWord> words) {
   if (words.empty()) return ".\\";
-  const std::string& p = words[0];
+  const std::string& p = words[0].text;
   bool bare_drive = p.size() == 2 && p[1] == ':';
   if (bare_drive || (!p.empty() && p.back() == '\\')) return p;
   return p + "\\";
@@ -75,9 +80,8 @@ class TreeLister {
       ++files;
     }
     std::string figures = NumTextGrouped(bytes, 14) + " " + NumTextW(files, 5);
-    Write(attribute::kLightGrey, "\r");
-    Write(attribute::kLightGrey, figures);
-    EndLine();
+    figures.insert(figures.begin(), '\r');
+    WriteLine(attribute::kLightGrey, figures);
     totals_.bytes += bytes;
     totals_.files += files;
 
@@ -94,15 +98,14 @@ class TreeLister {
 
 }  // namespace
 
-int RunDirTally(std::span<const std::string> words) {
-  StartMark start;
+int RunDirTally(std::span<const platform::CommandWord> words) {
   WriteBannerAndHeader();
   const std::string top = TopPathOf(words);
   TreeLister lister;
   lister.List(platform::DirListing::Read(top), ShownPathOf(top));
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
-  WriteSummary(lister.Totals(), "Searched", start.ElapsedSeconds());
+  WriteSummary(lister.Totals(), "Searched", shared::ElapsedSeconds(kStartTimer));
   if (platform::KeyWaiting()) (void)platform::TakeKey();
   return 0;
 }

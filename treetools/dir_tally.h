@@ -3,11 +3,12 @@
 // directory and the totals.
 
 #include <span>
-#include <string>
+
+#include "platform/command_line.h"
 
 namespace treetools {
 
 // `words` are the command-line words after the program name. Returns the exit code.
-int RunDirTally(std::span<const std::string> words);
+int RunDirTally(std::span<const platform::CommandWord> words);
 
 }  // namespace treetools

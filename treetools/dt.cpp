@@ -1,8 +1,12 @@
+#include "platform/command_line.h"
 #include "platform/exit.h"
-#include "treetools/arguments.h"
+#include "shared/clock.h"
+#include "shared/screen_cells.h"
 #include "treetools/dir_tally.h"
 
 int main(int argc, char** argv) {
-  auto words = treetools::ArgumentWords(argc, argv);
+  shared::InitClock();
+  shared::InitWindows();
+  auto words = platform::CommandLineWords(argc, argv);
   platform::Exit(treetools::RunDirTally(words));
 }

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "treetools/format_stand_in.h"
+#include "shared/format.h"
+#include "treetools/wide_numbers.h"
 
 namespace treetools {
 
@@ -19,7 +20,7 @@ void WriteLine(uint8_t attribute, std::string_view text) {
 
 void EndLine() { platform::ConsoleWriteLine(""); }
 
-void WriteRule() { WriteLine(attribute::kBlue, RepeatChar(glyph::kHorizontal, 79)); }
+void WriteRule() { WriteLine(attribute::kBlue, shared::RepeatChar(glyph::kHorizontal, 79)); }
 
 void WriteTerminated() { WriteLine(attribute::kBlinkingLightRed, "    Terminated"); }
 

@@ -1,10 +1,14 @@
 #include <iostream>
 
+#include "platform/command_line.h"
 #include "platform/exit.h"
-#include "treetools/arguments.h"
+#include "shared/clock.h"
+#include "shared/screen_cells.h"
 #include "treetools/dir_purge.h"
 
 int main(int argc, char** argv) {
-  auto words = treetools::ArgumentWords(argc, argv);
+  shared::InitClock();
+  shared::InitWindows();
+  auto words = platform::CommandLineWords(argc, argv);
   platform::Exit(treetools::RunDirPurge(words, std::cin));
 }

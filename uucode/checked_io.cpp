@@ -24,4 +24,6 @@ void CloseOrStop(platform::DosFile& file, std::string_view name) {
   if (const uint16_t error = file.Close(); error != platform::dos_error::kNone) platform::IoFailure(name, error);
 }
 
+bool NamesSameFile(std::string_view a, std::string_view b) { return platform::ResolvePath(a) == platform::ResolvePath(b); }
+
 }  // namespace uucode

@@ -1,7 +1,7 @@
 #pragma once
-// File steps of V-CODE whose failure it does not check itself: a failed
-// read, write or close in the middle of the work ends the program with the
-// platform's input/output failure report and the DOS error number.
+// File steps of V-CODE. A failed read, write or close in the middle of the
+// work is a failure that it does not check itself: the program ends with
+// the platform's input/output failure report and the DOS error number.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +12,18 @@
 
 namespace uucode {
 
-// Files are read and written in blocks of this size.
-inline constexpr size_t kIoBlockSize = size_t{1} << 20;
+// Files are read and written in blocks of this size: few system calls, and
+// small enough that the kernel's copies stay in the processor's cache
+// (larger blocks measured slower).
+inline constexpr size_t kIoBlockSize = size_t{1} << 16;
 
 size_t ReadOrStop(platform::DosFile& file, std::string_view name, std::span<uint8_t> buffer);
 void WriteOrStop(platform::DosFile& file, std::string_view name, std::span<const uint8_t> bytes);
 void WriteOrStop(platform::DosFile& file, std::string_view name, std::string_view text);
 void CloseOrStop(platform::DosFile& file, std::string_view name);
+
+// True when the two names resolve to the same file, so that creating the
+// one would empty the other while it is being read.
+bool NamesSameFile(std::string_view a, std::string_view b);
 
 }  // namespace uucode

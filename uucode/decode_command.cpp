@@ -59,6 +59,8 @@ class DecodeRun {
   void CreateOutput() {
     output_name_ = std::string(DirectoryPart(input_name_)) + decoder_.FileName();
     platform::ConsoleWriteLine("Output : " + *output_name_);
+    // A begin line that names the text itself would empty it while it is read.
+    if (NamesSameFile(*output_name_, input_name_)) platform::IoFailure(*output_name_, platform::dos_error::kSharingViolation);
     uint16_t error = platform::dos_error::kNone;
     output_ = platform::DosFile::Create(*output_name_, &error);
     if (!output_.IsOpen()) platform::IoFailure(*output_name_, error);

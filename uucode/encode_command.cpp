@@ -32,7 +32,9 @@ void EncodeCommand(const std::string& input_name) {
 
   const std::string output_name = EncodedFileName(input_name);
   platform::ConsoleWriteLine("Output : " + output_name);
-  platform::DosFile output = platform::DosFile::Create(output_name, &error);
+  // X.UUE would encode to itself: creating the output would empty the input.
+  platform::DosFile output;
+  if (!NamesSameFile(output_name, input_name)) output = platform::DosFile::Create(output_name, &error);
   if (!output.IsOpen()) {
     input.Close();
     return ShowFailure("Could not write to " + output_name);

@@ -4,12 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "uucode/uu_alphabet.h"
 #include "uucode/uu_names.h"
+#include "uucode/x86_simd.h"
 
 namespace uucode {
 
@@ -49,33 +46,55 @@ std::optional<std::string_view> HeaderName(std::string_view line) {
   return take_word();
 }
 
-#if defined(__SSE2__)
+#if defined(UUCODE_X86_SIMD)
 // Decodes the 16 characters at `chars` (four groups) to 12 bytes at `dest`,
-// writing 2 bytes more that a following group overwrites or the buffer
+// writing 4 bytes more that a following group overwrites or the buffer
 // drops. Returns a mask with 0xFF in every byte whose character lies
 // outside 32..96.
-__m128i DecodeFourGroups(const unsigned char* chars, uint8_t* dest) {
+UUCODE_SSSE3 inline __m128i DecodeFourGroups(const unsigned char* chars, uint8_t* dest) {
   const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
   // Signed compares: bytes of 128 and more are negative, so below 32 too.
   const __m128i invalid = _mm_or_si128(_mm_cmplt_epi8(text, _mm_set1_epi8(32)),
                                        _mm_cmpgt_epi8(text, _mm_set1_epi8(96)));
   const __m128i values = _mm_and_si128(_mm_sub_epi8(text, _mm_set1_epi8(32)), _mm_set1_epi8(63));
-  // Each 16-bit lane holds two values, the first in its low byte: v1 << 6 | v2.
-  const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), 6),
-                                     _mm_srli_epi16(values, 8));
-  // Each 32-bit lane, two pairs: (v1 v2) << 12 | (v3 v4), the group's 24 bits.
+  // Two values per 16-bit lane: v1 << 6 | v2; two pairs per 32-bit lane:
+  // the group's 24 bits, 0x00ABCDEF, stored as EF CD AB 00.
+  const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
   const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
-  // Two groups per 64-bit half h (0x00ABCDEF each): y = h << 40 | (h >> 32) << 16
-  // holds AB CD EF of the first, then of the second, from the top byte down;
-  // stored byte-swapped they land in order, with two bytes to spare.
-  const uint64_t halves[2] = {static_cast<uint64_t>(_mm_cvtsi128_si64(groups)),
-                              static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(groups, groups)))};
-  for (int half = 0; half < 2; ++half) {
-    const uint64_t h = halves[half];
-    const uint64_t ordered = __builtin_bswap64(h << 40 | (h >> 32) << 16);
-    std::memcpy(dest + 6 * half, &ordered, 8);
-  }
+  const __m128i bytes = _mm_shuffle_epi8(groups, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), bytes);
   return invalid;
+}
+
+// All groups of a line of at least four groups whose needed characters are
+// all there, four at a time; the last four end at the last needed character
+// (overlapping groups are decoded twice, to the same bytes). False, with
+// nothing kept, when a character is invalid.
+UUCODE_SSSE3 bool DecodeGroupsSsse3(const unsigned char* chars, size_t needed, size_t count, ByteBuffer& out) {
+  const size_t groups = (needed - 1) / 4;
+  const size_t start = out.Size();
+  uint8_t* dest = out.Extend(groups * 3 + 4);  // +4: see DecodeFourGroups
+  __m128i invalid = _mm_setzero_si128();
+  if (needed == 1 + kCharsPerLine) {
+    // A full line, unrolled: groups 0-3, 4-7, 8-11, 11-14. In this order:
+    // each store's spare bytes are overwritten by the next.
+    invalid = DecodeFourGroups(chars + 1, dest);
+    invalid = _mm_or_si128(invalid, DecodeFourGroups(chars + 17, dest + 12));
+    invalid = _mm_or_si128(invalid, DecodeFourGroups(chars + 33, dest + 24));
+    invalid = _mm_or_si128(invalid, DecodeFourGroups(chars + 45, dest + 33));
+  } else {
+    for (size_t i = 1;; i += 16) {
+      const size_t first = i + 16 <= needed ? i : needed - 16;
+      invalid = _mm_or_si128(invalid, DecodeFourGroups(chars + first, dest + (first - 1) / 4 * 3));
+      if (first + 16 == needed) break;
+    }
+  }
+  if (_mm_movemask_epi8(invalid) != 0) {
+    out.Truncate(start);
+    return false;
+  }
+  out.Truncate(start + count);
+  return true;
 }
 #endif
 
@@ -97,24 +116,9 @@ std::optional<DecodeFailure> DecodeDataLine(std::string_view line, ByteBuffer& o
   const size_t groups = (remaining + 2) / 3;
   const size_t needed = 1 + groups * 4;
 
-#if defined(__SSE2__)
-  if (groups >= 4 && line.size() >= needed) {
-    // Fast path: four groups at a time, the last four ending at the last
-    // needed character (overlapping groups are decoded twice, to the same
-    // bytes); kept when every character was valid.
-    const size_t start = out.Size();
-    uint8_t* dest = out.Extend(groups * 3 + 2);  // +2: see DecodeFourGroups
-    __m128i invalid = _mm_setzero_si128();
-    for (size_t i = 1;; i += 16) {
-      const size_t first = i + 16 <= needed ? i : needed - 16;
-      invalid = _mm_or_si128(invalid, DecodeFourGroups(chars + first, dest + (first - 1) / 4 * 3));
-      if (first + 16 == needed) break;
-    }
-    if (_mm_movemask_epi8(invalid) == 0) {
-      out.Truncate(start + remaining);
-      return std::nullopt;
-    }
-    out.Truncate(start);
+#if defined(UUCODE_X86_SIMD)
+  if (groups >= 4 && line.size() >= needed && HasSsse3() && DecodeGroupsSsse3(chars, needed, remaining, out)) {
+    return std::nullopt;
   }
 #endif
 
@@ -145,7 +149,7 @@ DecodeStep UuDecoder::Fail(DecodeStep step, DecodeFailure failure, uint64_t line
   return step.WithFailure(failure);
 }
 
-DecodeStep UuDecoder::Feed(std::string_view line, ByteBuffer& out) {
+DecodeStep UuDecoder::FeedOutsideData(std::string_view line, ByteBuffer& out) {
   if (phase_ == Phase::Finished) return {};
   ++lines_;
   switch (phase_) {

@@ -65,7 +65,12 @@ class UuDecoder {
   // `out`, also those of a data line before a failure in it. The begin line
   // is taken when the line after it comes, since a begin line that ends the
   // text is "Nothing to decode ?". After a failure or "end", lines are ignored.
-  DecodeStep Feed(std::string_view line, ByteBuffer& out);
+  DecodeStep Feed(std::string_view line, ByteBuffer& out) {
+    // Nearly every line is a data line: that path is the short one.
+    if (phase_ != Phase::Data) return FeedOutsideData(line, out);
+    ++lines_;
+    return FeedData(line, out, false);
+  }
   // The end of the text.
   DecodeStep Finish();
 
@@ -77,6 +82,7 @@ class UuDecoder {
  private:
   enum class Phase { SeekingBegin, BeginSeen, Data, ExpectEnd, Finished };
 
+  DecodeStep FeedOutsideData(std::string_view line, ByteBuffer& out);
   // A line read in the data loop; `header` when it is the first one.
   DecodeStep FeedData(std::string_view line, ByteBuffer& out, bool header);
   DecodeStep Fail(DecodeStep step, DecodeFailure failure, uint64_t line_number);

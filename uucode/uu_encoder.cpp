@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "uucode/uu_alphabet.h"
+#include "uucode/x86_simd.h"
 
 namespace uucode {
 
@@ -32,6 +33,43 @@ char* EncodeWholeGroupsLine(const uint8_t* bytes, size_t count, char* out) {
   std::memcpy(out, kUuLineEnd.data(), kUuLineEnd.size());
   return out + kUuLineEnd.size();
 }
+
+#if defined(UUCODE_X86_SIMD)
+
+// Four groups (the 12 bytes at `bytes` + offset) to their 16 characters,
+// the 6-bit values spread out by one byte shuffle and two 16-bit multiplies:
+// each 32-bit lane gets bytes y x z y, from which x >> 2, (x & 3) << 4 | y >> 4,
+// (y & 15) << 2 | z >> 6 and z & 63 are cut out in character order.
+template <int kOffset>
+UUCODE_SSSE3 inline void EncodeFourGroups(const uint8_t* bytes, char* out) {
+  const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i spread = _mm_shuffle_epi8(
+      in, _mm_set_epi8(kOffset + 10, kOffset + 11, kOffset + 9, kOffset + 10, kOffset + 7, kOffset + 8,
+                       kOffset + 6, kOffset + 7, kOffset + 4, kOffset + 5, kOffset + 3, kOffset + 4,
+                       kOffset + 1, kOffset + 2, kOffset + 0, kOffset + 1));
+  const __m128i high = _mm_mulhi_epu16(_mm_and_si128(spread, _mm_set1_epi32(0x0FC0FC00)), _mm_set1_epi32(0x04000040));
+  const __m128i low = _mm_mullo_epi16(_mm_and_si128(spread, _mm_set1_epi32(0x003F03F0)), _mm_set1_epi32(0x01000010));
+  const __m128i values = _mm_or_si128(high, low);
+  // UuChar for 16 values at once: ((v + 63) & 63) + 33 gives 96 for 0, v + 32 otherwise.
+  const __m128i chars = _mm_add_epi8(_mm_and_si128(_mm_add_epi8(values, _mm_set1_epi8(63)), _mm_set1_epi8(63)),
+                                     _mm_set1_epi8(33));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
+}
+
+// A full line of 45 bytes: groups 0-3, 4-7 and 8-11 from loads at bytes 0,
+// 12 and 24; groups 11-14 from a load at byte 29 that ends with the line
+// (group 11 is written twice, the same both times).
+UUCODE_SSSE3 char* EncodeFullLineSsse3(const uint8_t* bytes, char* out) {
+  *out++ = UuChar(kBytesPerLine);
+  EncodeFourGroups<0>(bytes, out);
+  EncodeFourGroups<0>(bytes + 12, out + 16);
+  EncodeFourGroups<0>(bytes + 24, out + 32);
+  EncodeFourGroups<4>(bytes + 29, out + 44);
+  out += kCharsPerLine;
+  std::memcpy(out, kUuLineEnd.data(), kUuLineEnd.size());
+  return out + kUuLineEnd.size();
+}
+#endif
 
 }  // namespace
 
@@ -64,6 +102,13 @@ void UuEncoder::EncodeFullLines(std::span<const uint8_t> bytes, std::string& out
   const size_t start = out.size();
   out.resize(start + lines * kFullLineSize);
   char* cursor = out.data() + start;
+#if defined(UUCODE_X86_SIMD)
+  if (HasSsse3()) {
+    for (size_t line = 0; line < lines; ++line) cursor = EncodeFullLineSsse3(bytes.data() + line * kBytesPerLine, cursor);
+    std::copy_n(bytes.end() - 3, 3, last_group_.begin());
+    return;
+  }
+#endif
   for (size_t line = 0; line < lines; ++line) {
     cursor = EncodeWholeGroupsLine(bytes.data() + line * kBytesPerLine, kBytesPerLine, cursor);
   }

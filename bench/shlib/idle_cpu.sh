@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Processor time of a program that waits for a key: window-demo runs in a
-# tmux pseudo-terminal, and its user + system time over a wait of 5 seconds
-# (from /proc/<pid>/stat) is reported as a share of one core.
-#   [VANTOREL_MACHINE=<profile>] bench/shlib/idle_cpu.sh [build/release/bin] [seconds]
+# Processor time of a program that waits for a key: window-demo (or another
+# full-screen program, such as v-color) runs in a tmux pseudo-terminal, and
+# its user + system time over a wait of 5 seconds (from /proc/<pid>/stat) is
+# reported as a share of one core.
+#   [VANTOREL_MACHINE=<profile>] bench/shlib/idle_cpu.sh [build/release/bin] [seconds] [program]
 set -euo pipefail
 bin_dir=${1:-build/release/bin}
 seconds=${2:-5}
-demo=$(realpath "$bin_dir/window-demo")
+program=${3:-window-demo}
+demo=$(realpath "$bin_dir/$program")
 session=idle-cpu-$$
 machine=${VANTOREL_MACHINE:-host}
 # env execs the demo, so the pane's process is the demo itself.
@@ -20,5 +22,5 @@ sleep "$seconds"
 after=$(ticks)
 hz=$(getconf CLK_TCK)
 awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
-  -v m="$machine" 'BEGIN { printf "idle key wait (%s): %d ticks of 1/%d s in %d s = %.2f%% of one core\n", m, t, hz, s, 100 * t / hz / s }'
+  -v p="$program" -v m="$machine" 'BEGIN { printf "idle key wait of %s (%s): %d ticks of 1/%d s in %d s = %.2f%% of one core\n", p, m, t, hz, s, 100 * t / hz / s }'
 tmux send-keys -t "$session" Escape

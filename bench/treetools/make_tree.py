@@ -3,7 +3,8 @@
 
 make_tree.py ROOT [DIRECTORIES [FILES]]: about DIRECTORIES directories in two
 levels below ROOT (groups of 1000) holding FILES files in all, of sizes from 0
-to 8 KiB, some hidden, read-only and linked, the same tree on every run.
+to 8 KiB, some hidden and read-only, the same tree on every run. No links:
+the byte totals of dt and du then count the same files.
 """
 import os
 import random
@@ -35,8 +36,6 @@ def main():
                 if f % 23 == 22:
                     os.chmod(path, 0o444)
                 made += 1
-            if d % 101 == 100:
-                os.symlink(group, os.path.join(leaf, "up"))
     print(f"{groups * per_group + groups} directories, {made} files in {root}")
 
 

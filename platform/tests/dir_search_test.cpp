@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ namespace platform {
 namespace {
 
 using testing::TempTree;
+
+// Reader and deleter threads whatever the machine's load, so that the tests
+// go through the readahead and the queued deletions.
+const bool kWorkersForced = setenv("VANTOREL_WALK_WORKERS", "4", 0) == 0;
 
 struct Found {
   std::string name;
@@ -197,6 +202,7 @@ TEST(DirSearch, DotAndDotDotAreRefusedExceptDotsAttributes) {
 // A wide and deep tree walked through the readahead gives what a plain
 // reading of each directory gives, and queued deletions empty it.
 TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
+  ASSERT_TRUE(kWorkersForced);
   TempTree t;
   t.Dir("top");
   for (int i = 0; i < 150; ++i) {
@@ -251,7 +257,7 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
       {"sub", root + "\\Sub"},            // case-insensitive match
       {"SUB\\..\\Sub/", root + "\\Sub"},  // both separators, ".." lexical
       {"Both", root + "\\Both"},          // an exact match wins
-      {"bOTh", root + "\\bOTh"},          // ambiguous: kept as typed
+      {"bOTh", root + "\\BOTH"},          // ambiguous: the same one every time
       {"new\\x", root + "\\new\\x"},
       {"\\", "C:\\"},
       {"C:\\..\\..", "C:\\"},

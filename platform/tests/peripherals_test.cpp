@@ -1,4 +1,4 @@
-// Mouse driver and code page answers of the host and the simulated machines.
+// Mouse driver, code page and idle answers of the host and the simulated machines.
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
@@ -93,12 +93,6 @@ TEST(CodePage, OtherIoctlsAreLeftToTheirOwner) {
   r.ax = 0x4400;
   EXPECT_FALSE(AnswerCodePageQuery(m, r));
 }
-
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
 
 TEST(IdleServices, HostReleasesItsSliceAsAVirtualMachine) {
   struct Case {

@@ -122,6 +122,29 @@ TEST(TerminalRenderer, CursorShapeFromTheBiosScanLines) {
   }
 }
 
+TEST(TerminalRenderer, LinuxConsoleGetsItsOwnCursorShapes) {
+  struct Case {
+    const char* term;
+    uint16_t shape;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // TERM            shape    sequence
+      {"linux",          0x0007, "\x1b[?8c"},
+      {"linux",          0x0607, "\x1b[?2c"},
+      {"linux-16color",  0x0607, "\x1b[?2c"},
+      {"xterm-256color", 0x0607, "\x1b[3 q"},
+      {nullptr,          0x0007, "\x1b[1 q"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term ? c.term : "no TERM");
+    ScreenPicture p = Blank();
+    p.cursor = {true, 0, 0, c.shape == 0x0007 ? CursorStyle::Block : CursorStyle::Underline};
+    TerminalRenderer r(TerminalDialect::FromTerm(c.term));
+    EXPECT_NE(r.Update(p, 80, 25).find(c.expected), std::string::npos);
+  }
+}
+
 TEST(TerminalRenderer, PictureComesFromTheVideoBufferOfTheMode) {
   Machine& m = SelectMachine("xt-mda");
   m.Memory().Write16(0xB000, (1 * 80 + 2) * 2, 0x70DB);

@@ -178,6 +178,17 @@ void FakePc::Fill(uint8_t character, uint8_t attribute) {
   }
 }
 
+void FakePc::FillPattern() {
+  for (int row = 1; row <= options_.bios_rows; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const auto character = static_cast<uint8_t>('A' + (col * 7 + row) % 26);
+      const auto attribute = static_cast<uint8_t>((col + row) & 0x7F);
+      machine_->Memory().Write16(Segment(), static_cast<uint16_t>(Offset(col, row)),
+                                 static_cast<uint16_t>(attribute << 8 | character));
+    }
+  }
+}
+
 std::vector<uint8_t> FakePc::Snapshot() const {
   const uint8_t* base = machine_->Memory().Data() + (static_cast<uint32_t>(Segment()) << 4);
   return {base, base + Offset(1, options_.bios_rows + 1)};

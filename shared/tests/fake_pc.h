@@ -55,6 +55,9 @@ class FakePc {
   uint8_t CharAt(int col, int row) const;
   uint8_t AttrAt(int col, int row) const;
   void Fill(uint8_t character, uint8_t attribute);
+  // Letters and attributes that change from cell to cell, so that every
+  // restored cell is told apart.
+  void FillPattern();
   std::vector<uint8_t> Snapshot() const;  // every cell byte of the screen
 
   uint8_t cursor_col = 0, cursor_row = 0;  // zero-based BIOS cursor

@@ -20,14 +20,7 @@ class Windows : public ::testing::Test {
   void SetUp() override {
     StartUp();
     SetVideo(-1);
-    // A patterned screen, so that every restored cell is told apart.
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        CurAttr = static_cast<uint8_t>((col + row) & 0x7F);
-        WriteAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row),
-                std::string(1, static_cast<char>('A' + (col * 7 + row) % 26)));
-      }
-    }
+    pc.FillPattern();
     CurAttr = 0x07;
   }
   FakePc pc{FakePcOptions{.mouse_driver = true}};

@@ -49,10 +49,9 @@ struct RunResult {
 class VanCostNL : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vancostnl-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    std::string pattern = (fs::temp_directory_path() / "vancostnl-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -236,6 +235,18 @@ TEST_F(VanCostNL, MissingForeignTariffsLeaveTheirNote) {
   EXPECT_NE(cost.find("ALL          .....xx 00:00-24:00 300        15\r\n"), std::string::npos);
 }
 
+TEST_F(VanCostNL, ForeignLinesAreCopiedAsTextLines) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  const std::string text = "% a\r\n" + std::string(300, 'x') + "\r\n% lf only\n% last\x1A% after the end\r\n";
+  WriteBytes(dir_ / "BUITELND.DAT", AsText(tools::PackTariffText(std::vector<uint8_t>(text.begin(), text.end()))));
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(CostFile().find("|\r\n" + Lines({"% a", std::string(255, 'x'), "% lf only", "% last", "", "%"}) + "% Lokale"),
+            std::string::npos)
+      << CostFile();
+  EXPECT_FALSE(Exists("BUITELND.CST"));
+}
+
 TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   std::vector<uint8_t> packed = tools::PackTariffText(std::vector<uint8_t>(200, 'a'));
@@ -252,6 +263,17 @@ TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
   EXPECT_TRUE(CostFile().ends_with("| |\xC4\xC4\xC4\xC4|\r\n")) << CostFile();
 }
 
+TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  fs::create_directory(dir_ / "VANCSTNL.CST");  // a directory of that name
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted("File VANCSTNL.CST wordt aangemaakt."),
+                                          Bulleted("Fout bij het lezen/schrijven van de file : VANCSTNL.CST!"),
+                                          Bulleted("Programma Afgebroken")})))
+      << run.screen;
+}
+
 TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   const std::string question = Bulleted("De file VANCSTNL.CST bestaat al! Doorgaan? (j/n) ") + "\r\n";
@@ -265,6 +287,8 @@ TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
       {"020\r", false, "Programma afgebroken!"},  // the input ends at the question
       {"020\r?j", true, "Klaar!"},
       {"020\rJ", true, "Klaar!"},
+      {"020\nj", true, "Klaar!"},    // piped text ends its lines with LF
+      {"020\r\nj", true, "Klaar!"},  // CR LF is one Enter, not two
   };
   for (const auto& c : cases) {
     WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");

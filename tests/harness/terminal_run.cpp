@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -132,14 +133,26 @@ bool TerminalRun::Pump(int timeout_ms) {
   return true;
 }
 
-bool TerminalRun::WaitForText(std::string_view text, int timeout_ms) {
+bool TerminalRun::WaitUntil(const std::function<bool()>& condition, int timeout_ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
-    if (Text().find(text) != std::string::npos) return true;
-    if (MillisLeft(deadline) == 0 || !Pump(std::min(MillisLeft(deadline), 50))) {
-      return Text().find(text) != std::string::npos;
-    }
+    if (condition()) return true;
+    if (MillisLeft(deadline) == 0 || !Pump(std::min(MillisLeft(deadline), 50))) return condition();
   }
+}
+
+bool TerminalRun::WaitForText(std::string_view text, int timeout_ms) {
+  return WaitUntil([&] { return Text().find(text) != std::string::npos; }, timeout_ms);
+}
+
+void TerminalRun::Resize(uint16_t columns, uint16_t rows) {
+  columns_ = columns;
+  rows_ = rows;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{};
+  size.ws_row = rows;
+  size.ws_col = columns;
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 int TerminalRun::WaitForExit(int timeout_ms) {

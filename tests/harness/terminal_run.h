@@ -19,6 +19,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,10 +71,14 @@ class TerminalRun {
 
   void Send(std::string_view bytes);
   void Signal(int signal_number);
+  // Resizes the terminal, as a user dragging the window does (SIGWINCH).
+  void Resize(uint16_t columns, uint16_t rows);
 
   // Reads the program's output until `text` shows on the screen; false when
   // it does not within the timeout or the program ended without it.
   bool WaitForText(std::string_view text, int timeout_ms = 10000);
+  // Reads output until `condition` holds; false when it does not within the timeout.
+  bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 10000);
   // Waits for the program to end; its exit code, or 128 + the signal that ended it.
   int WaitForExit(int timeout_ms = 10000);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/temp_tree.h"
 #include "tests/harness/terminal_run.h"
 
 namespace {
@@ -137,6 +138,17 @@ TEST(FrameDemo, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   EXPECT_EQ(shell.WaitForExit(), 0);
 }
 
+TEST(FrameDemo, ResizedTerminalIsRedrawn) {
+  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("host", 100, 30));
+  ASSERT_TRUE(run.WaitForText("Screen 100x30"));
+  EXPECT_EQ(run.Attribute(95, 1), 0x1F);  // the title bar spans the 100 columns
+  run.Resize(80, 25);                     // narrower: the picture is cut off
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Row(3).find("Style 3") != std::string::npos; }));
+  run.Resize(100, 30);                    // wider again: the lost part comes back
+  EXPECT_TRUE(run.WaitUntil([&] { return run.Attribute(95, 1) == 0x1F; }));
+  EXPECT_TRUE(run.WaitForText("Screen 100x30"));
+}
+
 TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
   struct Case {
     std::vector<std::string> arguments;
@@ -161,7 +173,8 @@ TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
 }
 
 TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
-  const std::string out = ::testing::TempDir() + "frame_demo_stream.out";
+  const platform::testing::TempTree scratch;
+  const std::string out = scratch.Path("stream.out");
   const std::string command = ProgramPath("frame-demo") + " </dev/null >" + out + " 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::FILE* f = std::fopen(out.c_str(), "rb");
@@ -169,6 +182,17 @@ TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
   EXPECT_EQ(std::fgetc(f), EOF);
   std::fclose(f);
   std::remove(out.c_str());
+}
+
+TEST(FrameDemo, LinuxConsoleHasNoAlternateScreenAndIsClearedAtTheEnd) {
+  TerminalRun run(ProgramPath("frame-demo"), {}, TerminalOptions{80, 25, {{"TERM", "linux"}}});
+  ASSERT_TRUE(run.WaitForText("Key: 0"));
+  EXPECT_FALSE(run.AlternateScreen());
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(run.Text().find_first_not_of("\n "), std::string::npos);
+  EXPECT_TRUE(run.CursorVisible());
+  EXPECT_TRUE(run.TerminalCooked());
 }
 
 TEST(FrameDemo, DumbTerminalGetsNoPicture) {

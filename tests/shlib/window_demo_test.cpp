@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/temp_tree.h"
 #include "sounds/tests/wav_samples.h"
 #include "tests/harness/terminal_run.h"
 
@@ -137,7 +138,8 @@ TEST(WindowDemo, AThirtyThirdWindowEndsWithTheMessageAnd255) {
 
 // The default Shift+Esc hook: 1000 Hz for 100 ms on the speaker, then silence.
 TEST(WindowDemo, ShiftEscBeepsOnTheSpeaker) {
-  const std::string wav = ::testing::TempDir() + "shift_esc.wav";
+  const platform::testing::TempTree scratch;
+  const std::string wav = scratch.Path("shift_esc.wav");
   TerminalRun run(ProgramPath("window-demo"), {},
                   TerminalOptions{80, 25, {{"VANTOREL_MACHINE", "host"}, {"VANTOREL_SOUND", "wav:" + wav}}});
   ASSERT_TRUE(run.WaitForText("Windows open: 0"));

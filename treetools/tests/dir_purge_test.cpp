@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 
 #include "platform/tests/temp_tree.h"
@@ -15,20 +14,13 @@ using testing::RunAs;
 using testing::RunOnTerminal;
 using testing::RunProgram;
 using testing::Utility;
+using testing::WithoutSeconds;
 
 const std::string kBanner = "\r\n\nDIRPURGE, Another freeware internal VANTOREL utility\r\n";
 const std::string kRule = std::string(79, '\xC4') + "\r\n";
 const std::string kQuestion = "Maybe it's a special branch, are you sure you want to KILL (y/n): ";
 
-std::string WithoutSeconds(const std::string& output) {
-  return std::regex_replace(output, std::regex(" in [0-9]+ seconds"), " in S seconds");
-}
-
-std::string DirectoriesKilled(const std::string& output) {
-  std::smatch m;
-  std::regex_search(output, m, std::regex("Killed ([0-9]+) directories"));
-  return m.size() > 1 ? m[1].str() : "";
-}
+std::string DirectoriesKilled(const std::string& output) { return testing::NumberAfter(output, "Killed "); }
 
 // The tree to kill lives in `scratch`/tree, beside a file that must survive.
 struct Scene {
@@ -37,7 +29,13 @@ struct Scene {
   std::string DosTop() const { return scratch.DosRoot() + "\\tree"; }
 };
 
-TEST(VDp, RemovesEveryKindOfEntryAndNothingOutside) {
+class VDpWorkers : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { testing::SetWalkWorkers(GetParam()); }
+  void TearDown() override { testing::SetWalkWorkers("4"); }
+};
+
+TEST_P(VDpWorkers, RemovesEveryKindOfEntryAndNothingOutside) {
   Scene s;
   TempTree outside;
   outside.Dir("dir");
@@ -74,6 +72,9 @@ TEST(VDp, RemovesEveryKindOfEntryAndNothingOutside) {
                 kRule + "     2.001.184     8   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\r\n" +
                 "                       Killed 3 directories in S seconds\r\n");
 }
+
+// Alone, and with reader and deleter threads.
+INSTANTIATE_TEST_SUITE_P(WalkWorkers, VDpWorkers, ::testing::Values("0", "4"));
 
 TEST(VDp, AsksUnlessToldNotToAndGoesOnOnlyAfterYes) {
   struct Case {

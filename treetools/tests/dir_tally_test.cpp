@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "platform/tests/temp_tree.h"
@@ -13,6 +12,7 @@ using platform::testing::TempTree;
 using testing::RunOnTerminal;
 using testing::RunProgram;
 using testing::Utility;
+using testing::WithoutSeconds;
 
 const std::string kBar(77, '\xC4');
 
@@ -28,18 +28,16 @@ std::string DirLine(const std::string& shown, const std::string& figures) {
   return std::string(23, ' ') + shown + "\r" + figures + "\r\n";
 }
 
-std::string WithoutSeconds(const std::string& output) {
-  return std::regex_replace(output, std::regex(" in [0-9]+ seconds"), " in S seconds");
-}
-
-std::string DirectoriesCounted(const std::string& output) {
-  std::smatch m;
-  std::regex_search(output, m, std::regex("Searched ([0-9]+) directories"));
-  return m.size() > 1 ? m[1].str() : "";
-}
+std::string DirectoriesCounted(const std::string& output) { return testing::NumberAfter(output, "Searched "); }
 
 // Each directory has one subdirectory at most, so the order is fixed.
-TEST(Dt, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
+class DtWorkers : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { testing::SetWalkWorkers(GetParam()); }
+  void TearDown() override { testing::SetWalkWorkers("4"); }
+};
+
+TEST_P(DtWorkers, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
   TempTree outside, t;
   outside.File("big", 1 << 20);
   t.File("a.txt", 100);
@@ -68,6 +66,9 @@ TEST(Dt, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
       "                       Searched 4 directories in S seconds\r\n";
   EXPECT_EQ(WithoutSeconds(run.output), expected);
 }
+
+// Alone, and with reader threads.
+INSTANTIATE_TEST_SUITE_P(WalkWorkers, DtWorkers, ::testing::Values("0", "4"));
 
 TEST(Dt, TopPathForms) {
   TempTree t;

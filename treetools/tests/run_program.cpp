@@ -13,11 +13,14 @@ namespace treetools::testing {
 
 namespace {
 
+std::string walk_workers = "4";
+
 [[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
   if (chdir(cwd.c_str()) != 0) _exit(126);
   // Code page 437 bytes as they are, no colours: output that tests can compare.
   setenv("LC_ALL", "C", 1);
   setenv("NO_COLOR", "1", 1);
+  setenv("VANTOREL_WALK_WORKERS", walk_workers.c_str(), 1);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -49,6 +52,29 @@ int WaitFor(pid_t pid) {
 }
 
 }  // namespace
+
+void SetWalkWorkers(const std::string& count) { walk_workers = count; }
+
+std::string NumberAfter(const std::string& output, const std::string& label) {
+  size_t at = output.find(label);
+  if (at == std::string::npos) return "";
+  at += label.size();
+  size_t end = at;
+  while (end < output.size() && output[end] >= '0' && output[end] <= '9') ++end;
+  return output.substr(at, end - at);
+}
+
+std::string WithoutSeconds(std::string output) {
+  const std::string label = " directories in ";
+  size_t at = output.find(label);
+  if (at == std::string::npos) return output;
+  at += label.size();
+  size_t digits = NumberAfter(output.substr(at), "").size();
+  std::string shown = output.substr(0, at);
+  shown.push_back('S');
+  shown.append(output, at + digits, std::string::npos);
+  return shown;
+}
 
 std::string Utility(const std::string& name) {
   const char* dir = std::getenv("VANTOREL_BIN");
@@ -84,13 +110,29 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
 RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
                         const std::string& typed_ahead, const std::string& cwd) {
+  // The child holds off its exec until the keys are on the terminal, so even
+  // on a loaded machine the program never starts before they are typed.
+  int typed[2];
+  if (pipe(typed) != 0) return {};
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) Exec(program, args, cwd);
-  if (pid < 0) return {};
+  if (pid == 0) {
+    close(typed[1]);
+    char ignored;
+    while (read(typed[0], &ignored, 1) < 0 && errno == EINTR) {
+    }
+    close(typed[0]);
+    Exec(program, args, cwd);
+  }
+  close(typed[0]);
+  if (pid < 0) {
+    close(typed[1]);
+    return {};
+  }
   // Typed before the program switches the terminal: the line discipline
   // holds the bytes until the program reads them.
   (void)!write(master, typed_ahead.data(), typed_ahead.size());
+  close(typed[1]);
   RunResult result;
   result.output = ReadAll(master);
   close(master);

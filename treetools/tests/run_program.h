@@ -14,6 +14,10 @@ struct RunResult {
 
 enum class RunAs { Caller, Nobody };
 
+// The walkers' worker threads (VANTOREL_WALK_WORKERS) in the programs run:
+// a few by default, whatever the machine's load; "0" for none.
+void SetWalkWorkers(const std::string& count);
+
 // Standard input is `input` (then end of input); output through a pipe.
 // RunAs::Nobody runs the program as user and group 65534 when the caller is
 // root, so that permissions bind it.
@@ -24,6 +28,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // on the terminal before the program starts.
 RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
                         const std::string& typed_ahead, const std::string& cwd);
+
+// The digits that follow `label` in `output` ("" when absent).
+std::string NumberAfter(const std::string& output, const std::string& label);
+
+// The output with the seconds of the summary replaced by "S".
+std::string WithoutSeconds(std::string output);
 
 // Path of a built utility.
 std::string Utility(const std::string& name);

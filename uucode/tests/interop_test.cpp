@@ -74,7 +74,7 @@ TEST_F(Interop, VCodeRestoresWhatPeersEncode) {
       {"uuencode after mail headers",
        "{ printf 'From: a@b.example\\nSubject: a file\\n\\nThe file begins below.\\n'; uuencode data.bin out.bin; } > in.uue",
        "out.bin"},
-      {"binascii (blanks)", "python3 py_encode.py data.bin in.uue", "py.bin"},
+      {"binascii (blanks)", "/usr/bin/python3 py_encode.py data.bin in.uue", "py.bin"},
   };
   for (size_t size : kSizes) {
     const std::string original = Original(size);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "uucode/tests/uu_reference.h"
 #include "uucode/uu_encoder.h"
 
 namespace uucode {
@@ -128,6 +129,36 @@ TEST(UuDecoder, LongestLengthCharacterCarriesSixtyThreeBytes) {
   const Outcome outcome = Decode({"begin 644 f", line, "`", "end"});
   EXPECT_EQ(outcome.failure, std::nullopt);
   EXPECT_EQ(outcome.bytes, std::string(63, '\0'));
+}
+
+TEST(UuDecoder, EveryLengthEveryBadCharacterEveryCut) {
+  // Lines of 1 to 63 bytes go through the vector path from four groups on;
+  // a bad character or a cut anywhere must give the message of the first
+  // character that fails, with the bytes of the groups before it.
+  std::mt19937 random(13);
+  for (size_t n = 1; n <= 63; ++n) {
+    std::vector<uint8_t> bytes(n);
+    for (auto& b : bytes) b = static_cast<uint8_t>(random());
+    const std::string line = testing_support::ReferenceDataLine(bytes);
+    const std::string all(bytes.begin(), bytes.end());
+    const auto kept_before = [&](size_t pos) { return all.substr(0, std::min(n, (pos - 1) / 4 * 3)); };
+
+    const Outcome whole = Decode({"begin 644 f", line + "~~", "`", "end"});
+    ASSERT_EQ(whole.failure, std::nullopt) << n;
+    ASSERT_EQ(whole.bytes, all) << n;
+    for (size_t pos = 1; pos < line.size(); ++pos) {
+      for (const char bad : {'a', '\x1f', '\xa0'}) {
+        std::string broken = line;
+        broken[pos] = bad;
+        const Outcome outcome = Decode({"begin 644 f", broken, "`", "end"});
+        ASSERT_EQ(outcome.failure, F::IllegalCharacter) << n << " at " << pos;
+        ASSERT_EQ(outcome.bytes, kept_before(pos)) << n << " at " << pos;
+      }
+      const Outcome cut = Decode({"begin 644 f", line.substr(0, pos), "`", "end"});
+      ASSERT_EQ(cut.failure, F::LineTooShort) << n << " cut at " << pos;
+      ASSERT_EQ(cut.bytes, kept_before(pos)) << n << " cut at " << pos;
+    }
+  }
 }
 
 TEST(UuDecoder, RestoresWhatTheEncoderWrote) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "uucode/tests/uu_reference.h"
+
 namespace uucode {
 namespace {
 
@@ -102,6 +104,20 @@ TEST(UuEncoder, ChunkedInputGivesTheSameText) {
       EXPECT_EQ(out, whole) << "size " << size << " chunk " << chunk;
     }
   }
+}
+
+TEST(UuEncoder, FullLinesFollowTheGroupFormula) {
+  std::mt19937 random(5);
+  std::vector<uint8_t> bytes(45 * 40);
+  for (auto& b : bytes) b = static_cast<uint8_t>(random());
+  for (size_t i = 0; i < 45; ++i) bytes[i] = static_cast<uint8_t>(i % 3 == 0 ? 0 : 255);  // extreme values
+  std::string expected;
+  for (size_t line = 0; line < bytes.size(); line += 45) {
+    expected += testing_support::ReferenceDataLine({bytes.begin() + line, bytes.begin() + line + 45});
+    expected += "\r\n";
+  }
+  expected += "`\r\n";
+  EXPECT_EQ(EncodeAll(bytes), expected);
 }
 
 TEST(UuEncoder, BeginLine) { EXPECT_EQ(UuBeginLine("PLING.WAV"), "begin 644 PLING.WAV"); }

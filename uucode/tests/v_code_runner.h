@@ -3,6 +3,7 @@
 // and reads back what they wrote.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -67,16 +68,17 @@ inline std::string RandomBytes(size_t size, unsigned seed) {
   return bytes;
 }
 
-// A fresh, empty directory per test.
+// A fresh, empty directory per test, unique to this run (several builds'
+// tests may run at once on one machine).
 class ScratchDir : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("v_code_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    std::string pattern = ::testing::TempDir() + "v_code_" + info->name() + "_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { if (!HasFailure()) std::filesystem::remove_all(dir_); }
 
   // Names in the directory, sorted, "/" after subdirectories.
   std::vector<std::string> Listing(const std::filesystem::path& dir) const {

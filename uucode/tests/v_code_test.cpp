@@ -159,6 +159,34 @@ TEST_F(VCode, OutputThatCannotBeCreatedEndsWithTheErrorNumber) {
   EXPECT_EQ(run.exit_code, 5);  // access denied
 }
 
+TEST_F(VCode, AFailedWriteEndsWithTheErrorNumber) {
+  // Both outputs lead to a device that is always full.
+  fs::create_symlink("/dev/full", dir_ / "X.UUE");
+  fs::create_symlink("/dev/full", dir_ / "out.bin");
+  WriteFile(dir_ / "x.bin", testing_support::RandomBytes(100000, 1));
+  WriteFile(dir_ / "in.uue", "begin 644 out.bin\r\n#86)C\r\n`\r\nend\r\n");
+  for (const auto& args : {std::vector<std::string>{"E", "x.bin"}, std::vector<std::string>{"D", "in.uue"}}) {
+    EXPECT_EQ(RunVCode(dir_, args).exit_code, 39) << args[0];  // disk full
+  }
+}
+
+TEST_F(VCode, NoFileIsEmptiedWhileItIsRead) {
+  // A.UUE encodes to A.UUE, and a text may name itself: either would empty
+  // the input before it is read.
+  const std::string text = "begin 644 IN.UUE\r\n#86)C\r\n`\r\nend\r\n";
+  WriteFile(dir_ / "a.uue", text);
+  const auto encode = RunVCode(dir_, {"E", "a.uue"});
+  EXPECT_TRUE(EndsWith(encode.out, "Output : A.UUE\r\n\r\nCould not write to A.UUE\r\n")) << encode.out;
+  EXPECT_EQ(encode.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_ / "a.uue"), text);
+
+  fs::rename(dir_ / "a.uue", dir_ / "in.uue");
+  const auto decode = RunVCode(dir_, {"D", "in.uue"});
+  EXPECT_TRUE(EndsWith(decode.out, "Output : IN.UUE\r\n")) << decode.out;
+  EXPECT_EQ(decode.exit_code, 32);  // sharing violation
+  EXPECT_EQ(ReadFile(dir_ / "in.uue"), text);
+}
+
 TEST_F(VCode, DecodedFilesStayInTheTextsDirectory) {
   // The text lies in box/; whatever directories its begin line names, the
   // file is written into box/ under its name part, or refused.

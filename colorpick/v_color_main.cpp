@@ -1,0 +1,30 @@
+// v-color: pick a text colour attribute in a pop-up dialog and print its value.
+//
+// A terminal's picture cannot be read back, so the dialog runs on the
+// alternate screen over empty cells; when it closes the terminal is given
+// back and the report goes to the normal screen, below the user's shell
+// history, where it stays.
+
+#include "colorpick/colour_picker.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/terminal_modes.h"
+#include "platform/terminal_session.h"
+#include "shared/screen_cells.h"
+#include "shared/startup.h"
+
+int main() {
+  // Without a terminal no key could ever reach the dialog: refuse at once
+  // instead of waiting on input that does not come.
+  if (!platform::InputIsTerminal() || !platform::ConsoleIsTerminal() ||
+      platform::BeginFullScreen() == platform::FullScreenStart::NoTerminal) {
+    platform::ConsoleNotice("v-color: needs a terminal (standard input and output) that can show its dialog");
+    platform::Exit(1);
+  }
+  shared::StartUp();
+  shared::SetVideo(-1);
+  const uint8_t attribute = colorpick::PickColour();
+  platform::EndFullScreen();
+  platform::ConsoleWrite(colorpick::SelectionReport(attribute));
+  platform::Exit(0);
+}

@@ -1,0 +1,48 @@
+#include "sysinfo/driver.h"
+
+#include "platform/terminal_session.h"
+#include "shared/format.h"
+#include "shared/mouse_kit.h"
+#include "shared/screen_cells.h"
+#include "shared/startup.h"
+#include "shared/timeslice.h"
+#include "shared/window_stack.h"
+#include "sysinfo/advertisement.h"
+#include "sysinfo/colour_scheme.h"
+#include "sysinfo/detection.h"
+#include "sysinfo/info_screen.h"
+#include "sysinfo/live_loop.h"
+#include "sysinfo/system_profile.h"
+
+namespace sysinfo {
+
+int RunVinfo(const std::vector<std::string_view>& words) {
+  // Locale defaults, screen and mouse kits, keys and capture, the clock's
+  // timers, the window layer; the multitasker state back to "not detected".
+  shared::StartUp();
+  SystemProfile profile;
+
+  DetectEarlyEnvironment(profile);
+  shared::SetVideo(-1);
+  profile.adapter_class = shared::AdapterType;
+  profile.code_page = shared::CodePage;
+  const bool mono_switch = !words.empty() && IsMonoSwitch(words.front());
+  const ColourScheme& colours = ChooseColourScheme(shared::VideoSegment, mono_switch);
+
+  DetectMultitasker(profile);
+  shared::MultitaskerState = profile.multitasker_state;
+  DetectProcessorAndEnvironment(profile);
+  DetectSoundCards(profile);
+  profile.screen_segment = shared::VideoSegment;
+
+  const DrawTimeFigures figures = QueryDrawTimeFigures(profile);
+  DrawInfoScreen(profile, figures, colours);
+  RunLiveLoop(profile, colours);
+  shared::CloseWindow();
+
+  DrawAdvertisement(colours, mono_switch);
+  platform::MoveToNormalScreen();  // the advertisement stays after the end
+  return 0;
+}
+
+}  // namespace sysinfo

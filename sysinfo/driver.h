@@ -1,0 +1,15 @@
+#pragma once
+// V-INFO from start to end: the start-up in its order (later steps read
+// what earlier ones found, and the multitasker check may move the screen
+// segment before anything is drawn), the information screen with its live
+// loop, and the advertisement left on the terminal.
+
+#include <string_view>
+#include <vector>
+
+namespace sysinfo {
+
+// Runs the whole program; returns the exit code.
+int RunVinfo(const std::vector<std::string_view>& words);
+
+}  // namespace sysinfo

@@ -1,0 +1,88 @@
+#include "sysinfo/live_loop.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shared/clock.h"
+#include "shared/format.h"
+#include "shared/key_reader.h"
+#include "shared/menu.h"
+#include "shared/screen_cells.h"
+#include "shared/screen_kit.h"
+#include "shared/timeslice.h"
+#include "sysinfo/detection.h"
+#include "sysinfo/dialogs.h"
+#include "sysinfo/info_screen.h"
+
+namespace sysinfo {
+
+namespace {
+
+constexpr uint8_t kLoopTimer = 8;
+constexpr int16_t kFirst486Class = 8;
+constexpr uint8_t kCacheOn = 1, kCacheOff = 2, kCacheExit = 3;
+
+void SwitchCacheDialog(const SystemProfile& profile, const ColourScheme& colours) {
+  if (profile.processor_class < kFirst486Class) {
+    MessageBox(colours, "There is no internal cache on this CPU", true);
+  } else if (profile.multitasker_state != 0) {
+    MessageBox(colours, "Does not work under a multitasker", true);
+  } else {
+    const uint8_t choice =
+        ChoiceBox(colours, "Change internal 486 8kb cache", {"On", "Off", "Exit"}, kCacheExit, kCacheExit);
+    if (choice == kCacheOn) SwitchInternalCache(profile.processor_class, true);
+    if (choice == kCacheOff) SwitchInternalCache(profile.processor_class, false);
+  }
+}
+
+// Handles a hot key; false for any other key, which is only remembered.
+bool RunHotKey(uint16_t key_code, const SystemProfile& profile, const ColourScheme& colours) {
+  switch (key_code) {
+    case 'S':
+      shared::WriteAt(kScreenCpsCol, kScreenCpsRow,
+                      shared::NumTextGrouped(static_cast<int32_t>(std::min<uint32_t>(RunScreenThroughputTest(), INT32_MAX)), 12));
+      return true;
+    case 'T':
+      RunSoundTest(profile);
+      return true;
+    case 'C':
+      SwitchCacheDialog(profile, colours);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ShowClock(std::string& last_time_text) {
+  const std::string time_text = shared::TimeText();
+  if (time_text == last_time_text) return;
+  shared::WriteAt(kValueCol, kDateRow, shared::DeleteChars(shared::DateText(), shared::CharSet(" ")) + " ");
+  shared::WriteAt(kValueCol, kTimeRow, time_text);
+  last_time_text = time_text;
+}
+
+}  // namespace
+
+void RunLiveLoop(const SystemProfile& profile, const ColourScheme& colours) {
+  shared::CurAttr = colours.info_highlight;
+  std::string last_time_text;
+  shared::WriteAt(kValueCol, kOnlineRow, "Offline");
+  shared::StampTimer(kLoopTimer);
+  uint16_t last_key = 0;
+  while (last_key != shared::key::kEsc) {
+    if (shared::KitKeyPressed()) {
+      last_key = shared::UpcaseKey(shared::ReadKeyCode());
+      if (RunHotKey(last_key, profile, colours)) last_key = 0;
+    }
+    ShowClock(last_time_text);
+    // Leaving is not held up by a one-second measurement.
+    if (last_key != shared::key::kEsc && !shared::KitKeyPressed()) {
+      const std::optional<uint32_t> index = MeasureSpeedIndex(profile.processor_class);
+      if (index && !shared::KitKeyPressed()) shared::WriteAt(kValueCol, kSpeedIndexRow, SpeedIndexText(*index));
+    }
+    shared::ReleaseTimeSlice();
+  }
+  shared::FlushKeys();
+}
+
+}  // namespace sysinfo

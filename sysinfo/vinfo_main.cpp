@@ -1,0 +1,14 @@
+// v-info: the system information screen.
+#include <string_view>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/exit.h"
+#include "sysinfo/driver.h"
+
+int main(int argc, char** argv) {
+  const std::vector<platform::CommandWord> words = platform::CommandLineWords(argc, argv);
+  std::vector<std::string_view> texts;
+  for (const platform::CommandWord& word : words) texts.emplace_back(word.text);
+  platform::Exit(sysinfo::RunVinfo(texts));
+}

@@ -1,0 +1,182 @@
+// v-color in a pseudo-terminal, seen as a user sees it: the dialog in the
+// top right corner, the keys that move and end it, the report on the normal
+// screen afterwards and the terminal left as the shell expects it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/harness/terminal_run.h"
+
+namespace {
+
+using harness::ProgramPath;
+using harness::TerminalOptions;
+using harness::TerminalRun;
+namespace keys = harness::keys;
+
+constexpr const char* kBanner = "Another freeware internal VANTOREL utility";
+constexpr const char* kStartValueLine = "00000111,07h,  7";
+
+TerminalOptions Machine(const char* profile) { return TerminalOptions{80, 25, {{"VANTOREL_MACHINE", profile}}}; }
+
+// v-color started by a shell after `before` (a command list), so that the
+// normal screen holds the shell's output when the dialog appears.
+TerminalRun AfterShellOutput(const std::string& before) {
+  return TerminalRun("/bin/sh", {"-c", before + "; exec '" + ProgramPath("v-color") + "'"}, Machine("host"));
+}
+
+std::string WithoutEmptyTail(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+void ExpectTerminalLeftClean(const TerminalRun& run) {
+  EXPECT_FALSE(run.AlternateScreen());
+  EXPECT_TRUE(run.TerminalCooked());
+  EXPECT_TRUE(run.CursorVisible());
+}
+
+TEST(VColor, EscReportsTheStartValueBelowTheShellOutput) {
+  TerminalRun run = AfterShellOutput("echo first line of history");
+  ASSERT_TRUE(run.WaitForText(kStartValueLine));
+  EXPECT_TRUE(run.AlternateScreen());
+  EXPECT_EQ(run.Text().find("first line of history"), std::string::npos);  // shown as empty cells under the dialog
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(WithoutEmptyTail(run.Text()), std::string("first line of history\n\n") + kBanner +
+                                              "\nYour selection: 7, ascii #7, hex 07, bin 00000111");
+  EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 5));
+  ExpectTerminalLeftClean(run);
+}
+
+TEST(VColor, KeysChooseTheReportedAttribute) {
+  struct Case {
+    std::string moves;
+    const char* value_line;  // the dialog after the moves
+    std::string_view last_key;
+    const char* report;
+  };
+  const std::string right(keys::kRight), left(keys::kLeft), up(keys::kUp), down(keys::kDown);
+  const Case cases[] = {
+      {right + right + down, "00011001,19h, 25", keys::kEnter, "Your selection: 25, ascii #25, hex 19, bin 00011001"},
+      {right + right + down + right, "00011010,1Ah, 26", " ", "Your selection: 26, ascii #26, hex 1A, bin 00011010"},
+      {up + left, "01110110,76h,118", keys::kEnter, "Your selection: 118, ascii #118, hex 76, bin 01110110"},
+      {"b" + right, "10001000,88h,136", keys::kEnter, "Your selection: 136, ascii #136, hex 88, bin 10001000"},
+      {right + down + std::string(keys::kHome), "00000000,00h,  0", keys::kEnter,
+       "Your selection: 0, ascii #0, hex 00, bin 00000000"},
+      {right + right, "00001001,09h,  9", keys::kEsc, "Your selection: 7, ascii #7, hex 07, bin 00000111"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    TerminalRun run(ProgramPath("v-color"), {}, Machine("host"));
+    ASSERT_TRUE(run.WaitForText(kStartValueLine));
+    run.Send(c.moves);
+    ASSERT_TRUE(run.WaitForText(c.value_line));
+    run.Send(c.last_key);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_NE(run.Text().find(std::string(kBanner) + "\n" + c.report), std::string::npos) << run.Text();
+    ExpectTerminalLeftClean(run);
+  }
+}
+
+// Columns 58 to 80 of rows 1 to 18: the dialog and its shadow, for start value 7.
+// Attribute codes: F frame 0Bh, T title 1Eh, . text 07h, g grid (column j, row i:
+// j + 16 i), S shadow 08h, b the empty screen (07h).
+struct DialogRow {
+  const char* text;
+  const char* attributes;
+};
+constexpr DialogRow kDialog[] = {
+    {"╒════╡ Select color ╞╕ ", "FFFFFFTTTTTTTTTTTTTTFFb"},
+    {"│                    │ ", "F....................FS"},
+    {"│    Sample color    │ ", "F....................FS"},
+    {"│         ↓          │ ", "F....................FS"},
+    {"│ →■■■■■■■☼■■■■■■■■← │ ", "F..gggggggggggggggg..FS"},
+    {"│  ■■■■■■■■■■■■■■■■  │ ", "F..gggggggggggggggg..FS"},
+    {"│  ■■■■■■■■■■■■■■■■  │ ", "F..gggggggggggggggg..FS"},
+    {"│  ■■■■■■■■■■■■■■■■  │ ", "F..gggggggggggggggg..FS"},
+    {"│  ■■■■■■■■■■■■■■■■  │ ", "F..gggggggggggggggg..FS"},
+    {"│  ■■■■■■■■■■■■■■■■  │ ", "F..gggggggggggggggg..FS"},
+    {"│  ■■■■■■■■■■■■■■■■  │ ", "F..gggggggggggggggg..FS"},
+    {"│  ■■■■■■■■■■■■■■■■  │ ", "F..gggggggggggggggg..FS"},
+    {"│         ↑          │ ", "F....................FS"},
+    {"│ B-Blink/Intensity  │ ", "F....................FS"},
+    {"│  00000111,07h,  7  │ ", "F....................FS"},
+    {"│                    │ ", "F....................FS"},
+    {"╘════════════════════╛ ", "FFFFFFFFFFFFFFFFFFFFFFS"},
+    {"                       ", "bSSSSSSSSSSSSSSSSSSSSSS"},
+};
+
+uint8_t ExpectedAttribute(char code, int col, int row) {
+  switch (code) {
+    case 'F': return 0x0B;
+    case 'T': return 0x1E;
+    case 'S': return 0x08;
+    case 'g': return static_cast<uint8_t>(col - 61 + 16 * (row - 5));
+    default: return 0x07;
+  }
+}
+
+TEST(VColor, DialogCellsColoursAndShadowInTheTopRightCorner) {
+  for (const char* profile : {"host", "xt-cga"}) {
+    SCOPED_TRACE(profile);
+    TerminalRun run(ProgramPath("v-color"), {}, Machine(profile));
+    ASSERT_TRUE(run.WaitForText(kStartValueLine));
+    for (int row = 1; row <= 25; ++row) {
+      const std::size_t index = static_cast<std::size_t>(row - 1);
+      const std::string right_part = index < std::size(kDialog) ? kDialog[index].text : std::string(23, ' ');
+      EXPECT_EQ(run.Row(row), std::string(57, ' ') + right_part) << "row " << row;
+      if (index >= std::size(kDialog)) continue;
+      for (int col = 58; col <= 80; ++col) {
+        const char code = kDialog[index].attributes[col - 58];
+        EXPECT_EQ(run.Attribute(col, row), ExpectedAttribute(code, col, row)) << "column " << col << ", row " << row;
+      }
+    }
+    EXPECT_FALSE(run.CursorVisible());
+    run.Send(keys::kEnter);
+    EXPECT_EQ(run.WaitForExit(), 0);
+  }
+}
+
+TEST(VColor, ReportScrollsAFullScreen) {
+  TerminalRun run = AfterShellOutput("seq 1 24");
+  ASSERT_TRUE(run.WaitForText(kStartValueLine));
+  run.Send(keys::kEnter);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  // The shell left the cursor on row 25; each of the three line ends
+  // (before the banner, after it, after the selection) scrolled one line away.
+  EXPECT_EQ(run.Row(1).substr(0, 2), "4 ");
+  EXPECT_EQ(run.Row(21).substr(0, 3), "24 ");
+  EXPECT_EQ(run.Row(22), std::string(80, ' '));
+  EXPECT_EQ(run.Row(23).substr(0, 42), kBanner);
+  EXPECT_EQ(run.Row(24).substr(0, 49), "Your selection: 7, ascii #7, hex 07, bin 00000111");
+  EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 25));
+  ExpectTerminalLeftClean(run);
+}
+
+TEST(VColor, WithoutATerminalOneLineAndNoWait) {
+  struct Case {
+    const char* redirection;
+    std::vector<std::pair<std::string, std::string>> environment;
+  };
+  const Case cases[] = {
+      {"< /dev/null", {}},
+      {"> /dev/null", {}},
+      {"< /dev/null > /dev/null", {}},
+      {"", {{"TERM", "dumb"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.redirection);
+    TerminalOptions options = Machine("host");
+    for (const auto& variable : c.environment) options.environment.push_back(variable);
+    TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("v-color") + "' " + c.redirection}, options);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(WithoutEmptyTail(run.Text()), "v-color: needs a terminal (standard input and output) that can show its dialog");
+    ExpectTerminalLeftClean(run);
+  }
+}
+
+}  // namespace

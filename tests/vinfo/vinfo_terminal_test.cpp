@@ -1,0 +1,235 @@
+// v-info on a real terminal: the report on the alternate screen, its live
+// clock and hot keys, and the advertisement left on the normal screen.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/harness/terminal_run.h"
+
+namespace {
+
+using harness::ProgramPath;
+using harness::TerminalOptions;
+using harness::TerminalRun;
+namespace keys = harness::keys;
+
+TerminalOptions Machine(const char* profile) { return TerminalOptions{80, 25, {{"VANTOREL_MACHINE", profile}}}; }
+
+// The cells of a row (1-based screen columns), one UTF-8 glyph each.
+std::vector<std::string> Cells(const TerminalRun& run, int row) {
+  std::vector<std::string> cells;
+  const std::string text = run.Row(row);
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    cells.push_back(text.substr(i, length));
+    i += length;
+  }
+  return cells;
+}
+int CellCount(const std::string& utf8) {
+  int count = 0;
+  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+// Text of screen columns col .. col + length - 1 of a row.
+std::string TextAt(const TerminalRun& run, int col, int row, int length) {
+  const std::vector<std::string> cells = Cells(run, row);
+  std::string text;
+  for (int c = col; c < col + length && c <= static_cast<int>(cells.size()); ++c) text += cells[static_cast<std::size_t>(c - 1)];
+  return text;
+}
+bool RowHasAttr(const TerminalRun& run, int from_col, int to_col, int row, uint8_t attribute) {
+  for (int col = from_col; col <= to_col; ++col) {
+    if (run.Attribute(col, row) != attribute) return false;
+  }
+  return true;
+}
+
+// Keeps reading the program's output for a while (waiting for text that never comes).
+void Pump(TerminalRun& run, int ms) { run.WaitForText("\x01", ms); }
+
+constexpr uint8_t kNormal = 0x30, kHighlight = 0x3B;
+
+TEST(VInfo, ReportLayoutOnTheAlternateScreen) {
+  TerminalRun run(ProgramPath("v-info"), {}, Machine("ps2-mcga"));
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  EXPECT_TRUE(run.AlternateScreen());
+  EXPECT_FALSE(run.CursorVisible());
+  EXPECT_EQ(TextAt(run, 1, 1, 14), "┌┤ VANTOREL ├─");
+  EXPECT_EQ(TextAt(run, 58, 1, 23), "┤ System information ├┐");
+  EXPECT_EQ(TextAt(run, 1, 25, 80),
+            "└" + [] {
+              std::string s;
+              for (int col = 2; col <= 79; ++col) s += col == 22 || col == 37 || col == 49 ? "┴" : "─";
+              return s;
+            }() + "┘");
+  struct Text {
+    int col, row;  // screen cells
+    std::string text;
+  };
+  const Text texts[] = {
+      {3, 3, "Video adapter"},      {3, 5, "Hercules (720x348)"}, {3, 6, "CGA      (640x200)"},
+      {3, 7, "EGA      (640x350)"}, {3, 8, "MCGA     (640x480)"}, {3, 9, "VGA      (640x480)"},
+      {3, 10, "VESA"},              {24, 3, "Multitasker"},       {24, 5, "OS/2"},
+      {24, 6, "Windows"},           {24, 7, "DESQview"},          {24, 8, "TaskView"},
+      {24, 9, "TopView"},           {24, 10, "DoubleDos"},        {24, 11, "Virtual"},
+      {25, 21, "Screen CPS"},       {39, 3, "Processor"},         {39, 5, "8088"},
+      {39, 10, "80186"},            {39, 13, "80486sx"},          {39, 15, "Pentium"},
+      {39, 16, "Cache"},            {3, 12, "Sound (Test)"},      {3, 14, "Adlib"},
+      {3, 15, "Soundblaster"},      {22, 2, "│"},                 {37, 12, "│"},
+      {49, 24, "│"},                {51, 2, "V-INFO version   1.50"},
+      {51, 3, "Online time      Offline"},
+      {51, 4, "Date"},              {51, 5, "Time"},              {51, 6, "Operating system"},
+      {51, 7, "FILES=           "}, {51, 8, "CPU speed "},        {51, 9, "Speed index"},
+      {51, 10, "MSCDEX (CD-ROM)"},  {51, 11, "Mouse"},            {51, 12, "Biosdate         "},
+      {51, 13, "IBM PS/2         "}, {51, 14, "SHARE.EXE        "}, {51, 15, "SuperStor        "},
+      {51, 16, "Stacker          "}, {51, 17, "DoubleSpace      "}, {51, 18, "Co-processor     "},
+      {51, 19, "Code page        "}, {51, 20, "IPX              "}, {51, 21, "Screen segment   $B800"},
+      {51, 22, "4DOS             "}, {51, 23, "XMS Free         "}, {51, 24, "EMS Free         "},
+  };
+  for (const Text& t : texts) {
+    EXPECT_EQ(TextAt(run, t.col, t.row, CellCount(t.text)), t.text) << t.col << "," << t.row;
+  }
+  // colours: normal text, highlighted frame, value column and hot-key letters
+  EXPECT_EQ(run.Attribute(3, 3), kNormal);
+  EXPECT_EQ(run.Attribute(1, 12), kHighlight);
+  EXPECT_EQ(run.Attribute(22, 12), kHighlight);
+  EXPECT_TRUE(RowHasAttr(run, 3, 12, 1, kNormal));  // the product name in the frame
+  for (int row = 2; row <= 24; ++row) EXPECT_TRUE(RowHasAttr(run, 68, 79, row, kHighlight)) << row;
+  EXPECT_EQ(run.Attribute(25, 21), kHighlight);  // S
+  EXPECT_EQ(run.Attribute(26, 21), kNormal);
+  EXPECT_EQ(run.Attribute(39, 16), kHighlight);  // C
+  EXPECT_EQ(run.Attribute(10, 12), kHighlight);  // T
+  EXPECT_TRUE(RowHasAttr(run, 2, 21, 8, kHighlight));  // the simulated PS/2's MCGA
+  EXPECT_TRUE(RowHasAttr(run, 2, 21, 9, kNormal));
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+TEST(VInfo, ClockTicks) {
+  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  const std::regex time_form("\\d\\d[^\\d]\\d\\d[^\\d]\\d\\d ");
+  const std::regex date_form("\\d{1,2}-[A-Z][a-z][a-z]-\\d{4} *");
+  std::string first;
+  for (int tries = 0; tries < 100 && first.empty(); ++tries) {
+    if (std::regex_match(TextAt(run, 68, 5, 9), time_form)) first = TextAt(run, 68, 5, 9);
+    if (first.empty()) Pump(run, 20);
+  }
+  ASSERT_FALSE(first.empty()) << TextAt(run, 68, 5, 12);
+  EXPECT_TRUE(std::regex_match(TextAt(run, 68, 4, 12), date_form)) << TextAt(run, 68, 4, 12);
+  EXPECT_NE(TextAt(run, 68, 4, 1), " ");  // a one-digit day has no leading blank
+  std::string later = first;
+  for (int tries = 0; tries < 150 && later == first; ++tries) {
+    Pump(run, 20);
+    later = TextAt(run, 68, 5, 9);
+  }
+  EXPECT_NE(later, first);
+  EXPECT_TRUE(std::regex_match(later, time_form)) << later;
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+TEST(VInfo, CacheKeyOnAnUndetectedProcessorShowsTheMessageBox) {
+  for (const char* key : {"c", "C"}) {
+    SCOPED_TRACE(key);
+    TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+    ASSERT_TRUE(run.WaitForText("EMS Free"));
+    const std::string row11 = TextAt(run, 1, 11, 50);
+    run.Send(key);
+    ASSERT_TRUE(run.WaitForText("There is no internal cache on this CPU"));
+    // 38 characters, centred: frame columns 18 to 61, rows 9 to 13, text at (21, 11)
+    EXPECT_EQ(TextAt(run, 18, 9, 2), "╔═");
+    EXPECT_EQ(TextAt(run, 60, 13, 2), "═╝");
+    EXPECT_EQ(TextAt(run, 21, 11, 38), "There is no internal cache on this CPU");
+    EXPECT_EQ(run.Attribute(18, 9), 0x19);
+    EXPECT_EQ(run.Attribute(21, 11), 0x1E);
+    run.Send("x");  // closes the box and is not seen by the report
+    for (int tries = 0; tries < 200 && TextAt(run, 1, 11, 50) != row11; ++tries) Pump(run, 10);
+    EXPECT_EQ(TextAt(run, 1, 11, 50), row11);
+    Pump(run, 200);  // the box discards what is typed while it closes
+    run.Send(keys::kEsc);
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Text();
+  }
+}
+
+TEST(VInfo, OtherKeysDoNotEndTheReport) {
+  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  for (std::string_view key : {std::string_view("q"), keys::kEnter, keys::kUp, keys::kF1, std::string_view("x")}) {
+    run.Send(key);
+  }
+  Pump(run, 300);
+  EXPECT_TRUE(run.AlternateScreen());
+  EXPECT_NE(run.Text().find("EMS Free"), std::string::npos);
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+TEST(VInfo, EscLeavesTheAdvertisementOnTheNormalScreen) {
+  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_FALSE(run.AlternateScreen());
+  EXPECT_TRUE(run.TerminalCooked());
+  EXPECT_EQ(TextAt(run, 1, 1, 79), [] {
+    std::string rule;
+    for (int i = 0; i < 79; ++i) rule += "▄";
+    return rule;
+  }());
+  EXPECT_EQ(run.Row(11).substr(0, 53), "    It is one of the many unique features in VANTOREL");
+  EXPECT_EQ(run.Row(13).substr(0, 73), "    VANTOREL is an advanced Datacomms Terminal Program with features like");
+  EXPECT_EQ(TextAt(run, 7, 21, 62), "■ Download VANTOREL TODAY to see what you have been MISSING! ■");
+  EXPECT_EQ(run.Row(22).substr(0, 62), "            (/M will force monochrome colours in this program)");
+  for (int row = 15; row <= 19; ++row) {
+    EXPECT_EQ(TextAt(run, 5, row, 1), "■") << row;
+    EXPECT_EQ(TextAt(run, 41, row, 1), "■") << row;
+    EXPECT_EQ(run.Attribute(5, row), 0x0B);
+    EXPECT_EQ(run.Attribute(7, row), 0x03);
+  }
+  EXPECT_EQ(run.Attribute(5, 11), 0x07);
+  EXPECT_TRUE(RowHasAttr(run, 46, 53, 11, 0x0E));  // the product name
+  EXPECT_TRUE(RowHasAttr(run, 5, 12, 13, 0x0E));
+  EXPECT_TRUE(RowHasAttr(run, 29, 54, 13, 0x0F));  // Datacomms Terminal Program
+  EXPECT_EQ(run.Attribute(7, 21), 0x0B);
+  EXPECT_EQ(run.Attribute(68, 21), 0x0B);
+  EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 23));
+}
+
+TEST(VInfo, MonochromeColours) {
+  struct Case {
+    const char* what;
+    const char* profile;
+    std::vector<std::string> arguments;
+    uint8_t report_normal, ad_text, ad_emphasis, ad_bullet;  // 0: not compared
+  };
+  const Case cases[] = {
+      {"/M on a colour adapter", "xt-cga", {"/M"}, 0x70, 0x07, 0x0F, 0x0F},
+      {"/m in lower case", "xt-cga", {"/m"}, 0x70, 0x07, 0x0F, 0x0F},
+      {"/MONO is no switch", "xt-cga", {"/MONO"}, 0x30, 0x07, 0x0E, 0x0B},
+      // the renderer shows the monochrome adapter's own attributes; 7Fh looks like 0Fh there
+      {"a monochrome adapter", "xt-mda", {}, 0x70, 0x70, 0, 0x70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalRun run(ProgramPath("v-info"), c.arguments, Machine(c.profile));
+    ASSERT_TRUE(run.WaitForText("EMS Free"));
+    EXPECT_EQ(run.Attribute(3, 3), c.report_normal);
+    run.Send(keys::kEsc);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(run.Attribute(5, 11), c.ad_text);
+    if (c.ad_emphasis != 0) {
+      EXPECT_EQ(run.Attribute(46, 11), c.ad_emphasis);
+    }
+    EXPECT_EQ(run.Attribute(5, 15), c.ad_bullet);
+  }
+}
+
+}  // namespace
