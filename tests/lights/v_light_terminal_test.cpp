@@ -101,4 +101,14 @@ TEST(VLightTerminal, FlashEndsWithTheStatesAsTheyWereOnEveryPath) {
   }
 }
 
+TEST(VLightTerminal, TheKeyThatEndsTheFlashIsLeftForTheNextProgram) {
+  TerminalRun run(ProgramPath("v-light"), {"flash"}, WithDisplay(""));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.Send("q");
+  EXPECT_EQ(run.WaitForExit(), 0);
+  // Back in the terminal's input once it is cooked again: echoed there,
+  // waiting for the shell.
+  EXPECT_TRUE(run.WaitForText("q", 2000)) << run.Text();
+}
+
 }  // namespace
