@@ -108,7 +108,10 @@ bool KeyInputEnded() {
 
 namespace {
 
+bool unread_keys_returned = false;
+
 void ReturnUnreadKeys() {
+  if (std::exchange(unread_keys_returned, true)) return;
   Keyboard& k = TheKeyboard();
   if (k.scripted || !k.reader || k.reader->Kind() != InputKind::Terminal) return;
   std::string typed;
@@ -125,6 +128,8 @@ void ReturnUnreadKeys() {
 void LeaveUnreadKeysAtExit() {
   static bool registered = false;
   if (std::exchange(registered, true)) return;
+  // Made before the exit handler is registered, so that it is destroyed after it runs.
+  (void)TheKeyboard();
   AddCleanup(ReturnUnreadKeys);
   std::atexit(ReturnUnreadKeys);
 }
