@@ -56,8 +56,9 @@ int RunVLight(const std::vector<platform::CommandWord>& words) {
   // The key that ends the flash is the next program's (registered before
   // the screen is taken, so that it goes back to a restored terminal).
   platform::LeaveUnreadKeysAtExit();
-  // The help screen and the panel stay on the terminal after the run.
-  (void)platform::BeginFullScreen(platform::ScreenPlace::Normal);
+  // The help screen and the panel stay on the terminal after the run; on a
+  // terminal too small for them the lights still change.
+  (void)platform::BeginFullScreen(platform::ScreenPlace::Normal, platform::SmallTerminal::DrawUnseen);
   shared::SetVideo(-1);
   const LockStates saved = ReadLockStates();
   const uint8_t saved_attr = shared::CurAttr;
