@@ -82,18 +82,21 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
   const char* term = std::getenv("TERM");
   if (!size || (term && std::string_view(term) == "dumb")) return FullScreenStart::NoTerminal;
   const TextScreenLayout layout = CurrentTextLayout(TheMachine());
-  if (size->columns < layout.columns || size->rows < layout.rows) {
+  // The classic 80x24 terminal shows a 25-row screen without its last row
+  // (the renderer clips), rather than refusing to run at all.
+  const uint16_t rows_needed = layout.rows == 25 ? 24 : layout.rows;
+  if (size->columns < layout.columns || size->rows < rows_needed) {
     if (small == SmallTerminal::DrawUnseen) {
       std::fprintf(stderr,
                    "This terminal has %u columns and %u rows, fewer than the %u columns and %u rows of the text "
                    "screen: the screen is not shown.\n",
-                   size->columns, size->rows, layout.columns, layout.rows);
+                   size->columns, size->rows, layout.columns, rows_needed);
       s.unseen = true;
       return FullScreenStart::NoTerminal;
     }
     std::fprintf(stderr,
                  "This program needs a terminal of at least %u columns and %u rows; this one has %u columns and %u rows.\n",
-                 layout.columns, layout.rows, size->columns, size->rows);
+                 layout.columns, rows_needed, size->columns, size->rows);
     Exit(1);
   }
   s.dialect = TerminalDialect::FromTerm(term);

@@ -34,12 +34,13 @@ enum class SmallTerminal {
 };
 
 // Starts showing the video buffer. A terminal smaller than the text screen
-// (at least 80x25) ends the program with exit code 1 after the message
-// "This program needs a terminal of at least 80 columns and 25 rows; this
-// one has 72 columns and 20 rows." on standard error; with DrawUnseen the
-// program goes on as without a terminal, after "This terminal has 72
-// columns and 20 rows, fewer than the 80 columns and 25 rows of the text
-// screen: the screen is not shown." (and later calls answer NoTerminal).
+// ends the program with exit code 1 after the message "This program needs a
+// terminal of at least 80 columns and 24 rows; this one has 72 columns and
+// 20 rows." on standard error; with DrawUnseen the program goes on as
+// without a terminal, after "This terminal has 72 columns and 20 rows, fewer
+// than the 80 columns and 24 rows of the text screen: the screen is not
+// shown." (and later calls answer NoTerminal). An 80x25 screen is shown on
+// an 80x24 terminal without its last row.
 [[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate,
                                               SmallTerminal small = SmallTerminal::Ends);
 

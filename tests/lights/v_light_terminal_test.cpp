@@ -65,11 +65,11 @@ TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
   if (!server.Running()) GTEST_SKIP() << "Xvfb did not start";
   lights_testing::SetServerLocks(server.Display(), 0);
   TerminalOptions options = WithDisplay(server.Display());
-  options.rows = 24;
+  options.rows = 20;
   TerminalRun run(ProgramPath("v-light"), {"caps", "on"}, options);
   EXPECT_EQ(run.WaitForExit(), 0);
   EXPECT_EQ(lights_testing::ServerLocks(server.Display()), 0x40u);
-  EXPECT_NE(run.Text().find("This terminal has 80 columns and 24 rows"), std::string::npos) << run.Text();
+  EXPECT_NE(run.Text().find("This terminal has 80 columns and 20 rows"), std::string::npos) << run.Text();
   EXPECT_TRUE(run.TerminalCooked());
 }
 
