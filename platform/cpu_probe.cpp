@@ -62,7 +62,7 @@ const CpuProfile& ProfileOf(const Machine& machine) {
 CpuModel ModelOf(const Machine& machine) { return ProfileOf(machine).model; }
 
 constexpr bool Is8086Family(CpuModel m) { return m <= CpuModel::I80186; }
-constexpr bool IsNec(CpuModel m) { return m == CpuModel::V20 || m == CpuModel::V30; }
+[[maybe_unused]] constexpr bool IsNec(CpuModel m) { return m == CpuModel::V20 || m == CpuModel::V30; }
 constexpr bool HasAlignmentCheck(CpuModel m) { return m >= CpuModel::I80486; }
 constexpr bool HasCpuid(CpuModel m) { return m >= CpuModel::I80486Cpuid; }
 constexpr uint32_t CpuidFamily(CpuModel m) {
