@@ -7,6 +7,7 @@
 #include "lights/light_words.h"
 #include "lights/lock_states.h"
 #include "lights/typematic_command.h"
+#include "platform/keyboard.h"
 #include "platform/keyboard_lights.h"
 #include "platform/terminal_session.h"
 #include "shared/clock.h"
@@ -52,8 +53,12 @@ int RunVLight(const std::vector<platform::CommandWord>& words) {
   shared::StartUp();
   // Connected before the screen is taken, so that a notice is not drawn over.
   (void)platform::ConnectKeyboardLights();
-  // The help screen and the panel stay on the terminal after the run.
-  (void)platform::BeginFullScreen(platform::ScreenPlace::Normal);
+  // The key that ends the flash is the next program's (registered before
+  // the screen is taken, so that it goes back to a restored terminal).
+  platform::LeaveUnreadKeysAtExit();
+  // The help screen and the panel stay on the terminal after the run; on a
+  // terminal too small for them the lights still change.
+  (void)platform::BeginFullScreen(platform::ScreenPlace::Normal, platform::SmallTerminal::DrawUnseen);
   shared::SetVideo(-1);
   const LockStates saved = ReadLockStates();
   const uint8_t saved_attr = shared::CurAttr;

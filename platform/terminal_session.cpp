@@ -33,6 +33,7 @@ constexpr std::string_view kAltRestored = "\x1b[?1036;1039r";
 
 struct Session {
   bool active = false;
+  bool unseen = false;  // the terminal was too small for a program that goes on without its picture
   ScreenPlace place = ScreenPlace::Alternate;
   TerminalDialect dialect;
   TerminalRenderer renderer;
@@ -73,9 +74,10 @@ void FinalRefresh() {
 
 }  // namespace
 
-FullScreenStart BeginFullScreen(ScreenPlace place) {
+FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
   Session& s = TheSession();
   if (s.active) return FullScreenStart::Shown;
+  if (s.unseen) return FullScreenStart::NoTerminal;
   const auto size = QueryTerminalSize();
   const char* term = std::getenv("TERM");
   if (!size || (term && std::string_view(term) == "dumb")) return FullScreenStart::NoTerminal;
@@ -84,6 +86,14 @@ FullScreenStart BeginFullScreen(ScreenPlace place) {
   // (the renderer clips), rather than refusing to run at all.
   const uint16_t rows_needed = layout.rows == 25 ? 24 : layout.rows;
   if (size->columns < layout.columns || size->rows < rows_needed) {
+    if (small == SmallTerminal::DrawUnseen) {
+      std::fprintf(stderr,
+                   "This terminal has %u columns and %u rows, fewer than the %u columns and %u rows of the text "
+                   "screen: the screen is not shown.\n",
+                   size->columns, size->rows, layout.columns, rows_needed);
+      s.unseen = true;
+      return FullScreenStart::NoTerminal;
+    }
     std::fprintf(stderr,
                  "This program needs a terminal of at least %u columns and %u rows; this one has %u columns and %u rows.\n",
                  layout.columns, rows_needed, size->columns, size->rows);

@@ -27,12 +27,22 @@ enum class FullScreenStart {
                // place the cursor): drawing works, nothing is shown
 };
 
+// What a terminal smaller than the text screen means for a program.
+enum class SmallTerminal {
+  Ends,        // the program cannot work without its screen
+  DrawUnseen,  // a batch tool: its work goes on, only the picture is missing
+};
+
 // Starts showing the video buffer. A terminal smaller than the text screen
 // ends the program with exit code 1 after the message "This program needs a
 // terminal of at least 80 columns and 24 rows; this one has 72 columns and
-// 20 rows." on standard error. An 80x25 screen is shown on an 80x24
-// terminal without its last row.
-[[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate);
+// 20 rows." on standard error; with DrawUnseen the program goes on as
+// without a terminal, after "This terminal has 72 columns and 20 rows, fewer
+// than the 80 columns and 24 rows of the text screen: the screen is not
+// shown." (and later calls answer NoTerminal). An 80x25 screen is shown on
+// an 80x24 terminal without its last row.
+[[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate,
+                                              SmallTerminal small = SmallTerminal::Ends);
 
 // Leaves the alternate screen for the normal one and redraws the picture
 // there, so that what is drawn from now on stays after exit (V-INFO's
