@@ -47,6 +47,20 @@ int SwitchLock(LockKey key, bool on) {
   return kDone;
 }
 
+// The help screen, the test panel and the flash draw at fixed rows and stay
+// on the terminal; the other runs only print a line, which then lands under
+// the user's shell prompt (or in a batch file's output) like any command's.
+platform::ScreenPlace PlaceFor(const std::vector<platform::CommandWord>& words) {
+  if (words.empty()) return platform::ScreenPlace::Normal;
+  const std::string first = shared::UpCaseCommandWord(words[0]);
+  if (const auto extra = ExtraWord(first)) {
+    return *extra == Extra::Turbo ? platform::ScreenPlace::Lines : platform::ScreenPlace::Normal;
+  }
+  const auto action = words.size() > 1 ? ActionWord(shared::UpCaseCommandWord(words[1])) : std::nullopt;
+  const bool test = action && *action == Action::Test && LockKeyWord(first);
+  return test ? platform::ScreenPlace::Normal : platform::ScreenPlace::Lines;
+}
+
 }  // namespace
 
 int RunVLight(const std::vector<platform::CommandWord>& words) {
@@ -58,7 +72,7 @@ int RunVLight(const std::vector<platform::CommandWord>& words) {
   platform::LeaveUnreadKeysAtExit();
   // The help screen and the panel stay on the terminal after the run; on a
   // terminal too small for them the lights still change.
-  (void)platform::BeginFullScreen(platform::ScreenPlace::Normal, platform::SmallTerminal::DrawUnseen);
+  (void)platform::BeginFullScreen(PlaceFor(words), platform::SmallTerminal::DrawUnseen);
   shared::SetVideo(-1);
   const LockStates saved = ReadLockStates();
   const uint8_t saved_attr = shared::CurAttr;

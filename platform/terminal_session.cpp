@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/machine.h"
 #include "platform/terminal_modes.h"
@@ -33,6 +34,7 @@ constexpr std::string_view kAltRestored = "\x1b[?1036;1039r";
 
 struct Session {
   bool active = false;
+  bool lines_at_exit = false;  // ScreenPlace::Lines: the picture becomes text lines at exit
   bool unseen = false;  // the terminal was too small for a program that goes on without its picture
   ScreenPlace place = ScreenPlace::Alternate;
   TerminalDialect dialect;
@@ -72,11 +74,39 @@ void FinalRefresh() {
   TheSession().active = false;
 }
 
+
+// The rows that the program wrote, as stream text: row 1 down to the
+// cursor's row, without the cursor's row when the cursor stands at its start.
+void WritePictureAsLines() {
+  const ScreenPicture picture = CapturePicture(TheMachine());
+  uint16_t last_row = picture.cursor.row;
+  if (picture.cursor.column == 0 && last_row > 0) --last_row;
+  std::string text;
+  for (uint16_t row = 0; row <= last_row && row < picture.rows; ++row) {
+    std::string line;
+    for (uint16_t col = 0; col < picture.columns; ++col) {
+      const auto ch = static_cast<char>(picture.cells[static_cast<size_t>(row) * picture.columns + col] & 0xFF);
+      line.push_back(ch == '\0' ? ' ' : ch);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    text += "\r\n";
+  }
+  ConsoleWrite(text);
+  ConsoleFlush();
+}
+
 }  // namespace
 
 FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
   Session& s = TheSession();
   if (s.active) return FullScreenStart::Shown;
+  if (s.lines_at_exit) return FullScreenStart::NoTerminal;
+  if (place == ScreenPlace::Lines) {
+    s.lines_at_exit = true;
+    AddCleanup(WritePictureAsLines);
+    return FullScreenStart::NoTerminal;
+  }
   if (s.unseen) return FullScreenStart::NoTerminal;
   const auto size = QueryTerminalSize();
   const char* term = std::getenv("TERM");

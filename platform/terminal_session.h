@@ -19,6 +19,10 @@ namespace platform {
 enum class ScreenPlace {
   Alternate,  // the user's screen comes back unchanged at exit
   Normal,     // the final picture stays on the terminal after exit
+  Lines,      // a batch tool's messages: nothing is drawn while it runs; at
+              // exit the rows from the top down to the cursor's row are
+              // written as text lines (trailing blanks dropped) under the
+              // user's shell prompt, on a terminal or a pipe alike
 };
 
 enum class FullScreenStart {

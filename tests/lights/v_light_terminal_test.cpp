@@ -66,10 +66,18 @@ TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
   lights_testing::SetServerLocks(server.Display(), 0);
   TerminalOptions options = WithDisplay(server.Display());
   options.rows = 20;
+  {
+    TerminalRun run(ProgramPath("v-light"), {"caps", "t"}, options);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_NE(run.Text().find("This terminal has 80 columns and 20 rows"), std::string::npos) << run.Text();
+    EXPECT_TRUE(run.TerminalCooked());
+  }
+  // A run that only says a line needs no screen at all.
   TerminalRun run(ProgramPath("v-light"), {"caps", "on"}, options);
   EXPECT_EQ(run.WaitForExit(), 0);
   EXPECT_EQ(lights_testing::ServerLocks(server.Display()), 0x40u);
-  EXPECT_NE(run.Text().find("This terminal has 80 columns and 20 rows"), std::string::npos) << run.Text();
+  EXPECT_EQ(run.Row(1).substr(0, 30), "Vantorel: Setting Caps Lock On");
+  EXPECT_EQ(run.Text().find("This terminal has"), std::string::npos) << run.Text();
   EXPECT_TRUE(run.TerminalCooked());
 }
 
