@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -112,9 +113,10 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
   const char* term = std::getenv("TERM");
   if (!size || (term && std::string_view(term) == "dumb")) return FullScreenStart::NoTerminal;
   const TextScreenLayout layout = CurrentTextLayout(TheMachine());
-  // The classic 80x24 terminal shows a 25-row screen without its last row
-  // (the renderer clips), rather than refusing to run at all.
-  const uint16_t rows_needed = layout.rows == 25 ? 24 : layout.rows;
+  // The classic 80x24 terminal is enough: the renderer shows the rows that
+  // fit, so a 25-row screen loses its last row and a simulated 43- or
+  // 50-row screen shows its top, rather than refusing to run at all.
+  const uint16_t rows_needed = std::min<uint16_t>(layout.rows, 24);
   if (size->columns < layout.columns || size->rows < rows_needed) {
     if (small == SmallTerminal::DrawUnseen) {
       std::fprintf(stderr,
