@@ -31,31 +31,49 @@ void BM_VerifyConfig(benchmark::State& state) {
 }
 BENCHMARK(BM_VerifyConfig);
 
-std::string ScratchPath() {
-  return (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/vantorel-bench-" +
-         std::to_string(::getpid()) + ".cfg";
-}
+// A configuration file in a fresh directory of its own (the store writes a
+// temporary file beside it), removed with the directory at the end.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    std::string pattern = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
+                          "/vantorel-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile() {
+    if (dir_.empty()) return;
+    ::unlink(path().c_str());
+    ::rmdir(dir_.c_str());
+  }
+  // Empty when no directory could be made: every store and load then fails.
+  std::string path() const { return dir_.empty() ? std::string() : dir_ + "/VANTOREL.CFG"; }
+
+ private:
+  std::string dir_;
+};
 
 void BM_StoreThenLoad(benchmark::State& state) {
   cfgtool::ConfigRecord record = PatternRecord();
-  const std::string path = ScratchPath();
+  const ScratchFile scratch;
+  const std::string path = scratch.path();
   for (auto _ : state) {
     benchmark::DoNotOptimize(cfgtool::StoreConfig(path, record));
     benchmark::DoNotOptimize(cfgtool::LoadConfig(path, record, nullptr));
   }
-  ::unlink(path.c_str());
 }
 BENCHMARK(BM_StoreThenLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckVersionAndLoad(benchmark::State& state) {
   cfgtool::ConfigRecord record = PatternRecord();
-  const std::string path = ScratchPath();
+  const ScratchFile scratch;
+  const std::string path = scratch.path();
   cfgtool::StoreConfig(path, record);
   for (auto _ : state) {
     benchmark::DoNotOptimize(cfgtool::CheckConfigVersion(path));
     benchmark::DoNotOptimize(cfgtool::LoadConfig(path, record, nullptr));
   }
-  ::unlink(path.c_str());
 }
 BENCHMARK(BM_CheckVersionAndLoad)->Unit(benchmark::kMicrosecond);
 

@@ -183,6 +183,25 @@ TEST(VInfo, CacheKeyOnA486WithoutMultitaskerOffersTheChoice) {
   EXPECT_EQ(run.WaitForExit(), 0);
 }
 
+TEST(VInfo, SoundTestKeyOpensItsWindowOverTheReport) {
+  for (const char* key : {"t", "T"}) {
+    SCOPED_TRACE(key);
+    TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+    ASSERT_TRUE(run.WaitForText("EMS Free"));
+    const std::string row6 = TextAt(run, 1, 6, 48);
+    run.Send(key);
+    ASSERT_TRUE(run.WaitForText("Cursor up/down to change"));
+    EXPECT_NE(run.Text().find("Sound test"), std::string::npos);
+    run.Send(keys::kEsc);  // ends the test, not the report
+    for (int tries = 0; tries < 200 && TextAt(run, 1, 6, 48) != row6; ++tries) Pump(run, 10);
+    EXPECT_EQ(TextAt(run, 1, 6, 48), row6);
+    EXPECT_TRUE(run.AlternateScreen());
+    Pump(run, 200);
+    run.Send(keys::kEsc);
+    EXPECT_EQ(run.WaitForExit(), 0);
+  }
+}
+
 TEST(VInfo, OtherKeysDoNotEndTheReport) {
   TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ TEST_F(Interop, VCodeRestoresWhatPeersEncode) {
       fs::remove(dir_ / peer.decoded);
       const auto run = RunVCode(dir_, {"D", "in.uue"});
       EXPECT_EQ(run.exit_code, 0) << peer.what << ", size " << size;
-      EXPECT_TRUE(ReadFile(dir_ / peer.decoded) == original) << peer.what << ", size " << size << "\n" << run.out.substr(run.out.size() - 200);
+      EXPECT_TRUE(ReadFile(dir_ / peer.decoded) == original) << peer.what << ", size " << size << "\n" << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 200));
     }
   }
 }
