@@ -119,15 +119,16 @@ uint64_t NanosOf(clockid_t id) {
 #if defined(__x86_64__)
 // The asm below steps the stack pointer past the red zone before it pushes,
 // and leaves every flag it did not mean to test as it found it.
-uint16_t HostWriteReadFlags(uint16_t value) {
+// Loads the flags with the bits outside `keep` replaced by `bits`, reads
+// them back, then puts the old flags back.
+uint64_t HostFlagsRoundTrip(uint64_t keep, uint64_t bits) {
   uint64_t result;
-  const uint64_t bits = value & 0xF000u;
   asm volatile(
       "sub $128, %%rsp\n\t"
       "pushfq\n\t"
       "pushfq\n\t"
       "pop %%rax\n\t"
-      "and $0xFFFFFFFFFFFF0FFF, %%rax\n\t"
+      "and %[keep], %%rax\n\t"
       "or %[bits], %%rax\n\t"
       "push %%rax\n\t"
       "popfq\n\t"
@@ -136,9 +137,15 @@ uint16_t HostWriteReadFlags(uint16_t value) {
       "popfq\n\t"
       "add $128, %%rsp\n\t"
       : [result] "=&r"(result)
-      : [bits] "r"(bits)
+      : [bits] "r"(bits), [keep] "r"(keep)
       : "rax", "cc", "memory");
-  return static_cast<uint16_t>(result);
+  return result;
+}
+
+// FLAGS bits 12-15 (the 8086/286 tests).
+uint16_t HostWriteReadFlags(uint16_t value) {
+  constexpr uint64_t kTested = 0xF000u;
+  return static_cast<uint16_t>(HostFlagsRoundTrip(~kTested, value & kTested));
 }
 
 uint32_t HostReadEflags() {
@@ -154,27 +161,10 @@ uint32_t HostReadEflags() {
   return static_cast<uint32_t>(result);
 }
 
+// EFLAGS AC and ID (the 386/486/CPUID tests).
 uint32_t HostWriteReadEflags(uint32_t value) {
-  uint64_t result;
-  const uint64_t mask = eflags::kAlignmentCheck | eflags::kIdentification;
-  const uint64_t bits = value & mask;
-  asm volatile(
-      "sub $128, %%rsp\n\t"
-      "pushfq\n\t"
-      "pushfq\n\t"
-      "pop %%rax\n\t"
-      "and %[keep], %%rax\n\t"
-      "or %[bits], %%rax\n\t"
-      "push %%rax\n\t"
-      "popfq\n\t"
-      "pushfq\n\t"
-      "pop %[result]\n\t"
-      "popfq\n\t"
-      "add $128, %%rsp\n\t"
-      : [result] "=&r"(result)
-      : [bits] "r"(bits), [keep] "r"(~mask)
-      : "rax", "cc", "memory");
-  return static_cast<uint32_t>(result);
+  const uint64_t tested = eflags::kAlignmentCheck | eflags::kIdentification;
+  return static_cast<uint32_t>(HostFlagsRoundTrip(~tested, value & tested));
 }
 
 CpuidLeaf HostCpuid(uint32_t leaf) {
