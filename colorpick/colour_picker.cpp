@@ -2,11 +2,15 @@
 
 #include "shared/colour_dialog.h"
 #include "shared/format.h"
+#include "shared/screen_cells.h"
 
 namespace colorpick {
 
 namespace {
-constexpr uint8_t kDialogLeft = 58;
+// The dialog is 22 columns wide and its shadow takes one more: on the
+// 80-column screen it stands at columns 58 to 79, the shadow in column 80.
+// A wider terminal gives a wider screen, and the dialog keeps to its corner.
+constexpr uint8_t kDialogWidth = 22;
 constexpr uint8_t kDialogTop = 1;
 constexpr uint8_t kFrameAttr = 0x0B;  // light cyan on black
 constexpr uint8_t kTextAttr = 0x07;
@@ -15,7 +19,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 uint8_t PickColour() {
   uint8_t attribute = kStartAttribute;
-  (void)shared::SelectColour(kDialogLeft, kDialogTop, kFrameAttr, kTextAttr, attribute);
+  const auto left = static_cast<uint8_t>(shared::ScreenCols - kDialogWidth);
+  (void)shared::SelectColour(left, kDialogTop, kFrameAttr, kTextAttr, attribute);
   return attribute;
 }
 

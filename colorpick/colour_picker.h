@@ -9,8 +9,9 @@ namespace colorpick {
 
 inline constexpr uint8_t kStartAttribute = 0x07;
 
-// Shows the dialog (columns 58 to 79, rows 1 to 17, shadow in column 80 and
-// row 18) and returns the attribute it leaves: the start value after Esc.
+// Shows the dialog in the top right corner (on 80 columns: columns 58 to 79,
+// rows 1 to 17, shadow in column 80 and row 18) and returns the attribute it
+// leaves: the start value after Esc.
 uint8_t PickColour();
 
 // The two report lines with their line ends, a line end before them:

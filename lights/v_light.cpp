@@ -7,6 +7,7 @@
 #include "lights/light_words.h"
 #include "lights/lock_states.h"
 #include "lights/typematic_command.h"
+#include "platform/keyboard.h"
 #include "platform/keyboard_lights.h"
 #include "platform/terminal_session.h"
 #include "shared/clock.h"
@@ -46,14 +47,32 @@ int SwitchLock(LockKey key, bool on) {
   return kDone;
 }
 
+// The help screen, the test panel and the flash draw at fixed rows and stay
+// on the terminal; the other runs only print a line, which then lands under
+// the user's shell prompt (or in a batch file's output) like any command's.
+platform::ScreenPlace PlaceFor(const std::vector<platform::CommandWord>& words) {
+  if (words.empty()) return platform::ScreenPlace::Normal;
+  const std::string first = shared::UpCaseCommandWord(words[0]);
+  if (const auto extra = ExtraWord(first)) {
+    return *extra == Extra::Turbo ? platform::ScreenPlace::Lines : platform::ScreenPlace::Normal;
+  }
+  const auto action = words.size() > 1 ? ActionWord(shared::UpCaseCommandWord(words[1])) : std::nullopt;
+  const bool test = action && *action == Action::Test && LockKeyWord(first);
+  return test ? platform::ScreenPlace::Normal : platform::ScreenPlace::Lines;
+}
+
 }  // namespace
 
 int RunVLight(const std::vector<platform::CommandWord>& words) {
   shared::StartUp();
   // Connected before the screen is taken, so that a notice is not drawn over.
   (void)platform::ConnectKeyboardLights();
-  // The help screen and the panel stay on the terminal after the run.
-  (void)platform::BeginFullScreen(platform::ScreenPlace::Normal);
+  // The key that ends the flash is the next program's (registered before
+  // the screen is taken, so that it goes back to a restored terminal).
+  platform::LeaveUnreadKeysAtExit();
+  // The help screen and the panel stay on the terminal after the run; on a
+  // terminal too small for them the lights still change.
+  (void)platform::BeginFullScreen(PlaceFor(words), platform::SmallTerminal::DrawUnseen);
   shared::SetVideo(-1);
   const LockStates saved = ReadLockStates();
   const uint8_t saved_attr = shared::CurAttr;

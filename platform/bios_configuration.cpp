@@ -23,7 +23,7 @@ struct BiosProfile {
 // profile          ROM date     model  C0h table  model sub   feature  co-processor
 constexpr std::array kBiosProfiles = {
     BiosProfile{"xt-cga",       "11/08/82", 0xFE, false, 0,    0,    0,    false},
-    BiosProfile{"xt-mda",       "01/10/86", 0xFB, true,  0xFB, 0x01, 0x00, true},
+    BiosProfile{"xt-mda",       "01/10/86", 0xFB, false, 0,    0,    0,    true},
     BiosProfile{"v30-cga",      "06/17/87", 0xFE, false, 0,    0,    0,    false},
     BiosProfile{"80188-cga",    "02/29/88", 0xFF, false, 0,    0,    0,    false},
     BiosProfile{"tandy-80186",  "00/00/00", 0xFF, false, 0,    0,    0,    false},
@@ -32,7 +32,7 @@ constexpr std::array kBiosProfiles = {
     BiosProfile{"at-ega-mono",  "02/13/87", 0xFC, true,  0xFC, 0x04, 0x74, true},
     BiosProfile{"386-dv-ems",   "04/31/91", 0xFC, true,  0xFC, 0x01, 0x70, true},
     BiosProfile{"486-vga-sb",   "07/15/93", 0xFC, true,  0xFC, 0x81, 0x70, true},
-    BiosProfile{"486sx-vga",    "02/29/00", 0xFC, true,  0xFC, 0x01, 0x70, false},
+    BiosProfile{"486sx-vga",    "02/29/04", 0xFC, true,  0xFC, 0x01, 0x70, false},
     BiosProfile{"pentium-vesa", "10/05/95", 0xFC, true,  0xFC, 0x01, 0x70, true},
     BiosProfile{"ppro-win",     "02/29/97", 0xFC, true,  0xFC, 0x01, 0x70, true},
 };

@@ -24,6 +24,7 @@ struct ConsoleState {
   bool terminal = false;
   bool colour = false;
   bool attribute_set = false;
+  bool held = false;
   std::string pending;
 };
 
@@ -108,8 +109,9 @@ void ConsoleWrite(std::string_view text) {
   ConsoleState& state = State();
   state.pending += ConsoleEncode(text, state.utf8);
   // Written at once, as a DOS console would: a message reaches the user even
-  // when the program is stopped right after it.
-  FlushPending(state);
+  // when the program is stopped right after it; held output (a walk's many
+  // short lines) waits for ConsoleFlush or a full buffer.
+  if (!state.held || state.pending.size() >= (1 << 16)) FlushPending(state);
 }
 
 void ConsoleWriteLine(std::string_view text) {
@@ -119,6 +121,11 @@ void ConsoleWriteLine(std::string_view text) {
 }
 
 void ConsoleFlush() { FlushPending(State()); }
+
+void ConsoleHoldOutput(bool hold) {
+  State().held = hold;
+  if (!hold) ConsoleFlush();
+}
 
 bool ConsoleIsTerminal() { return State().terminal; }
 

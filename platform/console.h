@@ -17,6 +17,11 @@ namespace platform {
 void ConsoleWrite(std::string_view cp437_text);
 void ConsoleWriteLine(std::string_view cp437_text);  // text + CR LF
 void ConsoleFlush();
+// Every write goes out at once, unless output is held: a program that
+// writes many short lines holds it and flushes at its own pace
+// (ConsoleFlush); a full buffer goes out all the same. Releasing the hold
+// flushes.
+void ConsoleHoldOutput(bool hold);
 
 // True when standard output is a terminal.
 bool ConsoleIsTerminal();

@@ -62,7 +62,6 @@ const CpuProfile& ProfileOf(const Machine& machine) {
 CpuModel ModelOf(const Machine& machine) { return ProfileOf(machine).model; }
 
 constexpr bool Is8086Family(CpuModel m) { return m <= CpuModel::I80186; }
-constexpr bool IsNec(CpuModel m) { return m == CpuModel::V20 || m == CpuModel::V30; }
 constexpr bool HasAlignmentCheck(CpuModel m) { return m >= CpuModel::I80486; }
 constexpr bool HasCpuid(CpuModel m) { return m >= CpuModel::I80486Cpuid; }
 constexpr uint32_t CpuidFamily(CpuModel m) {
@@ -78,6 +77,32 @@ constexpr uint32_t TimedCycles(CpuModel m, TimedInstruction which) {
   return m == CpuModel::I80386 ? 103 : 42;
 }
 
+// Cycles of one pass of the speed loop on each model: 100 LongInt
+// multiplications (a run-time routine on the 16-bit parts, IMUL from the
+// 386 on) and the loop around them.
+constexpr uint32_t SpeedLoopCycles(CpuModel m) {
+  switch (m) {
+    case CpuModel::I8088: return 45000;
+    case CpuModel::I8086: return 36000;
+    case CpuModel::V20: return 30000;
+    case CpuModel::V30: return 24000;
+    case CpuModel::I80188: return 20000;
+    case CpuModel::I80186: return 16000;
+    case CpuModel::I80286: return 9000;
+    case CpuModel::I80386: return 3000;
+    case CpuModel::I80486:
+    case CpuModel::I80486Cpuid: return 1500;
+    case CpuModel::Pentium: return 1100;
+    case CpuModel::PentiumPro: return 400;
+  }
+  return 1500;
+}
+
+// The factor of the host's speed loop, read from memory so that the
+// compiler cannot fold the multiplications away.
+volatile uint32_t speed_loop_factor = 2;
+volatile uint32_t speed_loop_result = 0;
+
 // CR0 of the simulated processors: cache enabled (CD and NW clear).
 constexpr uint32_t kSimulatedCr0 = 0x00000011;
 std::map<const Machine*, uint32_t>& SimulatedCr0() {
@@ -85,18 +110,25 @@ std::map<const Machine*, uint32_t>& SimulatedCr0() {
   return cr0;
 }
 
+uint64_t NanosOf(clockid_t id) {
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
 #if defined(__x86_64__)
 // The asm below steps the stack pointer past the red zone before it pushes,
 // and leaves every flag it did not mean to test as it found it.
-uint16_t HostWriteReadFlags(uint16_t value) {
+// Loads the flags with the bits outside `keep` replaced by `bits`, reads
+// them back, then puts the old flags back.
+uint64_t HostFlagsRoundTrip(uint64_t keep, uint64_t bits) {
   uint64_t result;
-  const uint64_t bits = value & 0xF000u;
   asm volatile(
       "sub $128, %%rsp\n\t"
       "pushfq\n\t"
       "pushfq\n\t"
       "pop %%rax\n\t"
-      "and $0xFFFFFFFFFFFF0FFF, %%rax\n\t"
+      "and %[keep], %%rax\n\t"
       "or %[bits], %%rax\n\t"
       "push %%rax\n\t"
       "popfq\n\t"
@@ -105,9 +137,15 @@ uint16_t HostWriteReadFlags(uint16_t value) {
       "popfq\n\t"
       "add $128, %%rsp\n\t"
       : [result] "=&r"(result)
-      : [bits] "r"(bits)
+      : [bits] "r"(bits), [keep] "r"(keep)
       : "rax", "cc", "memory");
-  return static_cast<uint16_t>(result);
+  return result;
+}
+
+// FLAGS bits 12-15 (the 8086/286 tests).
+uint16_t HostWriteReadFlags(uint16_t value) {
+  constexpr uint64_t kTested = 0xF000u;
+  return static_cast<uint16_t>(HostFlagsRoundTrip(~kTested, value & kTested));
 }
 
 uint32_t HostReadEflags() {
@@ -123,27 +161,10 @@ uint32_t HostReadEflags() {
   return static_cast<uint32_t>(result);
 }
 
+// EFLAGS AC and ID (the 386/486/CPUID tests).
 uint32_t HostWriteReadEflags(uint32_t value) {
-  uint64_t result;
-  const uint64_t mask = eflags::kAlignmentCheck | eflags::kIdentification;
-  const uint64_t bits = value & mask;
-  asm volatile(
-      "sub $128, %%rsp\n\t"
-      "pushfq\n\t"
-      "pushfq\n\t"
-      "pop %%rax\n\t"
-      "and %[keep], %%rax\n\t"
-      "or %[bits], %%rax\n\t"
-      "push %%rax\n\t"
-      "popfq\n\t"
-      "pushfq\n\t"
-      "pop %[result]\n\t"
-      "popfq\n\t"
-      "add $128, %%rsp\n\t"
-      : [result] "=&r"(result)
-      : [bits] "r"(bits), [keep] "r"(~mask)
-      : "rax", "cc", "memory");
-  return static_cast<uint32_t>(result);
+  const uint64_t tested = eflags::kAlignmentCheck | eflags::kIdentification;
+  return static_cast<uint32_t>(HostFlagsRoundTrip(~tested, value & tested));
 }
 
 CpuidLeaf HostCpuid(uint32_t leaf) {
@@ -169,14 +190,7 @@ void HostTimedInstruction(TimedInstruction which, int count) {
   }
 }
 
-uint64_t NanosOf(clockid_t id) {
-  timespec ts{};
-  clock_gettime(id, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
-}
-
 bool ConstantRateTimeStampCounter() {
-  if (prctl(PR_GET_TSC) == -1) return false;
   int tsc_mode = 0;
   if (prctl(PR_GET_TSC, &tsc_mode) != 0 || tsc_mode != PR_TSC_ENABLE) return false;
   if (HostCpuid(0x80000000u).eax < 0x80000007u) return false;
@@ -294,6 +308,22 @@ void ExecuteTimedInstruction(Machine& machine, TimedInstruction which, int count
   const CpuProfile& p = ProfileOf(machine);
   const uint64_t cycles = static_cast<uint64_t>(TimedCycles(p.model, which)) * static_cast<uint64_t>(count);
   machine.AdvanceTimerTicks(cycles * kTimerInputHz / p.clock_hz);
+}
+
+void RunSpeedLoopPass(Machine& machine) {
+  if (machine.IsHost()) {
+    const uint32_t factor = speed_loop_factor;
+    uint32_t value = 1;
+    for (int i = 0; i < 100; ++i) value *= factor;
+    speed_loop_result = value;
+    return;
+  }
+  // The simulated processor is busy for the pass, as the real one was.
+  const CpuProfile& p = ProfileOf(machine);
+  const uint64_t pass_us = static_cast<uint64_t>(SpeedLoopCycles(p.model)) * 1000000u / p.clock_hz;
+  const uint64_t start = NanosOf(CLOCK_MONOTONIC);
+  while (NanosOf(CLOCK_MONOTONIC) - start < pass_us * 1000u) {
+  }
 }
 
 uint64_t NominalClockHz(Machine& machine) {

@@ -56,6 +56,11 @@ enum class TimedInstruction : uint8_t { SignedDivide, BitScanForward };
 // the timer clock (Machine::TimerTicks) moves on by the time this takes.
 void ExecuteTimedInstruction(Machine& machine, TimedInstruction which, int count);
 
+// One pass of the speed index loop: a 32-bit value set to 1 and multiplied
+// by 2 one hundred times. The host computes it; a simulated machine takes
+// as long as its processor model would at the profile's clock rate.
+void RunSpeedLoopPass(Machine& machine);
+
 // The processor's nominal clock rate in hertz: on the host measured from
 // the host clock (the time-stamp counter against the monotonic clock where
 // it runs at a constant rate), on a simulated machine the profile's rate.

@@ -160,6 +160,19 @@ unsigned WorkerCount() {
   return static_cast<unsigned>(std::clamp(cpus - 1, 1, 8));
 }
 
+// Deep trees keep one open directory per level: allow as many descriptors
+// as the system lets this process have, and let the readahead hold a
+// quarter of them.
+size_t ReadaheadListingBudget() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 64;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 4), 16, 4096);
+}
+
 // Worker threads for the walkers. Reads: the newest queued subdirectory
 // first; a listing queues its subdirectories so that the next directory a
 // depth-first walk enters is on top. Deletions: queued batches in order,
@@ -167,7 +180,7 @@ unsigned WorkerCount() {
 // for deletions.
 class WorkerPool {
  public:
-  WorkerPool() {
+  WorkerPool() : listing_budget_(ReadaheadListingBudget()) {
     for (unsigned i = 0; i < WorkerCount(); ++i) threads_.emplace_back([this] { Work(); });
   }
   ~WorkerPool() {
@@ -180,8 +193,9 @@ class WorkerPool {
   }
 
   // Queues reads of a listing's subdirectories, in order, until `ahead` of
-  // them wait for the walker, or, for a listing read in the background,
-  // until the readahead as a whole holds kReadaheadListings. The listings'
+  // them wait for the walker or the readahead holds its share of open
+  // directories (half of it for listings read in the background, so that
+  // the walker's own next directories always find room). The listings'
   // batches go on the stack so that the first listing's first entry is on top.
   void QueueSubdirectories(std::initializer_list<const Listing*> by_priority, size_t ahead, bool background) {
     if (threads_.empty()) return;
@@ -193,7 +207,8 @@ class WorkerPool {
       for (size_t& i = listing->readahead_scanned; i < entries.size() && listing->readahead_waiting < ahead; ++i) {
         const Entry& e = entries[i];
         if (e.kind != EntryKind::Directory) continue;
-        if (background && pending_listings.load(std::memory_order_relaxed) >= kReadaheadListings) break;
+        const size_t listings = pending_listings.load(std::memory_order_relaxed);
+        if (listings >= (background ? listing_budget_ / 2 : listing_budget_)) break;
         if (pending_entries.load(std::memory_order_relaxed) >= kReadaheadEntries) break;
         e.ahead = std::make_shared<PendingRead>(listing->dir, e.disk_name);
         ++listing->readahead_waiting;
@@ -304,6 +319,7 @@ class WorkerPool {
   std::deque<EraseBatch> erasures_;
   size_t unfinished_erasures_ = 0;
   size_t idle_workers_ = 0;  // waiting for work
+  const size_t listing_budget_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -311,20 +327,6 @@ class WorkerPool {
 WorkerPool& Workers() {
   static WorkerPool pool;
   return pool;
-}
-
-// Deep trees keep one open directory per level: allow as many descriptors
-// as the system lets this process have.
-void RaiseDescriptorLimit() {
-  static const bool raised = [] {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-      limit.rlim_cur = limit.rlim_max;
-      setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    return true;
-  }();
-  (void)raised;
 }
 
 struct LinuxDirent64 {
@@ -463,7 +465,7 @@ bool Matches(uint8_t attributes, uint8_t mask) {
 
 DirListing DirListing::Read(std::string_view dos_path, uint16_t* error) {
   uint16_t err = dos_error::kNone;
-  RaiseDescriptorLimit();
+  Workers();  // raises the open-file limit before the first directory is opened
   auto path = ExpandPath(dos_path, &err);
   std::shared_ptr<Listing> listing;
   if (path) listing = ReadListing(AT_FDCWD, path->linux.c_str(), &err);
@@ -517,7 +519,8 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
     if (ahead) {
       --listing_->readahead_waiting;
       std::unique_lock lock(ahead->mutex);
-      if (ahead->state == PendingRead::State::Done) {
+      // A read ahead that ran out of descriptors is tried again here.
+      if (ahead->state == PendingRead::State::Done && ahead->error != dos_error::kTooManyOpenFiles) {
         result = std::move(ahead->result);
         err = ahead->error;
         read_here = false;

@@ -9,9 +9,10 @@
 // once. While a listing is alive, a small pool of reader threads reads its
 // subdirectories ahead, nearest first, so a depth-first walk seldom waits for
 // the file system. Readahead is bounded: some hundred listings per level of
-// the walk's path, at most kReadaheadListings in the background and a quarter
-// of a million names read ahead in all, so memory grows with the depth and
-// the widest directory, never with the size of the tree.
+// the walk's path, a quarter of a million names read ahead in all, and a
+// share of the open-file limit (each listing holds its directory open), so
+// memory grows with the depth and the widest directory, never with the size
+// of the tree.
 //
 // The entries are DOS entries: "." and ".." first (except in the root), then
 // the names on disk. Attributes on Linux:
@@ -42,8 +43,6 @@ namespace platform {
 namespace detail {
 struct Listing;
 }
-
-inline constexpr size_t kReadaheadListings = 2048;
 
 class DirListing {
  public:

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 
 #include "platform/bios_data_area.h"
 #include "platform/code_page.h"
@@ -165,9 +164,8 @@ CountrySettings CountrySettingsOfLocale(const char* locale_name) {
   c.date = FormatSeparator(nl_langinfo_l(D_FMT, loc), c.date);
   c.time = FormatSeparator(nl_langinfo_l(T_FMT, loc), c.time);
   const char* frac = nl_langinfo_l(FRAC_DIGITS, loc);
-  if (frac != nullptr && static_cast<unsigned char>(frac[0]) != CHAR_MAX) {
-    c.currency_decimals = static_cast<uint8_t>(frac[0]);
-  }
+  // The POSIX locale has no currency: its digits read -1 or CHAR_MAX.
+  if (frac != nullptr && frac[0] >= 0 && frac[0] <= 9) c.currency_decimals = static_cast<uint8_t>(frac[0]);
   freelocale(loc);
   return c;
 }

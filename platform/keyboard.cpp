@@ -1,11 +1,14 @@
 #include "platform/keyboard.h"
 
+#include <cstdlib>
 #include <deque>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/exit.h"
 #include "platform/terminal_input.h"
 
 namespace platform {
@@ -101,6 +104,34 @@ KeyStroke WaitKeyStroke() {
 bool KeyInputEnded() {
   const Keyboard& k = TheKeyboard();
   return k.ended && k.buffer.empty();
+}
+
+namespace {
+
+bool unread_keys_returned = false;
+
+void ReturnUnreadKeys() {
+  if (std::exchange(unread_keys_returned, true)) return;
+  Keyboard& k = TheKeyboard();
+  if (k.scripted || !k.reader || k.reader->Kind() != InputKind::Terminal) return;
+  std::string typed;
+  for (const KeyStroke& key : k.buffer) {
+    const auto character = static_cast<uint8_t>(key.bios_key & 0xFF);
+    if (character >= 0x20 && character < 0x7F) typed += static_cast<char>(character);
+  }
+  k.buffer.clear();
+  ReturnToTerminalInput(typed);
+}
+
+}  // namespace
+
+void LeaveUnreadKeysAtExit() {
+  static bool registered = false;
+  if (std::exchange(registered, true)) return;
+  // Made before the exit handler is registered, so that it is destroyed after it runs.
+  (void)TheKeyboard();
+  AddCleanup(ReturnUnreadKeys);
+  std::atexit(ReturnUnreadKeys);
 }
 
 void UseScriptedKeys(std::span<const KeyStroke> keys) {

@@ -28,6 +28,7 @@ struct Connection {
   std::unique_ptr<LockKeyboard> keyboard;  // set for Console and X11
   uint8_t locks_at_connect = 0;
   uint8_t lights_shown = 0;
+  bool lights_changed = false;  // the lights (or, on X11, the states) moved during the run
   bool ended = false;
   bool signals_caught = false;
   bool notice_given = false;
@@ -45,13 +46,17 @@ uint8_t FlagLocks(const Machine& machine) {
   return static_cast<uint8_t>(machine.Memory().Read8(kSegment, kKeyboardFlags) & kLockBits);
 }
 
-// Puts the keyboard back as it was at connecting: nothing of this run lasts.
-void Undo(Connection& c) {
+// Leaves the keyboard with `locks`. A keyboard that nothing of this run
+// touched is left alone, so that a light set by someone else stays.
+void Finish(Connection& c, uint8_t locks) {
   if (c.ended || !c.keyboard) return;
   c.ended = true;
-  c.keyboard->WriteLocks(c.locks_at_connect);
-  c.keyboard->LightsFollowLocks();
+  if (c.lights_changed || locks != c.locks_at_connect) c.keyboard->WriteLocks(locks);
+  if (c.lights_changed) c.keyboard->LightsFollowLocks();
 }
+
+// Puts the keyboard back as it was at connecting: nothing of this run lasts.
+void Undo(Connection& c) { Finish(c, c.locks_at_connect); }
 
 // Hands the signal on to the handler that was there before (the terminal's
 // restores the screen and ends the program), or ends with its default action.
@@ -105,12 +110,8 @@ void CatchEndingSignals(Connection& c) {
 
 // At the end of the run the flag byte's lock bits become the lock states.
 void WriteFinalStates() {
-  Connection& c = TheConnection();
   ActOnPendingSignal();
-  if (c.ended || !c.keyboard) return;
-  c.ended = true;
-  c.keyboard->WriteLocks(FlagLocks(TheMachine()));
-  c.keyboard->LightsFollowLocks();
+  Finish(TheConnection(), FlagLocks(TheMachine()));
 }
 
 void GiveUnreachableNotice() {
@@ -162,6 +163,7 @@ void KeyboardLightsFollowFlags(Machine& machine) {
   const uint8_t wanted = FlagLocks(machine);
   if (wanted == c.lights_shown) return;
   CatchEndingSignals(c);
+  c.lights_changed = true;
   c.keyboard->ShowLights(wanted);
   c.lights_shown = wanted;
 }

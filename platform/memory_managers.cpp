@@ -87,7 +87,7 @@ void XmsDriver(Regs& r, const MemoryProfile& p) {
 
 }  // namespace
 
-bool EmsManagerLoaded(const Machine& machine) { return ProfileOf(machine).ems != Ems::None; }
+bool EmsManagerLoaded(const Machine& machine) { return !machine.IsHost() && ProfileOf(machine).ems != Ems::None; }
 
 void InstallMemoryManagers(Machine& machine) {
   const MemoryProfile p = ProfileOf(machine);

@@ -46,7 +46,7 @@ void Windows(Regs& r, const TaskerProfile& p) {
     r.bx = Word(p.major, p.minor);
     r.cx = 3;  // enhanced mode
   }
-  if (r.ax == 0x1680) r.set_al(0x00);
+  if (r.ax == 0x1680 && enhanced) r.set_al(0x00);  // the release of enhanced mode only
 }
 
 void ShadowBuffer(Machine& machine, uint16_t video_segment) {

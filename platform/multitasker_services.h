@@ -2,7 +2,7 @@
 // The calls by which DOS multitaskers make themselves known, and their
 // time-slice releases:
 //   Windows    multiplex 4680h (AX = 0: real or standard mode), 160Ah (BX
-//              version, enhanced mode), 1680h release (AL = 0)
+//              version, enhanced mode), 1680h release (AL = 0, enhanced mode only)
 //   DESQview   INT 21h AX = 2B01h, CX = 4445h, DX = 5351h: AL <> FFh, BX
 //              version (on DOS alone this is a set-date call with an invalid
 //              date, which answers AL = FFh); INT 15h AX = 1000h release

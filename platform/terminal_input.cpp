@@ -1,6 +1,7 @@
 #include "platform/terminal_input.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,13 @@
 #include "platform/terminal_modes.h"
 
 namespace platform {
+
+void ReturnToTerminalInput(std::string_view bytes) {
+  if (!InputIsTerminal()) return;
+  for (char c : bytes) {
+    if (ioctl(STDIN_FILENO, TIOCSTI, &c) != 0) return;
+  }
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Key bytes from standard input, decoded into keystrokes.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -14,6 +15,10 @@ namespace platform {
 constexpr uint32_t kEscDelayMs = 50;
 
 enum class InputKind { Terminal, Stream };
+
+// Puts bytes into the terminal's input queue as if typed (TIOCSTI on
+// standard input); nothing when it is no terminal or the system refuses.
+void ReturnToTerminalInput(std::string_view bytes);
 
 class InputReader {
  public:

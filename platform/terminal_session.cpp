@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/machine.h"
 #include "platform/terminal_modes.h"
@@ -33,6 +35,8 @@ constexpr std::string_view kAltRestored = "\x1b[?1036;1039r";
 
 struct Session {
   bool active = false;
+  bool lines_at_exit = false;  // ScreenPlace::Lines: the picture becomes text lines at exit
+  bool unseen = false;  // the terminal was too small for a program that goes on without its picture
   ScreenPlace place = ScreenPlace::Alternate;
   TerminalDialect dialect;
   TerminalRenderer renderer;
@@ -71,19 +75,60 @@ void FinalRefresh() {
   TheSession().active = false;
 }
 
+
+// The rows that the program wrote, as stream text: row 1 down to the
+// cursor's row, without the cursor's row when the cursor stands at its start.
+void WritePictureAsLines() {
+  const ScreenPicture picture = CapturePicture(TheMachine());
+  uint16_t last_row = picture.cursor.row;
+  if (picture.cursor.column == 0 && last_row > 0) --last_row;
+  std::string text;
+  for (uint16_t row = 0; row <= last_row && row < picture.rows; ++row) {
+    std::string line;
+    for (uint16_t col = 0; col < picture.columns; ++col) {
+      const auto ch = static_cast<char>(picture.cells[static_cast<size_t>(row) * picture.columns + col] & 0xFF);
+      line.push_back(ch == '\0' ? ' ' : ch);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    text += "\r\n";
+  }
+  ConsoleWrite(text);
+  ConsoleFlush();
+}
+
 }  // namespace
 
-FullScreenStart BeginFullScreen(ScreenPlace place) {
+FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
   Session& s = TheSession();
   if (s.active) return FullScreenStart::Shown;
+  if (s.lines_at_exit) return FullScreenStart::NoTerminal;
+  if (place == ScreenPlace::Lines) {
+    s.lines_at_exit = true;
+    AddCleanup(WritePictureAsLines);
+    return FullScreenStart::NoTerminal;
+  }
+  if (s.unseen) return FullScreenStart::NoTerminal;
   const auto size = QueryTerminalSize();
   const char* term = std::getenv("TERM");
   if (!size || (term && std::string_view(term) == "dumb")) return FullScreenStart::NoTerminal;
   const TextScreenLayout layout = CurrentTextLayout(TheMachine());
-  if (size->columns < layout.columns || size->rows < layout.rows) {
+  // The classic 80x24 terminal is enough: the renderer shows the rows that
+  // fit, so a 25-row screen loses its last row and a simulated 43- or
+  // 50-row screen shows its top, rather than refusing to run at all.
+  const uint16_t rows_needed = std::min<uint16_t>(layout.rows, 24);
+  if (size->columns < layout.columns || size->rows < rows_needed) {
+    if (small == SmallTerminal::DrawUnseen) {
+      std::fprintf(stderr,
+                   "This terminal has %u columns and %u rows, fewer than the %u columns and %u rows of the text "
+                   "screen: the screen is not shown.\n",
+                   size->columns, size->rows, layout.columns, rows_needed);
+      s.unseen = true;
+      return FullScreenStart::NoTerminal;
+    }
     std::fprintf(stderr,
                  "This program needs a terminal of at least %u columns and %u rows; this one has %u columns and %u rows.\n",
-                 layout.columns, layout.rows, size->columns, size->rows);
+                 layout.columns, rows_needed, size->columns, size->rows);
     Exit(1);
   }
   s.dialect = TerminalDialect::FromTerm(term);

@@ -19,6 +19,10 @@ namespace platform {
 enum class ScreenPlace {
   Alternate,  // the user's screen comes back unchanged at exit
   Normal,     // the final picture stays on the terminal after exit
+  Lines,      // a batch tool's messages: nothing is drawn while it runs; at
+              // exit the rows from the top down to the cursor's row are
+              // written as text lines (trailing blanks dropped) under the
+              // user's shell prompt, on a terminal or a pipe alike
 };
 
 enum class FullScreenStart {
@@ -27,11 +31,22 @@ enum class FullScreenStart {
                // place the cursor): drawing works, nothing is shown
 };
 
-// Starts showing the video buffer. A terminal smaller than the text screen
-// (at least 80x25) ends the program with exit code 1 after the message
-// "This program needs a terminal of at least 80 columns and 25 rows; this
-// one has 72 columns and 20 rows." on standard error.
-[[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate);
+// What a terminal smaller than the text screen means for a program.
+enum class SmallTerminal {
+  Ends,        // the program cannot work without its screen
+  DrawUnseen,  // a batch tool: its work goes on, only the picture is missing
+};
+
+// Starts showing the video buffer. A terminal narrower than the text screen
+// or with fewer than 24 rows ends the program with exit code 1 after the message "This program needs a
+// terminal of at least 80 columns and 24 rows; this one has 72 columns and
+// 20 rows." on standard error; with DrawUnseen the program goes on as
+// without a terminal, after "This terminal has 72 columns and 20 rows, fewer
+// than the 80 columns and 24 rows of the text screen: the screen is not
+// shown." (and later calls answer NoTerminal). A terminal of at least 24 rows but
+// fewer than the screen's shows the rows that fit.
+[[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate,
+                                              SmallTerminal small = SmallTerminal::Ends);
 
 // Leaves the alternate screen for the normal one and redraws the picture
 // there, so that what is drawn from now on stays after exit (V-INFO's

@@ -16,8 +16,9 @@ std::optional<TerminalSize> QueryTerminalSize();
 
 // The host's text screen geometry: the terminal's size limited to what a
 // text screen can have (80 to 200 columns, 25 to 100 rows); 80x25 without a
-// terminal. A terminal smaller than 80x25 is refused when a program goes
-// full-screen (see terminal_session.h).
+// terminal. A terminal smaller than the screen is refused when a program goes
+// full-screen (see terminal_session.h); a terminal of at least 24 rows shows
+// the rows that fit.
 TerminalSize HostScreenSize();
 
 }  // namespace platform

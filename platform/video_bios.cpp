@@ -25,6 +25,11 @@ constexpr std::array kVideoProfiles = {
     VideoProfile{"386-dv-ems",   VideoAdapter::Vga,     3, 80, 25, std::nullopt},
     VideoProfile{"486-vga-sb",   VideoAdapter::Vga,     3, 80, 50, VesaInfo{1, 2, 16}},
     VideoProfile{"pentium-vesa", VideoAdapter::Vga,     3, 80, 25, VesaInfo{2, 0, 32}},
+    VideoProfile{"v30-cga",      VideoAdapter::Cga,     3, 80, 25, std::nullopt},
+    VideoProfile{"80188-cga",    VideoAdapter::Cga,     3, 80, 25, std::nullopt},
+    VideoProfile{"tandy-80186",  VideoAdapter::Cga,     3, 80, 25, std::nullopt},
+    VideoProfile{"486sx-vga",    VideoAdapter::Vga,     3, 80, 25, std::nullopt},
+    VideoProfile{"ppro-win",     VideoAdapter::Vga,     3, 80, 25, VesaInfo{3, 0, 64}},
 };
 
 constexpr uint16_t kCharHeight = 0x0085;       // 0040:0085, scan lines per character

@@ -9,7 +9,7 @@
 #include "shared/window_stack.h"
 #include "sysinfo/advertisement.h"
 #include "sysinfo/colour_scheme.h"
-#include "sysinfo/detection.h"
+#include "sysinfo/detections.h"
 #include "sysinfo/info_screen.h"
 #include "sysinfo/live_loop.h"
 #include "sysinfo/system_profile.h"
@@ -29,8 +29,7 @@ int RunVinfo(const std::vector<std::string_view>& words) {
   const bool mono_switch = !words.empty() && IsMonoSwitch(words.front());
   const ColourScheme& colours = ChooseColourScheme(shared::VideoSegment, mono_switch);
 
-  DetectMultitasker(profile);
-  shared::MultitaskerState = profile.multitasker_state;
+  DetectMultitasker(profile);  // sets the time-slice release's state too
   DetectProcessorAndEnvironment(profile);
   DetectSoundCards(profile);
   profile.screen_segment = shared::VideoSegment;

@@ -8,7 +8,9 @@
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
 #include "shared/window_stack.h"
-#include "sysinfo/processor_names.h"
+#include "sysinfo/environment_detection.h"
+#include "sysinfo/processor_detection.h"
+#include "sysinfo/version_text.h"
 
 namespace sysinfo {
 
@@ -28,7 +30,7 @@ constexpr uint8_t kVesaRow = 9;
 constexpr std::array<std::string_view, 8> kMultitaskerNames = {
     "", "OS/2", "Windows", "DESQview", "TaskView", "TopView", "DoubleDos", "Virtual",
 };
-constexpr int kOs2DosMajor = 20;
+constexpr int16_t kProcessorClasses = 11;
 
 // The right column's labels; values follow at column 67.
 //                                              row  label
@@ -110,17 +112,19 @@ void DrawMultitaskerColumn(const SystemProfile& profile, const ColourScheme& col
 
 void DrawProcessorColumn(const SystemProfile& profile, const ColourScheme& colours) {
   WriteAt(38, 2, "Processor");
-  for (std::size_t k = 0; k < kProcessorNames.size(); ++k) WriteAt(38, U8(static_cast<int>(k) + 4), kProcessorNames[k]);
-  if (profile.processor_class >= 0 && profile.processor_class < static_cast<int16_t>(kProcessorNames.size())) {
+  for (int16_t k = 0; k < kProcessorClasses; ++k) WriteAt(38, U8(k + 4), ProcessorName(k));
+  if (profile.processor_class >= 0 && profile.processor_class < kProcessorClasses) {
     Highlight(37, 47, profile.processor_class + 4, colours);
   }
   WriteAt(38, 15, "Cache");
   Highlight(38, 38, 15, colours);
-}
-
-std::string OperatingSystemText(DosVersion dos) {
-  if (dos.al >= kOs2DosMajor) return "OS/2 " + VersionText({static_cast<uint8_t>(dos.al / 10), dos.ah});
-  return "DOS  " + VersionText({dos.al, dos.ah});
+  // The maker and brand of a processor with CPUID, in the column's free rows.
+  constexpr uint8_t kFirstIdentityRow = 17, kLastIdentityRow = 23, kIdentityWidth = 10;
+  uint8_t row = kFirstIdentityRow;
+  for (const std::string& line : ProcessorIdentityLines(profile, kIdentityWidth)) {
+    if (row > kLastIdentityRow) break;
+    WriteAt(38, row++, line);
+  }
 }
 
 std::string MscdexText(const SystemProfile& profile) {
@@ -133,11 +137,9 @@ void DrawRightColumn(const SystemProfile& profile, const DrawTimeFigures& figure
   using shared::YesNoText;
   for (const auto& [row, label] : kRightLabels) WriteAt(kLabelCol, row, label);
   auto value = [](uint8_t row, std::string_view text) { WriteAt(kValueCol, row, text); };
-  value(5, OperatingSystemText(figures.dos_version));
+  value(5, figures.operating_system);
   value(6, NumText(Shown(figures.file_table_entries)));
-  if (profile.processor_class != -1 && profile.processor_class != 1 && figures.clock_rate) {
-    value(7, ClockRateText(*figures.clock_rate));
-  }
+  value(7, ClockRateText(profile.processor_class, figures.clock_rate));
   value(9, MscdexText(profile));
   value(10, profile.mouse_present ? "Installed" : "None");
   value(11, profile.bios_date.empty() ? "Unknown" : profile.bios_date);
@@ -169,57 +171,31 @@ void DrawSoundColumn(const SystemProfile& profile, const ColourScheme& colours) 
 }
 
 void DrawDiskCacheBlock(const SystemProfile& profile, const DiskCacheStatistics& stats, const ColourScheme& colours) {
-  if (profile.hyperdisk_present) {
-    WriteAt(2, 17, "HyperDisk");
-    Highlight(2, 10, 17, colours);
-    return;
-  }
-  WriteAt(2, 17, "DiskCache");
-  if (!profile.disk_cache_version.Found()) return;
-  Highlight(2, 10, 17, colours);
-  WriteAt(16, 17, VersionText(profile.disk_cache_version));
-  auto line = [](uint8_t row, std::string_view label, uint64_t number) {
-    WriteAt(2, row, std::string(label) + shared::NumTextW(Shown(number), 11));
-  };
-  if (!(stats.hits == 1 && stats.misses == 1)) {
-    line(18, "Hits   ", stats.hits);
-    line(19, "Misses ", stats.misses);
-    const uint64_t total = uint64_t{stats.hits} + stats.misses;
-    if (total != 0) line(20, "% Hits ", uint64_t{stats.hits} * 100 / total);
-  }
-  line(21, "Size   ", stats.size);
-  line(22, "Windows", stats.windows);
+  const DiskCacheBlock block = DiskCacheBlockOf(profile, stats);
+  for (const ScreenText& text : block.texts) WriteAt(text.column, text.row, text.text);
+  if (block.highlight) Highlight(2, 10, 17, colours);
 }
 
 }  // namespace
 
-std::string VersionText(VersionPair version) {
-  return shared::NumText(version.major) + shared::DecimalSeparator + shared::NumTextZ(version.minor, 2);
-}
-
-std::string ClockRateText(ClockRate rate) {
-  const uint32_t whole = rate.whole_mhz + rate.hundredths / 100u;
-  return shared::NumText(Shown(whole)) + shared::DecimalSeparator + shared::NumTextZ(rate.hundredths % 100, 2) +
-         " MHz";
-}
-
-std::string SpeedIndexText(uint32_t tenths) {
-  std::string text = shared::NumText(Shown(tenths / 10)) + shared::DecimalSeparator +
-                     shared::NumText(static_cast<int32_t>(tenths % 10)) + "  ";
+std::string SpeedIndexField(uint32_t tenths) {
+  std::string text = SpeedIndexText(tenths) + "  ";
   if (text.size() > kValueWidth) text.resize(kValueWidth);
   return text;
 }
 
 DrawTimeFigures QueryDrawTimeFigures(SystemProfile& profile) {
-  QueryVesa(profile);
+  const std::optional<VersionPair> vesa = QueryVesa();
+  profile.vesa_present = vesa.has_value();
+  profile.vesa_version = vesa.value_or(VersionPair{});
   DrawTimeFigures figures;
-  figures.dos_version = QueryDosVersion();
-  figures.file_table_entries = QueryFileTableEntries();
-  figures.ibm_ps2 = QueryIbmPs2();
+  figures.operating_system = OperatingSystemText();
+  figures.file_table_entries = CountFileTableEntries();
+  figures.ibm_ps2 = IsIbmPs2();
   figures.clock_rate = MeasureClockRate(profile.processor_class);
-  figures.xms_free_kb = QueryXmsFreeKb(profile);
-  figures.ems_free_kb = QueryEmsFreeKb(profile);
-  figures.disk_cache = QueryDiskCacheStatistics(profile);
+  figures.xms_free_kb = XmsFreeKb(profile.xms_entry);
+  figures.ems_free_kb = EmsFreeKb(profile.ems_present);
+  figures.disk_cache = ReadDiskCacheStatistics(profile.disk_cache_version);
   return figures;
 }
 

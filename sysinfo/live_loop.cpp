@@ -10,7 +10,9 @@
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
 #include "shared/timeslice.h"
-#include "sysinfo/detection.h"
+#include "sysinfo/cache_switch.h"
+#include "sysinfo/processor_speed.h"
+#include "sysinfo/sound_test.h"
 #include "sysinfo/dialogs.h"
 #include "sysinfo/info_screen.h"
 
@@ -30,8 +32,8 @@ void SwitchCacheDialog(const SystemProfile& profile, const ColourScheme& colours
   } else {
     const uint8_t choice =
         ChoiceBox(colours, "Change internal 486 8kb cache", {"On", "Off", "Exit"}, kCacheExit, kCacheExit);
-    if (choice == kCacheOn) SwitchInternalCache(profile.processor_class, true);
-    if (choice == kCacheOff) SwitchInternalCache(profile.processor_class, false);
+    if (choice == kCacheOn) (void)CacheOn(profile.processor_class);
+    if (choice == kCacheOff) (void)CacheOff(profile.processor_class);
   }
 }
 
@@ -40,10 +42,10 @@ bool RunHotKey(uint16_t key_code, const SystemProfile& profile, const ColourSche
   switch (key_code) {
     case 'S':
       shared::WriteAt(kScreenCpsCol, kScreenCpsRow,
-                      shared::NumTextGrouped(static_cast<int32_t>(std::min<uint32_t>(RunScreenThroughputTest(), INT32_MAX)), 12));
+                      shared::NumTextGrouped(static_cast<int32_t>(std::min<uint32_t>(ScreenThroughputTest(), INT32_MAX)), 12));
       return true;
     case 'T':
-      RunSoundTest(profile);
+      RunSoundTest(profile.fm_chip_present, colours.message_frame, colours.message_text);
       return true;
     case 'C':
       SwitchCacheDialog(profile, colours);
@@ -77,8 +79,8 @@ void RunLiveLoop(const SystemProfile& profile, const ColourScheme& colours) {
     ShowClock(last_time_text);
     // Leaving is not held up by a one-second measurement.
     if (last_key != shared::key::kEsc && !shared::KitKeyPressed()) {
-      const std::optional<uint32_t> index = MeasureSpeedIndex(profile.processor_class);
-      if (index && !shared::KitKeyPressed()) shared::WriteAt(kValueCol, kSpeedIndexRow, SpeedIndexText(*index));
+      const uint32_t index = MeasureSpeedIndex(profile.processor_class);
+      if (!shared::KitKeyPressed()) shared::WriteAt(kValueCol, kSpeedIndexRow, SpeedIndexField(index));
     }
     shared::ReleaseTimeSlice();
   }

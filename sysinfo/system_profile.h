@@ -24,6 +24,10 @@ struct SystemProfile {
   // processor detection and speed
   int16_t processor_class = -1;  // -1 until detected, then 0..10
   bool coprocessor_present = false;
+  // CPUID vendor (12 characters) and brand string, where the processor has
+  // CPUID; empty otherwise. For the processor line of a host machine.
+  std::string cpu_vendor;
+  std::string cpu_brand;
 
   // screen layer
   uint8_t adapter_class = 0;  // AdapterType: 0 Hercules, 1 CGA, 2 EGA, 3 MCGA, 4 VGA

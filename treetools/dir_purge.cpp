@@ -47,14 +47,14 @@ class TreeRemover {
     WriteLine(attribute::kLightGrey, StripTrailingBackslash(path));
 
     platform::DirSearch search;
-    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && !platform::KeyWaiting(); rc = search.Next()) {
+    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && KeepWalking(); rc = search.Next()) {
       const platform::FileInfo& entry = search.Found();
       if (IsSubdirectory(entry)) RemoveTree(search.ReadFoundDirectory(), path + entry.name + "\\");
     }
 
     // "." comes first: clearing its read-only bit makes the directory
     // writable before anything in it is deleted.
-    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && !platform::KeyWaiting(); rc = search.Next()) {
+    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && KeepWalking(); rc = search.Next()) {
       const platform::FileInfo& entry = search.Found();
       (void)search.SetFoundAttributes(attr::kArchive);
       if ((entry.attributes & attr::kDirectory) == 0) {
@@ -124,6 +124,7 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
     if (reply.empty() || (reply[0] != 'Y' && reply[0] != 'y')) return 0;
   }
 
+  BeginWalkOutput();
   WriteRule();
   TreeRemover remover;
   remover.RemoveTree(listing, top);
@@ -135,8 +136,8 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
   WriteSummary(remover.Totals(), "Killed", shared::ElapsedSeconds(kStartTimer));
+  EndWalkOutput();
   if (platform::KeyWaiting()) (void)platform::TakeKey();
-  platform::ConsoleFlush();
   return 0;
 }
 

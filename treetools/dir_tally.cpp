@@ -75,7 +75,7 @@ class TreeLister {
 
     uint64_t bytes = 0, files = 0;
     platform::DirSearch search;
-    for (uint16_t rc = search.First(listing, kOrdinaryFiles); rc == 0 && !platform::KeyWaiting(); rc = search.Next()) {
+    for (uint16_t rc = search.First(listing, kOrdinaryFiles); rc == 0 && KeepWalking(); rc = search.Next()) {
       bytes += search.Found().size;
       ++files;
     }
@@ -85,7 +85,7 @@ class TreeLister {
     totals_.bytes += bytes;
     totals_.files += files;
 
-    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && !platform::KeyWaiting(); rc = search.Next()) {
+    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && KeepWalking(); rc = search.Next()) {
       const platform::FileInfo& entry = search.Found();
       if ((entry.attributes & attr::kDirectory) == 0 || entry.name == "." || entry.name == "..") continue;
       List(search.ReadFoundDirectory(), shown + entry.name + "\\");
@@ -100,12 +100,14 @@ class TreeLister {
 
 int RunDirTally(std::span<const platform::CommandWord> words) {
   WriteBannerAndHeader();
+  BeginWalkOutput();
   const std::string top = TopPathOf(words);
   TreeLister lister;
   lister.List(platform::DirListing::Read(top), ShownPathOf(top));
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
   WriteSummary(lister.Totals(), "Searched", shared::ElapsedSeconds(kStartTimer));
+  EndWalkOutput();
   if (platform::KeyWaiting()) (void)platform::TakeKey();
   return 0;
 }

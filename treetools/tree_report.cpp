@@ -2,20 +2,49 @@
 
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "shared/format.h"
 #include "treetools/wide_numbers.h"
 
 namespace treetools {
 
+namespace {
+
+uint64_t last_shown_us = 0;
+
+void ShowWhenDue() {
+  uint64_t now = platform::MonotonicMicros();
+  if (now - last_shown_us < kShowEveryMs * 1000) return;
+  last_shown_us = now;
+  platform::ConsoleFlush();
+}
+
+}  // namespace
+
+void BeginWalkOutput() {
+  last_shown_us = platform::MonotonicMicros();
+  platform::ConsoleHoldOutput(true);
+}
+
+void EndWalkOutput() { platform::ConsoleHoldOutput(false); }
+
+bool KeepWalking() {
+  ShowWhenDue();
+  return !platform::KeyWaiting();
+}
+
 void Write(uint8_t attribute, std::string_view text) {
   platform::ConsoleSetAttr(attribute);
   platform::ConsoleWrite(text);
+  ShowWhenDue();
 }
 
 void WriteLine(uint8_t attribute, std::string_view text) {
   platform::ConsoleSetAttr(attribute);
   platform::ConsoleWriteLine(text);
+  ShowWhenDue();
 }
 
 void EndLine() { platform::ConsoleWriteLine(""); }

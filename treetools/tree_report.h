@@ -32,6 +32,17 @@ struct TreeTotals {
   uint64_t bytes = 0;
 };
 
+// Output of a walk: held, and shown at least every kShowEveryMs, so that a
+// walk through thousands of directories is not slowed by as many writes to
+// the terminal. EndWalkOutput shows the rest at once.
+constexpr uint64_t kShowEveryMs = 20;
+void BeginWalkOutput();
+void EndWalkOutput();
+// Asked before every entry of a walk: shows the held output when it is due
+// (a long run of entries without lines keeps the screen current too) and
+// tells whether the walk goes on, that is, no key is waiting.
+bool KeepWalking();
+
 void Write(uint8_t attribute, std::string_view text);
 void WriteLine(uint8_t attribute, std::string_view text);
 void EndLine();

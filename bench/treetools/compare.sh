@@ -4,8 +4,10 @@
 #   dt                   against  du -s --apparent-size
 #   v-dp PATH DO_NOT_ASK against  rm -rf PATH
 # each with its output to /dev/null and to a terminal (a pseudo-terminal
-# whose output is read and dropped). Also checks that dt's byte total is the
-# apparent size of the non-hidden regular files, and that v-dp leaves nothing.
+# whose output is read and dropped: bench/treetools/on_terminal.cpp). Also
+# checks that dt's byte total is the apparent size of the non-hidden regular
+# files and that v-dp leaves nothing, and shows the peak memory of both on
+# this tree and on one a tenth of its size with the same widest directory.
 #
 # The walkers run a worker thread for each processor beside their own, at
 # most eight; the rows "no workers" show them alone (VANTOREL_WALK_WORKERS=0).
@@ -18,7 +20,8 @@ dirs="${1:-20000}" files="${2:-200000}" runs="${3:-10}"
 scratch="$(mktemp -d /dev/shm/vantorel-bench-XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 master="$scratch/master" work="$scratch/work"
-term="python3 $here/on_terminal.py"
+term="$bin/../bench/on-terminal"
+[ -x "$term" ] || { echo "build the release preset first: $term is missing"; exit 1; }
 
 python3 "$here/make_tree.py" "$master" "$dirs" "$files"
 load="$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
@@ -48,7 +51,16 @@ bash -c "$fresh"
 "$bin/v-dp" "$work" DO_NOT_ASK >/dev/null
 [ ! -e "$work" ] || { echo "v-dp left $work behind"; exit 1; }
 
+# Peak memory (KiB): the whole tree against a tenth of it, as wide and as deep.
+python3 "$here/make_tree.py" "$scratch/tenth" "$((dirs / 10))" "$((files / 10))" >/dev/null
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+memory="dt: $(peak "$bin/dt" "$master") KiB on the tree, $(peak "$bin/dt" "$scratch/tenth") KiB on a tenth"
+cp -a "$master" "$work"
+memory="$memory; v-dp: $(peak "$bin/v-dp" "$work" DO_NOT_ASK) KiB on the tree,"
+memory="$memory $(peak "$bin/v-dp" "$scratch/tenth" DO_NOT_ASK) KiB on a tenth"
+
 cat "$scratch/dt.md" "$scratch/dp.md"
+echo "peak memory: $memory"
 # Ratios from the exported means (seconds, column 2).
 mean() { grep -F "| \`$2\`" "$scratch/$1.md" | awk -F'|' '{gsub(/ /, "", $3); split($3, a, "±"); print a[1]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", b / a}'; }

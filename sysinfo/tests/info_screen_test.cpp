@@ -67,7 +67,6 @@ TEST_F(InfoScreen, FrameColumnsAndFixedTexts) {
       {2, 14, "Soundblaster"},       {2, 17, "DiskCache"},
       {50, 1, "V-INFO version   1.50"},
       {50, 2, "Online time      "},
-      {50, 5, "Operating system DOS  0.00"},
       {50, 6, "FILES=           0 "},
       {50, 7, "CPU speed                    \xB3"},
       {50, 9, "MSCDEX (CD-ROM)  No "},
@@ -118,6 +117,7 @@ TEST_F(InfoScreen, AdapterRowHighlighted) {
 
 TEST_F(InfoScreen, ProcessorRowAndClockRate) {
   figures.clock_rate = ClockRate{33, 5};
+  shared::DecimalSeparator = ".";
   for (int16_t cls = 0; cls <= 10; ++cls) {
     SCOPED_TRACE(cls);
     profile.processor_class = cls;
@@ -172,7 +172,7 @@ TEST_F(InfoScreen, RightColumnValues) {
   profile.four_dos_version = {5, 0};
   profile.xms_entry = {0xC800, 0x0010};
   profile.ems_present = true;
-  figures.dos_version = {6, 22};
+  figures.operating_system = "DOS  6.22";
   figures.file_table_entries = 45;
   figures.ibm_ps2 = true;
   figures.xms_free_kb = 15360;
@@ -191,10 +191,8 @@ TEST_F(InfoScreen, RightColumnValues) {
   }
   shared::CloseWindow();
   profile.mscdex_version = {2, 23};
-  figures.dos_version = {20, 30};  // OS/2 Warp reports itself as 2.30
   Draw();
   EXPECT_EQ(TextAt(67, 9, 5), "2.23 ");
-  EXPECT_EQ(TextAt(67, 5, 10), "OS/2 2.30 ");
 }
 
 TEST_F(InfoScreen, FreeMemoryNeedsItsDriver) {
@@ -283,12 +281,8 @@ TEST_F(InfoScreen, CentredOnAWiderScreen) {
   shared::ColsOverride = 0;
 }
 
-TEST(InfoTexts, VersionClockAndSpeedIndex) {
+TEST(InfoTexts, SpeedIndexFieldDoesNotWrapAndStaysInsideTheFrame) {
   shared::DecimalSeparator = ",";
-  EXPECT_EQ(VersionText({6, 22}), "6,22");
-  EXPECT_EQ(VersionText({3, 5}), "3,05");
-  EXPECT_EQ(ClockRateText({33, 5}), "33,05 MHz");
-  EXPECT_EQ(ClockRateText({4, 100}), "5,00 MHz");  // a remainder from 99,500 on rounds up
   struct Case {
     uint32_t tenths;
     std::string text;
@@ -297,11 +291,13 @@ TEST(InfoTexts, VersionClockAndSpeedIndex) {
       {0, "0,0  "},
       {1234, "123,4  "},
       {655359, "65535,9  "},
-      {700000, "70000,0  "},  // past 16 bits: no wrap
+      {700000, "70000,0  "},  // past 16 bits
       {123456789, "12345678,9  "},
       {4000000000u, "400000000,0 "},  // kept inside the value columns
   };
-  for (const Case& c : cases) EXPECT_EQ(SpeedIndexText(c.tenths), c.text) << c.tenths;
+  for (const Case& c : cases) EXPECT_EQ(SpeedIndexField(c.tenths), c.text) << c.tenths;
+  // a loop count of a modern processor: 40 million passes in the second
+  EXPECT_EQ(SpeedIndexOfCount(10, 40000000), 12500000u);
 }
 
 TEST(ColourScheme, MonochromeByAdapterOrSwitch) {

@@ -82,9 +82,10 @@ TEST(VColor, KeysChooseTheReportedAttribute) {
   }
 }
 
-// Columns 58 to 80 of rows 1 to 18: the dialog and its shadow, for start value 7.
-// Attribute codes: F frame 0Bh, T title 1Eh, . text 07h, g grid (column j, row i:
-// j + 16 i), S shadow 08h, b the empty screen (07h).
+// The last 23 columns of rows 1 to 18 (58 to 80 on 80 columns): the dialog and
+// its shadow, for start value 7. Attribute codes: F frame 0Bh, T title 1Eh,
+// . text 07h, g grid (column j, row i: j + 16 i), S shadow 08h, b the empty
+// screen (07h).
 struct DialogRow {
   const char* text;
   const char* attributes;
@@ -110,29 +111,36 @@ constexpr DialogRow kDialog[] = {
     {"                       ", "bSSSSSSSSSSSSSSSSSSSSSS"},
 };
 
-uint8_t ExpectedAttribute(char code, int col, int row) {
+// `place` counts from 0 at the frame's left column.
+uint8_t ExpectedAttribute(char code, int place, int row) {
   switch (code) {
     case 'F': return 0x0B;
     case 'T': return 0x1E;
     case 'S': return 0x08;
-    case 'g': return static_cast<uint8_t>(col - 61 + 16 * (row - 5));
+    case 'g': return static_cast<uint8_t>(place - 3 + 16 * (row - 5));
     default: return 0x07;
   }
 }
 
 TEST(VColor, DialogCellsColoursAndShadowInTheTopRightCorner) {
-  for (const char* profile : {"host", "xt-cga"}) {
-    SCOPED_TRACE(profile);
-    TerminalRun run(ProgramPath("v-color"), {}, Machine(profile));
+  struct Case {
+    const char* profile;
+    uint16_t columns;
+  };
+  for (const Case& c : {Case{"host", 80}, Case{"xt-cga", 80}, Case{"host", 100}}) {
+    SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.columns) + " columns");
+    TerminalRun run(ProgramPath("v-color"), {}, TerminalOptions{c.columns, 25, {{"VANTOREL_MACHINE", c.profile}}});
     ASSERT_TRUE(run.WaitForText(kStartValueLine));
+    const int left = c.columns - 22;
     for (int row = 1; row <= 25; ++row) {
       const std::size_t index = static_cast<std::size_t>(row - 1);
       const std::string right_part = index < std::size(kDialog) ? kDialog[index].text : std::string(23, ' ');
-      EXPECT_EQ(run.Row(row), std::string(57, ' ') + right_part) << "row " << row;
+      EXPECT_EQ(run.Row(row), std::string(static_cast<std::size_t>(left - 1), ' ') + right_part) << "row " << row;
       if (index >= std::size(kDialog)) continue;
-      for (int col = 58; col <= 80; ++col) {
-        const char code = kDialog[index].attributes[col - 58];
-        EXPECT_EQ(run.Attribute(col, row), ExpectedAttribute(code, col, row)) << "column " << col << ", row " << row;
+      for (int place = 0; place < 23; ++place) {
+        const char code = kDialog[index].attributes[place];
+        EXPECT_EQ(run.Attribute(left + place, row), ExpectedAttribute(code, place, row))
+            << "column " << left + place << ", row " << row;
       }
     }
     EXPECT_FALSE(run.CursorVisible());

@@ -22,6 +22,7 @@ constexpr unsigned C = 0x40, N = 0x20, S = 0x10;
 
 struct Result {
   int exit_code = -1;
+  std::string output;
   std::string errors;
 };
 
@@ -33,16 +34,20 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-// Runs v-light with standard input from /dev/null and DISPLAY as given (unset when empty).
+// Runs v-light with standard input from /dev/null, standard output and
+// error to pipes, and DISPLAY as given (unset when empty).
 Result RunVLight(const std::vector<std::string>& args, const std::string& display) {
+  int out[2];
   int err[2];
+  if (pipe(out) != 0) return {};
   if (pipe(err) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
+    close(out[0]);
     close(err[0]);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
+    dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     if (display.empty()) {
       unsetenv("DISPLAY");
@@ -57,9 +62,12 @@ Result RunVLight(const std::vector<std::string>& args, const std::string& displa
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  close(out[1]);
   close(err[1]);
   Result r;
-  r.errors = ReadAll(err[0]);
+  r.errors = ReadAll(err[0]);  // a few lines each: neither pipe fills
+  r.output = ReadAll(out[0]);
+  close(out[0]);
   close(err[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -122,22 +130,24 @@ TEST(NoKeyboard, OneNoticeAndTheExitCodes) {
     std::vector<std::string> args;
     std::string display;
     int exit_code;
+    std::string output;  // the runs that only say a line print it, also to a pipe
   };
-  // args            DISPLAY            exit
+  // args            DISPLAY            exit  output
   const std::vector<Case> cases = {
-      {{"caps", "on"}, "",                0},
-      {{"c", "t"},     "",                0},   // the state at start: off
-      {{"turbo"},      "",                0},
-      {{"caps"},       "",                2},
-      {{"xyz", "1"},   "",                0},
-      {{},             "",                2},
-      {{"n", "t"},     ":nonexistent.0",  0},
+      {{"caps", "on"}, "",                0,    "Vantorel: Setting Caps Lock On\r\n"},
+      {{"c", "t"},     "",                0,    ""},   // the state at start: off; a panel, not shown
+      {{"turbo"},      "",                0,    "Vantorel: Turbo enabled...\r\n"},
+      {{"caps"},       "",                2,    " Use Off, On or Test (0,1,T) as last statement\r\n"},
+      {{"xyz", "1"},   "",                0,    " Use only CAPS, SCROLL or NUM (C,S,N)\r\n"},
+      {{},             "",                2,    ""},
+      {{"n", "t"},     ":nonexistent.0",  0,    ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args) + " DISPLAY=" + c.display);
     const Result r = RunVLight(c.args, c.display);
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.errors, kNotice);
+    EXPECT_EQ(r.output, c.output);
   }
 }
 

@@ -60,6 +60,27 @@ TEST(VLightTerminal, TestDrawsThePanelBesideItsMessages) {
   EXPECT_EQ(run.Row(10).substr(59, 18), " Num Lock    : Off");
 }
 
+TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
+  lights_testing::XvfbServer server;
+  if (!server.Running()) GTEST_SKIP() << "Xvfb did not start";
+  lights_testing::SetServerLocks(server.Display(), 0);
+  TerminalOptions options = WithDisplay(server.Display());
+  options.rows = 20;
+  {
+    TerminalRun run(ProgramPath("v-light"), {"caps", "t"}, options);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_NE(run.Text().find("This terminal has 80 columns and 20 rows"), std::string::npos) << run.Text();
+    EXPECT_TRUE(run.TerminalCooked());
+  }
+  // A run that only says a line needs no screen at all.
+  TerminalRun run(ProgramPath("v-light"), {"caps", "on"}, options);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(lights_testing::ServerLocks(server.Display()), 0x40u);
+  EXPECT_EQ(run.Row(1).substr(0, 30), "Vantorel: Setting Caps Lock On");
+  EXPECT_EQ(run.Text().find("This terminal has"), std::string::npos) << run.Text();
+  EXPECT_TRUE(run.TerminalCooked());
+}
+
 // Waits until the server's locks differ from `from`: the lights flash.
 bool FlashSeen(const std::string& display, unsigned from) {
   for (int i = 0; i < 500; ++i) {
@@ -99,6 +120,16 @@ TEST(VLightTerminal, FlashEndsWithTheStatesAsTheyWereOnEveryPath) {
     EXPECT_EQ(lights_testing::ServerLocks(server.Display()), kCapsAndScroll);
     EXPECT_TRUE(run.TerminalCooked());
   }
+}
+
+TEST(VLightTerminal, TheKeyThatEndsTheFlashIsLeftForTheNextProgram) {
+  TerminalRun run(ProgramPath("v-light"), {"flash"}, WithDisplay(""));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.Send("q");
+  EXPECT_EQ(run.WaitForExit(), 0);
+  // Back in the terminal's input once it is cooked again: echoed there,
+  // waiting for the shell.
+  EXPECT_TRUE(run.WaitForText("q", 2000)) << run.Text();
 }
 
 }  // namespace

@@ -210,8 +210,8 @@ TEST(FrameDemo, TerminalSmallerThanTheScreenIsRefusedClearly) {
     const char* message;
   };
   const Case cases[] = {
-      {"host", 72, 20, "This program needs a terminal of at least 80 columns and 25 rows; this one has 72 columns and 20 rows."},
-      {"486-vga-sb", 80, 25, "This program needs a terminal of at least 80 columns and 50 rows; this one has 80 columns and 25 rows."},
+      {"host", 72, 20, "This program needs a terminal of at least 80 columns and 24 rows; this one has 72 columns and 20 rows."},
+      {"host", 80, 23, "This program needs a terminal of at least 80 columns and 24 rows; this one has 80 columns and 23 rows."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile);
@@ -232,6 +232,8 @@ TEST(FrameDemo, ScreenGeometryIsTheTerminalsOrTheMachines) {
   };
   const Case cases[] = {
       {"host",       100, 30, "Screen 100x30  VGA  mode 3  code page 437"},
+      {"host",        80, 24, "Screen 80x25  VGA  mode 3  code page 437"},  // last row not shown
+      {"486-vga-sb",  80, 25, "Screen 80x50  VGA  mode 3"},                 // the top 25 rows shown
       {"xt-mda",      80, 25, "Screen 80x25  Mono  mode 7  code page 0"},
       {"at-ega",      90, 43, "Screen 80x43  EGA  mode 3  code page 850"},
       {"486-vga-sb",  80, 50, "Screen 80x50  VGA  mode 3"},

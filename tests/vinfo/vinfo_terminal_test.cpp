@@ -116,7 +116,7 @@ TEST(VInfo, ClockTicks) {
   TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   const std::regex time_form("\\d\\d[^\\d]\\d\\d[^\\d]\\d\\d ");
-  const std::regex date_form("\\d{1,2}-[A-Z][a-z][a-z]-\\d{4} *");
+  const std::regex date_form("\\d{1,2}[^\\d][A-Z][a-z][a-z][^\\d]\\d{4} *");  // the country's separator
   std::string first;
   for (int tries = 0; tries < 100 && first.empty(); ++tries) {
     if (std::regex_match(TextAt(run, 68, 5, 9), time_form)) first = TextAt(run, 68, 5, 9);
@@ -136,7 +136,7 @@ TEST(VInfo, ClockTicks) {
   EXPECT_EQ(run.WaitForExit(), 0);
 }
 
-TEST(VInfo, CacheKeyOnAnUndetectedProcessorShowsTheMessageBox) {
+TEST(VInfo, CacheKeyBelowThe486ShowsTheMessageBox) {
   for (const char* key : {"c", "C"}) {
     SCOPED_TRACE(key);
     TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
@@ -156,6 +156,49 @@ TEST(VInfo, CacheKeyOnAnUndetectedProcessorShowsTheMessageBox) {
     Pump(run, 200);  // the box discards what is typed while it closes
     run.Send(keys::kEsc);
     EXPECT_EQ(run.WaitForExit(), 0) << run.Text();
+  }
+}
+
+TEST(VInfo, CacheKeyOnA486WithoutMultitaskerOffersTheChoice) {
+  TerminalRun run(ProgramPath("v-info"), {}, TerminalOptions{80, 50, {{"VANTOREL_MACHINE", "486-vga-sb"}}});
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  const std::string before = run.Text();
+  run.Send("c");
+  ASSERT_TRUE(run.WaitForText("Change internal 486 8kb cache"));
+  // centred on the 50-row screen: the box's top line is row 23, the items below it
+  EXPECT_EQ(TextAt(run, 23, 23, 35), "┌┤ Change internal 486 8kb cache ├┐");
+  EXPECT_EQ(TextAt(run, 25, 24, 4), "On  ");
+  EXPECT_EQ(TextAt(run, 25, 25, 4), "Off ");
+  EXPECT_EQ(TextAt(run, 25, 26, 4), "Exit");
+  EXPECT_EQ(run.Attribute(25, 26), 0x71);  // the bar starts on Exit
+  EXPECT_EQ(run.Attribute(25, 24), 0x07);
+  run.Send(keys::kUp);
+  for (int tries = 0; tries < 200 && run.Attribute(25, 25) != 0x71; ++tries) Pump(run, 10);
+  EXPECT_EQ(run.Attribute(25, 25), 0x71);
+  run.Send(keys::kEsc);
+  for (int tries = 0; tries < 200 && run.Text().find("Change internal") != std::string::npos; ++tries) Pump(run, 10);
+  EXPECT_EQ(run.Text().find("Change internal"), std::string::npos);
+  Pump(run, 200);
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+TEST(VInfo, SoundTestKeyOpensItsWindowOverTheReport) {
+  for (const char* key : {"t", "T"}) {
+    SCOPED_TRACE(key);
+    TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+    ASSERT_TRUE(run.WaitForText("EMS Free"));
+    const std::string row6 = TextAt(run, 1, 6, 48);
+    run.Send(key);
+    ASSERT_TRUE(run.WaitForText("Cursor up/down to change"));
+    EXPECT_NE(run.Text().find("Sound test"), std::string::npos);
+    run.Send(keys::kEsc);  // ends the test, not the report
+    for (int tries = 0; tries < 200 && TextAt(run, 1, 6, 48) != row6; ++tries) Pump(run, 10);
+    EXPECT_EQ(TextAt(run, 1, 6, 48), row6);
+    EXPECT_TRUE(run.AlternateScreen());
+    Pump(run, 200);
+    run.Send(keys::kEsc);
+    EXPECT_EQ(run.WaitForExit(), 0);
   }
 }
 

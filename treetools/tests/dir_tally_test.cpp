@@ -127,6 +127,21 @@ TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
   EXPECT_EQ(DirectoriesCounted(run.output), "3");
 }
 
+// The readahead keeps directories open; with few descriptors allowed it
+// must still leave the walk enough to list every directory in full.
+TEST(Dt, FewOpenFilesAllowedStillListEveryDirectory) {
+  TempTree t;
+  for (int i = 0; i < 120; ++i) {
+    std::string d = "d" + std::to_string(i);
+    t.Dir(d);
+    t.Dir(d + "/inner");
+    t.File(d + "/inner/f", 10);
+  }
+  auto run = RunProgram("/usr/bin/prlimit", {"--nofile=40", Utility("dt"), t.Root()}, "", "/");
+  EXPECT_EQ(DirectoriesCounted(run.output), "241");
+  EXPECT_NE(run.output.find("         1.200   120   0 mb"), std::string::npos) << run.output.substr(0, 400);
+}
+
 TEST(Dt, KeyPressStopsTheWalk) {
   TempTree t;
   t.File("f", 10);

@@ -1,0 +1,55 @@
+// What V-INFO's examination of the machine costs before the screen shows:
+// the start-up detections and the draw-time queries, on the host and on
+// simulated machines, and one clock-rate measurement.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/machine.h"
+#include "shared/screen_kit.h"
+#include "sysinfo/detections.h"
+
+namespace {
+
+const char* const kMachines[] = {"host", "xt-cga", "486-vga-sb", "pentium-vesa"};
+
+void BM_StartUpDetections(benchmark::State& state) {
+  platform::SelectMachine(kMachines[state.range(0)]);
+  state.SetLabel(kMachines[state.range(0)]);
+  for (auto _ : state) {
+    sysinfo::SystemProfile p;
+    sysinfo::DetectEarlyEnvironment(p);
+    sysinfo::DetectMultitasker(p);
+    sysinfo::DetectProcessorAndEnvironment(p);
+    sysinfo::DetectSoundCards(p);
+    shared::DirectScreen = true;
+    benchmark::DoNotOptimize(p);
+  }
+}
+BENCHMARK(BM_StartUpDetections)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawTimeQueries(benchmark::State& state) {
+  platform::SelectMachine(kMachines[state.range(0)]);
+  state.SetLabel(kMachines[state.range(0)]);
+  sysinfo::SystemProfile p;
+  sysinfo::DetectEarlyEnvironment(p);
+  sysinfo::DetectProcessorAndEnvironment(p);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sysinfo::QueryVesa());
+    benchmark::DoNotOptimize(sysinfo::OperatingSystemText());
+    benchmark::DoNotOptimize(sysinfo::CountFileTableEntries());
+    benchmark::DoNotOptimize(sysinfo::IsIbmPs2());
+    benchmark::DoNotOptimize(sysinfo::XmsFreeKb(p.xms_entry));
+    benchmark::DoNotOptimize(sysinfo::EmsFreeKb(p.ems_present));
+    benchmark::DoNotOptimize(sysinfo::ReadDiskCacheStatistics(p.disk_cache_version));
+  }
+}
+BENCHMARK(BM_DrawTimeQueries)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_ClockRate(benchmark::State& state) {
+  platform::SelectMachine(kMachines[state.range(0)]);
+  state.SetLabel(kMachines[state.range(0)]);
+  for (auto _ : state) benchmark::DoNotOptimize(sysinfo::MeasureClockRate(10));
+}
+BENCHMARK(BM_ClockRate)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

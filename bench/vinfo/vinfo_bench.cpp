@@ -1,0 +1,68 @@
+// The information screen drawn from a full profile, the live loop's clock
+// and speed fields, and the menu bar moved over 25 lines.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/machine.h"
+#include "shared/format.h"
+#include "shared/key_reader.h"
+#include "shared/menu.h"
+#include "shared/screen_cells.h"
+#include "shared/startup.h"
+#include "shared/window_stack.h"
+#include "sysinfo/colour_scheme.h"
+#include "sysinfo/info_screen.h"
+
+namespace {
+
+void StartScreen() {
+  platform::SelectMachine("486-vga-sb");
+  shared::StartUp();
+  shared::SetVideo(-1);
+}
+
+void BM_DrawInfoScreen(benchmark::State& state) {
+  StartScreen();
+  sysinfo::SystemProfile profile;
+  profile.processor_class = 9;
+  profile.multitasker_state = 2;
+  profile.multitasker_version = {3, 10};
+  profile.disk_cache_version = {5, 0};
+  profile.sound_blaster_port = 0x220;
+  sysinfo::DrawTimeFigures figures;
+  figures.operating_system = "DOS  6,22";
+  figures.disk_cache = {81234, 4321, 2097152, 1048576};
+  for (auto _ : state) {
+    sysinfo::DrawInfoScreen(profile, figures, sysinfo::kNormalColours);
+    shared::CloseWindow();
+  }
+}
+BENCHMARK(BM_DrawInfoScreen);
+
+void BM_SpeedIndexField(benchmark::State& state) {
+  uint32_t tenths = 12345678;
+  for (auto _ : state) benchmark::DoNotOptimize(sysinfo::SpeedIndexField(tenths++));
+}
+BENCHMARK(BM_SpeedIndexField);
+
+// Down over 24 lines, then Enter, handed in by the poll hook.
+int polls = 0;
+bool DownThenEnter(uint8_t&, uint8_t&) {
+  shared::LastKey = ++polls < 25 ? shared::key::kDown : shared::key::kEnter;
+  return true;
+}
+
+void BM_MenuOver25Lines(benchmark::State& state) {
+  StartScreen();
+  for (int row = 1; row <= 25; ++row) shared::WriteAt(2, static_cast<uint8_t>(row), "Line " + shared::NumText(row));
+  for (auto _ : state) {
+    polls = 0;
+    shared::MenuPollHook = DownThenEnter;
+    uint8_t item = 1;
+    benchmark::DoNotOptimize(shared::MenuSelect(1, 25, item, 0x71, 1, 60, shared::kMenuPlain));
+  }
+}
+BENCHMARK(BM_MenuOver25Lines);
+
+}  // namespace
