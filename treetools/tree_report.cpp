@@ -47,8 +47,6 @@ void WriteLine(uint8_t attribute, std::string_view text) {
   ShowWhenDue();
 }
 
-void EndLine() { platform::ConsoleWriteLine(""); }
-
 void WriteRule() { WriteLine(attribute::kBlue, shared::RepeatChar(glyph::kHorizontal, 79)); }
 
 void WriteTerminated() { WriteLine(attribute::kBlinkingLightRed, "    Terminated"); }

@@ -45,7 +45,6 @@ bool KeepWalking();
 
 void Write(uint8_t attribute, std::string_view text);
 void WriteLine(uint8_t attribute, std::string_view text);
-void EndLine();
 
 // 79 horizontal lines in blue, then a line end.
 void WriteRule();
