@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The main job: V-CFG exports the bundled sample configuration to CONFIG.TXT
-# in a scratch folder, and shows the start of the text.
+# in a fresh scratch folder (kept, so the whole text can be read), and
+# shows the start of the text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="$PWD/build/release/bin"
-work="${TMPDIR:-/tmp}/vantorel-main-job"
-rm -rf "$work" && mkdir -p "$work"
+work="$(mktemp -d "${TMPDIR:-/tmp}/vantorel-main-job.XXXXXX")"
 if [ -f data/VANTOREL.CFG ] && [ -x "$bin/v-cfg" ]; then
   cp data/VANTOREL.CFG "$work/"
   (cd "$work" && "$bin/v-cfg" E VANTOREL.CFG CONFIG.TXT)
@@ -16,8 +16,7 @@ if [ -f data/VANTOREL.CFG ] && [ -x "$bin/v-cfg" ]; then
   else
     head -n 30 "$work/CONFIG.TXT" | tr -d '\r'
   fi
-elif [ -x "$bin/v-cfg" ]; then
-  "$bin/v-cfg" || true
 else
-  echo "built: $(ls "$bin" 2>/dev/null | tr '\n' ' ')"
+  echo "main job: data/VANTOREL.CFG or $bin/v-cfg is missing" >&2
+  exit 1
 fi
