@@ -5,9 +5,9 @@
 
 #include "cfgtool/config_container.h"
 #include "cfgtool/exchange.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/io_failure.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/io_failure.h"
+#include "platform/terminal/console.h"
 #include "shared/command_words.h"
 #include "shared/format.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cfgtool/config_record.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace cfgtool {
 

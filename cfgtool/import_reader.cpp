@@ -7,7 +7,7 @@
 
 #include "cfgtool/exchange.h"
 #include "cfgtool/import_text.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "shared/format.h"
 
 namespace cfgtool {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "cfgtool/driver.h"
-#include "platform/command_line.h"
-#include "platform/exit.h"
+#include "platform/dos/command_line.h"
+#include "platform/machine/exit.h"
 
 int main(int argc, char** argv) {
   const std::vector<platform::CommandWord> words = platform::CommandLineWords(argc, argv);

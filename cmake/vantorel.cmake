@@ -8,6 +8,28 @@ function(vantorel_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# vantorel_platform_component(NAME [LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...] [SERVICES])
+# One component of platform/: the library platform_NAME from the folder's
+# sources, linking the components below it (LIBS) and what it uses from the
+# system (PRIVATE_LIBS); its tests/*_test.cpp become platform_NAME_tests.
+# SERVICES: the component adds interrupt or port services to the machine
+# from NAME_component.cpp, which no one calls; the linker is told to keep it
+# in every program that links the component.
+function(vantorel_platform_component name)
+  cmake_parse_arguments(ARG "SERVICES" "" "LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  set(target platform_${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  vantorel_library(${target} SOURCES ${sources} LIBS ${ARG_LIBS})
+  target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LIBS})
+  if(ARG_SERVICES)
+    target_link_options(${target} INTERFACE "LINKER:--undefined=vantorel_${name}_services")
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  if(tests)
+    vantorel_test(${target}_tests SOURCES ${tests} LIBS ${target} ${ARG_TEST_LIBS})
+  endif()
+endfunction()
+
 # vantorel_program(NAME SOURCES... [LIBS ...]) — one utility executable.
 function(vantorel_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -31,9 +53,22 @@ function(vantorel_test name)
   target_compile_definitions(${name} PRIVATE
     VANTOREL_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
     VANTOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES VANTOREL_TEST ON)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin;VANTOREL_SOUND=off"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vantorel_terminal_test(NAME SOURCES... PROGRAMS... [LIBS ...]) — end-to-end
+# tests that run the PROGRAMS in a pseudo-terminal (tests/harness). By name
+# they are tests/*_terminal_test.cpp beside the code of what they run.
+function(vantorel_terminal_test name)
+  if(NOT VANTOREL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;PROGRAMS;LIBS" ${ARGN})
+  vantorel_test(${name} SOURCES ${ARG_SOURCES} LIBS terminal_harness ${ARG_LIBS})
+  add_dependencies(${name} ${ARG_PROGRAMS})
 endfunction()
 
 # vantorel_fuzzer(NAME SOURCES... [LIBS ...]) — a libFuzzer target, built only with VANTOREL_FUZZ.

@@ -6,10 +6,10 @@
 // history, where it stays.
 
 #include "colorpick/colour_picker.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/terminal_modes.h"
-#include "platform/terminal_session.h"
+#include "platform/machine/exit.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/terminal_modes.h"
+#include "platform/terminal/terminal_session.h"
 #include "shared/screen_cells.h"
 #include "shared/startup.h"
 

@@ -9,10 +9,10 @@
 #include "costnl/cost_file.h"
 #include "costnl/dialogue.h"
 #include "costnl/tariff_unpacker.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/exit.h"
-#include "platform/io_failure.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/io_failure.h"
+#include "platform/machine/exit.h"
+#include "platform/terminal/console.h"
 
 namespace costnl {
 

@@ -1,11 +1,11 @@
 #include "costnl/dialogue.h"
 
 #include "costnl/area_code_field.h"
-#include "platform/bios_data_area.h"
-#include "platform/console.h"
-#include "platform/console_control.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "platform/machine/bios_data_area.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/console_control.h"
+#include "platform/terminal/type_ahead.h"
 
 namespace costnl {
 

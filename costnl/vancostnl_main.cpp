@@ -2,8 +2,8 @@
 // Netherlands. Takes no arguments; works in the current directory.
 
 #include "costnl/cost_table_generator.h"
-#include "platform/exit.h"
-#include "platform/io_failure.h"
+#include "platform/dos/io_failure.h"
+#include "platform/machine/exit.h"
 
 int main(int, char** argv) {
   platform::SetProgramName(argv[0]);

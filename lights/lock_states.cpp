@@ -1,7 +1,7 @@
 #include "lights/lock_states.h"
 
-#include "platform/bios_data_area.h"
-#include "platform/machine.h"
+#include "platform/machine/bios_data_area.h"
+#include "platform/machine/machine.h"
 
 namespace lights {
 

@@ -1,6 +1,6 @@
 #include "lights/typematic_command.h"
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace lights {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/command_line.h"
+#include "platform/dos/command_line.h"
 
 namespace lights {
 

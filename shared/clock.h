@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/local_time.h"
+#include "platform/dos/local_time.h"
 
 namespace shared {
 

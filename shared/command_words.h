@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/command_line.h"
+#include "platform/dos/command_line.h"
 
 namespace shared {
 

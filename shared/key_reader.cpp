@@ -1,7 +1,7 @@
 #include "shared/key_reader.h"
 
-#include "platform/bios_data_area.h"
-#include "platform/machine.h"
+#include "platform/machine/bios_data_area.h"
+#include "platform/machine/machine.h"
 #include "shared/screen_capture.h"
 #include "shared/screen_kit.h"
 #include "shared/timeslice.h"

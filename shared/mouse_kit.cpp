@@ -1,6 +1,6 @@
 #include "shared/mouse_kit.h"
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace shared {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
 

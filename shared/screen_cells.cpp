@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/bios_data_area.h"
-#include "platform/machine.h"
-#include "platform/terminal_session.h"
+#include "platform/machine/bios_data_area.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/terminal_session.h"
 #include "shared/format.h"
 #include "shared/screen_kit.h"
 #include "shared/window_stack.h"

@@ -1,7 +1,7 @@
 #include "shared/timeslice.h"
 
-#include "platform/machine.h"
-#include "platform/timeslice.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/timeslice.h"
 
 namespace shared {
 

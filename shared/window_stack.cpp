@@ -4,10 +4,10 @@
 #include <random>
 #include <string>
 
-#include "platform/exit.h"
-#include "platform/heap.h"
-#include "platform/machine.h"
-#include "platform/terminal_session.h"
+#include "platform/machine/exit.h"
+#include "platform/machine/heap.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/terminal_session.h"
 #include "shared/format.h"
 #include "shared/mouse_kit.h"
 #include "shared/screen_cells.h"

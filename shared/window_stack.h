@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/heap.h"
+#include "platform/machine/heap.h"
 
 namespace shared {
 

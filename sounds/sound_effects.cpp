@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/clock.h"
-#include "platform/speaker.h"
+#include "platform/machine/clock.h"
+#include "platform/sound/speaker.h"
 
 namespace sounds {
 

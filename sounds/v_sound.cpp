@@ -1,10 +1,10 @@
 // V-SOUND: plays one of nine sound effects on the speaker, chosen by the
 // first character of the first argument. Always ends with exit code 0.
 
-#include "platform/command_line.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/speaker.h"
+#include "platform/dos/command_line.h"
+#include "platform/machine/exit.h"
+#include "platform/sound/speaker.h"
+#include "platform/terminal/console.h"
 #include "sounds/sound_effects.h"
 
 #include <vector>

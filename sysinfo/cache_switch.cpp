@@ -1,7 +1,7 @@
 #include "sysinfo/cache_switch.h"
 
-#include "platform/cpu_probe.h"
-#include "platform/machine.h"
+#include "platform/host/cpu_probe.h"
+#include "platform/machine/machine.h"
 
 namespace sysinfo {
 

@@ -14,7 +14,7 @@
 //   IsIbmPs2, XmsFreeKb, EmsFreeKb, MeasureClockRate + ClockRateText,
 //   DrawDiskCacheBlock.
 // Live loop: MeasureSpeedIndex + SpeedIndexText, ScreenThroughputTest (S),
-//   RunSoundTest (T), CacheOn / CacheOff after the choice box (C).
+//   RunToneTestDialog (T), CacheOn / CacheOff after the choice box (C).
 //
 // Notes for the screen:
 // - DiskCacheBlockOf gives the texts of rows 17 to 22 in the window's
@@ -36,5 +36,5 @@
 #include "sysinfo/processor_detection.h"
 #include "sysinfo/processor_speed.h"
 #include "sysinfo/sound_detection.h"
-#include "sysinfo/sound_test.h"
+#include "sysinfo/tone_test_dialog.h"
 #include "sysinfo/version_text.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/format.h"
 #include "sysinfo/version_text.h"
 

@@ -1,6 +1,6 @@
 #include "sysinfo/driver.h"
 
-#include "platform/terminal_session.h"
+#include "platform/terminal/terminal_session.h"
 #include "shared/format.h"
 #include "shared/mouse_kit.h"
 #include "shared/screen_cells.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/bios_data_area.h"
-#include "platform/machine.h"
+#include "platform/machine/bios_data_area.h"
+#include "platform/machine/machine.h"
 #include "shared/clock.h"
 #include "shared/format.h"
 #include "shared/screen_cells.h"

@@ -11,10 +11,10 @@
 #include "shared/screen_kit.h"
 #include "shared/timeslice.h"
 #include "sysinfo/cache_switch.h"
-#include "sysinfo/processor_speed.h"
-#include "sysinfo/sound_test.h"
 #include "sysinfo/dialogs.h"
 #include "sysinfo/info_screen.h"
+#include "sysinfo/processor_speed.h"
+#include "sysinfo/tone_test_dialog.h"
 
 namespace sysinfo {
 
@@ -45,7 +45,7 @@ bool RunHotKey(uint16_t key_code, const SystemProfile& profile, const ColourSche
                       shared::NumTextGrouped(static_cast<int32_t>(std::min<uint32_t>(ScreenThroughputTest(), INT32_MAX)), 12));
       return true;
     case 'T':
-      RunSoundTest(profile.fm_chip_present, colours.message_frame, colours.message_text);
+      RunToneTestDialog(profile.fm_chip_present, colours.message_frame, colours.message_text);
       return true;
     case 'C':
       SwitchCacheDialog(profile, colours);

@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/exit.h"
+#include "platform/dos/command_line.h"
+#include "platform/machine/exit.h"
 #include "sysinfo/driver.h"
 
 int main(int argc, char** argv) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/cpu_probe.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/terminal_session.h"
+#include "platform/host/cpu_probe.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
 #include "shared/format.h"
 #include "shared/screen_cells.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "platform/clock.h"
-#include "platform/machine.h"
-#include "platform/speaker.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/machine.h"
+#include "platform/sound/speaker.h"
 
 namespace sysinfo {
 

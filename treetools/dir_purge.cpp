@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/dir_search.h"
-#include "platform/dos_directories.h"
-#include "platform/keyboard.h"
+#include "platform/dos/dir_search.h"
+#include "platform/dos/dos_directories.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
 #include "shared/command_words.h"
 #include "shared/format.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dir_search.h"
-#include "platform/dos_directories.h"
-#include "platform/keyboard.h"
+#include "platform/dos/dir_search.h"
+#include "platform/dos/dos_directories.h"
+#include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
 #include "shared/format.h"
-#include "treetools/wide_numbers.h"
 #include "treetools/tree_report.h"
+#include "treetools/wide_numbers.h"
 
 namespace treetools {
 

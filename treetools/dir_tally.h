@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/command_line.h"
+#include "platform/dos/command_line.h"
 
 namespace treetools {
 

@@ -1,5 +1,5 @@
-#include "platform/command_line.h"
-#include "platform/exit.h"
+#include "platform/dos/command_line.h"
+#include "platform/machine/exit.h"
 #include "shared/clock.h"
 #include "shared/screen_cells.h"
 #include "treetools/dir_tally.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/machine/clock.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/type_ahead.h"
 #include "shared/format.h"
 #include "treetools/wide_numbers.h"
 

@@ -1,6 +1,6 @@
 #include "uucode/checked_io.h"
 
-#include "platform/io_failure.h"
+#include "platform/dos/io_failure.h"
 
 namespace uucode {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace uucode {
 

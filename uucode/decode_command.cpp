@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/io_failure.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/io_failure.h"
+#include "platform/terminal/console.h"
 #include "uucode/bar_display.h"
 #include "uucode/checked_io.h"
 #include "uucode/progress_bar.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
+#include "platform/terminal/console.h"
 #include "uucode/bar_display.h"
 #include "uucode/checked_io.h"
 #include "uucode/progress_bar.h"

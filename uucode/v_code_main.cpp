@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/console.h"
-#include "platform/exit.h"
+#include "platform/dos/command_line.h"
+#include "platform/machine/exit.h"
+#include "platform/terminal/console.h"
 #include "shared/command_words.h"
 #include "uucode/decode_command.h"
 #include "uucode/encode_command.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/regs.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/regs.h"
 #include "shared/colour_dialog.h"
 #include "shared/screen_cells.h"
 #include "shared/startup.h"

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "platform/key_decoder.h"
-#include "platform/machine.h"
-#include "platform/terminal_renderer.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_renderer.h"
 
 namespace {
 

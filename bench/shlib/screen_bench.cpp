@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
 #include "shared/startup.h"

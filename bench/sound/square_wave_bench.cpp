@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/speaker_ports.h"
-#include "platform/square_wave.h"
+#include "platform/sound/speaker_ports.h"
+#include "platform/sound/square_wave.h"
 
 namespace {
 

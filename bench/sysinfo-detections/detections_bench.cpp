@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/screen_kit.h"
 #include "sysinfo/detections.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/format.h"
 #include "shared/key_reader.h"
 #include "shared/menu.h"

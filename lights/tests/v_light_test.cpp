@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lights/v_light.h"
-#include "platform/bios_data_area.h"
-#include "platform/machine.h"
+#include "platform/machine/bios_data_area.h"
+#include "platform/machine/machine.h"
 #include "shared/clock.h"
 
 namespace {

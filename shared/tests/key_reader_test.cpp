@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bios_data_area.h"
+#include "platform/machine/bios_data_area.h"
 #include "shared/screen_capture.h"
 #include "shared/screen_cells.h"
 #include "shared/startup.h"

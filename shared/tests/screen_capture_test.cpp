@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/bios_data_area.h"
+#include "platform/machine/bios_data_area.h"
 #include "shared/key_reader.h"
 #include "shared/screen_cells.h"
 #include "shared/startup.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/screen_kit.h"
 #include "shared/startup.h"
 #include "shared/tests/fake_pc.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/heap.h"
+#include "platform/machine/heap.h"
 #include "shared/mouse_kit.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"

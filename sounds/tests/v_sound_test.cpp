@@ -17,7 +17,7 @@
 
 #include <unistd.h>  // mkdtemp
 
-#include "sounds/tests/wav_samples.h"
+#include "tests/support/wav_samples.h"
 
 namespace sounds {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/clock.h"
 #include "shared/format.h"
 #include "shared/screen_cells.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/clock.h"
 #include "shared/key_reader.h"
 #include "shared/menu.h"

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/format.h"
+#include "shared/key_reader.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
-#include "shared/key_reader.h"
 #include "shared/timeslice.h"
 #include "sysinfo/detections.h"
 

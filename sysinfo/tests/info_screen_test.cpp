@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/format.h"
 #include "shared/screen_cells.h"
 #include "shared/startup.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cpu_probe.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "platform/host/cpu_probe.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/type_ahead.h"
 #include "shared/format.h"
 #include "sysinfo/detections.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/screen_cells.h"
 
 namespace sysinfo::testing {

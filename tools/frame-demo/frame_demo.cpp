@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bios_data_area.h"
-#include "platform/exit.h"
-#include "platform/machine.h"
-#include "platform/terminal_session.h"
+#include "platform/machine/bios_data_area.h"
+#include "platform/machine/exit.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/terminal_session.h"
 #include "shared/format.h"
 #include "shared/screen_cells.h"
 #include "shared/startup.h"

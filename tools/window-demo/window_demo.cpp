@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/exit.h"
+#include "platform/machine/exit.h"
+#include "platform/terminal/console.h"
 #include "shared/format.h"
 #include "shared/key_reader.h"
 #include "shared/screen_capture.h"

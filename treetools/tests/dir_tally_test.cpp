@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/tests/temp_tree.h"
+#include "tests/support/temp_tree.h"
 #include "treetools/tests/run_program.h"
 
 namespace treetools {

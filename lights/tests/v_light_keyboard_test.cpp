@@ -1,0 +1,154 @@
+// v-light run as a batch file runs it, against a private X server (Xvfb)
+// and against no reachable keyboard at all: exit codes, what the server's
+// keyboard holds afterwards, and what is said on standard error.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lights/tests/xvfb_server.h"
+
+namespace {
+
+using lights_testing::ServerLocks;
+using lights_testing::XvfbServer;
+
+constexpr unsigned C = 0x40, N = 0x20, S = 0x10;
+
+struct Result {
+  int exit_code = -1;
+  std::string output;
+  std::string errors;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+// Runs v-light with standard input from /dev/null, standard output and
+// error to pipes, and DISPLAY as given (unset when empty).
+Result RunVLight(const std::vector<std::string>& args, const std::string& display) {
+  int out[2];
+  int err[2];
+  if (pipe(out) != 0) return {};
+  if (pipe(err) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    close(err[0]);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    if (display.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", display.c_str(), 1);
+    }
+    unsetenv("VANTOREL_MACHINE");
+    const std::string program = std::string(VANTOREL_BIN_DIR) + "/v-light";
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  Result r;
+  r.errors = ReadAll(err[0]);  // a few lines each: neither pipe fills
+  r.output = ReadAll(out[0]);
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+class X11Keyboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server_.Running()) GTEST_SKIP() << "Xvfb did not start";
+  }
+  XvfbServer server_;
+};
+
+TEST_F(X11Keyboard, LocksSetByOneRunAreTestedByTheNext) {
+  struct Step {
+    std::vector<std::string> args;
+    int exit_code;
+    unsigned locks_after;
+  };
+  // args             exit  server locks after
+  const std::vector<Step> steps = {
+      {{"c", "t"},        0, 0},
+      {{"caps", "on"},    0, C},
+      {{"c", "t"},        1, C},
+      {{"n", "t"},        0, C},
+      {{"NUM", "1"},      0, C | N},
+      {{"n", "test"},     1, C | N},
+      {{"s", "on"},       0, C | N | S},
+      {{"scroll", "t"},   1, C | N | S},
+      {{"caps", "off"},   0, N | S},
+      {{"c", "t"},        0, N | S},
+      {{"s", "0"},        0, N},
+      {{"xyz", "on"},     0, N},
+      {{"caps"},          2, N},
+      {{},                2, N},
+      {{"n", "off"},      0, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::PrintToString(step.args));
+    const Result r = RunVLight(step.args, server_.Display());
+    EXPECT_EQ(r.exit_code, step.exit_code);
+    EXPECT_EQ(r.errors, "") << "the server's keyboard is reached: no notice";
+    EXPECT_EQ(ServerLocks(server_.Display()), step.locks_after);
+  }
+}
+
+TEST_F(X11Keyboard, TurboGivesTheServerTheFastestRepeat) {
+  EXPECT_NE(lights_testing::ServerRepeat(server_.Display()), std::make_pair(250u, 33u));
+  EXPECT_EQ(RunVLight({"TURBO"}, server_.Display()).exit_code, 0);
+  EXPECT_EQ(lights_testing::ServerRepeat(server_.Display()), std::make_pair(250u, 33u));
+}
+
+TEST(NoKeyboard, OneNoticeAndTheExitCodes) {
+  const std::string kNotice =
+      "keyboard: the keyboard lights cannot be reached from here (no Linux console on standard input, no X "
+      "display); the lock states last for this run only\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string display;
+    int exit_code;
+    std::string output;  // the runs that only say a line print it, also to a pipe
+  };
+  // args            DISPLAY            exit  output
+  const std::vector<Case> cases = {
+      {{"caps", "on"}, "",                0,    "Vantorel: Setting Caps Lock On\r\n"},
+      {{"c", "t"},     "",                0,    ""},   // the state at start: off; a panel, not shown
+      {{"turbo"},      "",                0,    "Vantorel: Turbo enabled...\r\n"},
+      {{"caps"},       "",                2,    " Use Off, On or Test (0,1,T) as last statement\r\n"},
+      {{"xyz", "1"},   "",                0,    " Use only CAPS, SCROLL or NUM (C,S,N)\r\n"},
+      {{},             "",                2,    ""},
+      {{"n", "t"},     ":nonexistent.0",  0,    ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " DISPLAY=" + c.display);
+    const Result r = RunVLight(c.args, c.display);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.errors, kNotice);
+    EXPECT_EQ(r.output, c.output);
+  }
+}
+
+}  // namespace

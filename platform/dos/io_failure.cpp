@@ -1,0 +1,42 @@
+#include "platform/dos/io_failure.h"
+
+#include <cstdio>
+
+#include "platform/dos/cp437.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/exit.h"
+
+namespace platform {
+
+namespace {
+std::string& ProgramNameStorage() {
+  static std::string name = "vantorel";
+  return name;
+}
+}  // namespace
+
+void SetProgramName(std::string_view name) {
+  size_t slash = name.rfind('/');
+  ProgramNameStorage() = std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+std::string_view ProgramName() { return ProgramNameStorage(); }
+
+std::string IoFailureReport(std::string_view file_name, uint16_t dos_error) {
+  std::string report(ProgramName());
+  report += ": ";
+  report += file_name;
+  report += ": ";
+  report += DosErrorText(dos_error);
+  report += " (DOS error " + std::to_string(dos_error) + ")";
+  return report;
+}
+
+void IoFailure(std::string_view file_name, uint16_t dos_error) {
+  // The name is code page 437 text like everything the utilities handle.
+  std::string line = IoFailureReport(Cp437ToUtf8(file_name), dos_error);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  Exit(dos_error == 0 ? 1 : dos_error);
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// The host's own answers that come from Linux: country settings from a
+// locale, the ROM date from the kernel's BIOS date, and the processor probes
+// leaving the flags as they found them.
+
+#include <gtest/gtest.h>
+
+#include "platform/bios/bios_configuration.h"
+#include "platform/dos/dos_services.h"
+#include "platform/host/cpu_probe.h"
+#include "platform/machine/machine.h"
+
+namespace platform {
+namespace {
+
+TEST(CountrySettings, ThePosixLocaleGivesTheUsSettings) {
+  const CountrySettings c = CountrySettingsOfLocale("C");
+  EXPECT_EQ(c.decimal, '.');
+  EXPECT_EQ(c.thousands, ',');
+  EXPECT_EQ(c.date, '/');
+  EXPECT_EQ(c.time, ':');
+  EXPECT_EQ(c.currency_decimals, 2);
+}
+
+TEST(CountrySettings, AnUnknownLocaleKeepsTheDefaults) {
+  const CountrySettings c = CountrySettingsOfLocale("xx_NOWHERE.UTF-8");
+  EXPECT_EQ(c.decimal, '.');
+  EXPECT_EQ(c.thousands, ',');
+}
+
+TEST(RomDate, KernelDateBecomesTheRomForm) {
+  struct Case { const char* dmi; const char* rom; };
+  const Case cases[] = {
+      {"03/14/2019", "03/14/19"}, {"12/01/2006\n", "12/01/06"}, {"2019-03-14", ""}, {"3/4/2019", ""}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RomDateOfDmiDate(c.dmi), c.rom) << c.dmi;
+}
+
+TEST(CpuProbe, HostProbesRestoreTheFlags) {
+  Machine& host = SelectMachine("host");
+  const uint32_t before = ReadEflags(host);
+  WriteReadFlags(host, 0x7000);
+  WriteReadEflags(host, before ^ eflags::kAlignmentCheck);
+  WriteReadEflags(host, before ^ eflags::kIdentification);
+  EXPECT_EQ(ReadEflags(host) & (eflags::kAlignmentCheck | eflags::kIdentification | 0x7000u),
+            before & (eflags::kAlignmentCheck | eflags::kIdentification | 0x7000u));
+  EXPECT_FALSE(WriteControlRegister0(host, 0));
+  EXPECT_FALSE(WriteBackInvalidateCaches(host));
+}
+
+TEST(CpuProbe, SimulatedTimerRunsOnlyWithTheProcessorsWork) {
+  Machine& m = SelectMachine("xt-cga");
+  const uint64_t start = m.TimerTicks();
+  ExecuteTimedInstruction(m, TimedInstruction::SignedDivide, 20);
+  // 20 x 165 cycles at 4.772727 MHz: 691 us, 825 timer ticks.
+  EXPECT_EQ(m.TimerTicks() - start, 825u);
+}
+
+}  // namespace
+}  // namespace platform

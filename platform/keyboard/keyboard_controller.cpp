@@ -1,0 +1,68 @@
+#include "platform/keyboard/keyboard_controller.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "platform/keyboard/keyboard_lights.h"
+#include "platform/machine/machine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint16_t kDataPort = 0x60;
+constexpr uint16_t kStatusPort = 0x64;
+
+// Machines with a PC/XT keyboard interface: no controller at 64h.
+// profile
+constexpr std::array<std::string_view, 2> kXtKeyboardInterfaces = {
+    "xt-cga",
+    "xt-mda",
+};
+
+bool HasAtController(std::string_view profile) {
+  for (auto xt : kXtKeyboardInterfaces) {
+    if (xt == profile) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint8_t KeyboardController::ReadData() {
+  reply_waiting_ = false;
+  return reply_;
+}
+
+void KeyboardController::WriteData(uint8_t value) {
+  if (parameter_next_) {
+    parameter_next_ = false;
+    Reply(set_rate_ && set_rate_(DecodeTypematic(value)) ? kAcknowledge : kResend);
+    return;
+  }
+  if (value == kSetTypematic) {
+    parameter_next_ = true;
+    Reply(kAcknowledge);
+    return;
+  }
+  Reply(kResend);
+}
+
+void InstallKeyboardController(Machine& machine) {
+  if (!HasAtController(machine.ProfileName())) return;
+  KeyboardController::RateSetter setter;
+  if (machine.IsHost()) {
+    setter = SetConnectedKeyboardRate;
+  } else {
+    setter = [](TypematicRate) { return true; };
+  }
+  auto controller = std::make_shared<KeyboardController>(std::move(setter));
+  machine.SetPort(
+      kDataPort, [controller](Machine&, uint16_t) { return controller->ReadData(); },
+      [controller](Machine&, uint16_t, uint8_t v) { controller->WriteData(v); });
+  machine.SetPort(
+      kStatusPort, [controller](Machine&, uint16_t) { return controller->ReadStatus(); }, nullptr);
+}
+
+}  // namespace platform

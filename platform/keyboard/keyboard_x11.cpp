@@ -1,0 +1,99 @@
+// The X server's keyboard through XKB: Caps Lock and Num Lock are locked
+// modifiers (Lock and the modifier that Num_Lock is bound to); Scroll Lock
+// is its modifier where the keymap binds one, otherwise the "Scroll Lock"
+// indicator as far as the server lets it be set. The lights are the
+// server's indicators, which follow the locked modifiers.
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+#include "platform/keyboard/keyboard_lock_backend.h"
+#include "platform/machine/bios_data_area.h"
+
+namespace platform {
+
+namespace {
+
+using namespace bda::keyflags;
+
+class X11Keyboard final : public LockKeyboard {
+ public:
+  explicit X11Keyboard(Display* display) : display_(display) {
+    caps_mask_ = LockMask;
+    num_mask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
+    scroll_mask_ = XkbKeysymToModifiers(display_, XK_Scroll_Lock);
+    scroll_indicator_ = XInternAtom(display_, "Scroll Lock", False);
+  }
+  ~X11Keyboard() override { XCloseDisplay(display_); }
+
+  uint8_t ReadLocks() override {
+    XkbStateRec state{};
+    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return 0;
+    uint8_t bits = 0;
+    if (state.locked_mods & caps_mask_) bits |= kCapsLock;
+    if (num_mask_ && (state.locked_mods & num_mask_)) bits |= kNumLock;
+    if (ScrollLockOn(state.locked_mods)) bits |= kScrollLock;
+    return bits;
+  }
+
+  void WriteLocks(uint8_t lock_bits) override {
+    unsigned affect = caps_mask_ | num_mask_ | scroll_mask_;
+    unsigned values = 0;
+    if (lock_bits & kCapsLock) values |= caps_mask_;
+    if (lock_bits & kNumLock) values |= num_mask_;
+    if (lock_bits & kScrollLock) values |= scroll_mask_;
+    XkbLockModifiers(display_, XkbUseCoreKbd, affect, values);
+    if (!scroll_mask_) {
+      XkbSetNamedIndicator(display_, scroll_indicator_, True, (lock_bits & kScrollLock) ? True : False, False, nullptr);
+    }
+    XSync(display_, False);
+  }
+
+  // The indicators follow the modifiers: no light changes alone.
+  void ShowLights(uint8_t lock_bits) override { WriteLocks(lock_bits); }
+  void LightsFollowLocks() override {}
+
+  bool SetRate(TypematicRate rate) override {
+    const Bool done = XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, rate.delay_ms, rate.period_ms);
+    XSync(display_, False);
+    return done == True;
+  }
+
+  bool SignalSafe() const override { return false; }
+
+ private:
+  bool ScrollLockOn(unsigned locked_mods) {
+    if (scroll_mask_) return (locked_mods & scroll_mask_) != 0;
+    Bool on = False;
+    if (!XkbGetNamedIndicator(display_, scroll_indicator_, nullptr, &on, nullptr, nullptr)) return false;
+    return on == True;
+  }
+
+  Display* display_;
+  unsigned caps_mask_ = 0;
+  unsigned num_mask_ = 0;
+  unsigned scroll_mask_ = 0;
+  Atom scroll_indicator_ = 0;
+};
+
+// A request the server refuses (an indicator it will not set) is no reason
+// to end the program, as Xlib's default handler would.
+int IgnoreRequestError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+std::unique_ptr<LockKeyboard> OpenX11Keyboard() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return nullptr;
+  int event = 0, error = 0, reason = 0;
+  int major = XkbMajorVersion, minor = XkbMinorVersion;
+  Display* display = XkbOpenDisplay(name, &event, &error, &major, &minor, &reason);
+  if (!display) return nullptr;
+  XSetErrorHandler(IgnoreRequestError);
+  return std::make_unique<X11Keyboard>(display);
+}
+
+}  // namespace platform

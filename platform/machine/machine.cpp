@@ -1,0 +1,137 @@
+#include "platform/machine/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/machine/clock.h"
+#include "platform/machine/exit.h"
+#include "platform/machine/profiles.h"
+
+namespace platform {
+
+Machine::Machine(MachineKind kind, std::string profile_name)
+    : kind_(kind), profile_name_(std::move(profile_name)) {}
+
+void Machine::Intr(uint8_t vector, Regs& regs) {
+  if (auto f = function_services_.find({vector, regs.ah()}); f != function_services_.end()) {
+    f->second(*this, regs);
+    return;
+  }
+  if (auto v = vector_services_.find(vector); v != vector_services_.end()) {
+    v->second(*this, regs);
+  }
+}
+
+uint8_t Machine::In(uint16_t port) {
+  auto p = ports_.find(port);
+  if (p == ports_.end() || !p->second.first) return 0xFF;
+  return p->second.first(*this, port);
+}
+
+void Machine::Out(uint16_t port, uint8_t value) {
+  auto p = ports_.find(port);
+  if (p != ports_.end() && p->second.second) p->second.second(*this, port, value);
+}
+
+void Machine::SetInterruptService(uint8_t vector, InterruptService service) {
+  vector_services_[vector] = std::move(service);
+}
+
+void Machine::SetFunctionService(uint8_t vector, uint8_t ah, InterruptService service) {
+  function_services_[{vector, ah}] = std::move(service);
+}
+
+InterruptService Machine::FunctionService(uint8_t vector, uint8_t ah) const {
+  auto f = function_services_.find({vector, ah});
+  return f == function_services_.end() ? InterruptService{} : f->second;
+}
+
+void Machine::SetPort(uint16_t port, PortReader reader, PortWriter writer) {
+  ports_[port] = {std::move(reader), std::move(writer)};
+}
+
+void Machine::FarCall(uint16_t segment, uint16_t offset, Regs& regs) {
+  if (auto f = far_call_services_.find({segment, offset}); f != far_call_services_.end()) f->second(*this, regs);
+}
+
+void Machine::SetFarCallService(uint16_t segment, uint16_t offset, FarCallService service) {
+  far_call_services_[{segment, offset}] = std::move(service);
+}
+
+uint64_t Machine::TimerTicks() const {
+  if (!IsHost()) return simulated_timer_ticks_;
+  const uint64_t us = MonotonicMicros();
+  return us / 1000000 * kTimerInputHz + us % 1000000 * kTimerInputHz / 1000000;
+}
+
+namespace {
+
+struct RegisteredInstaller {
+  ServiceLayer layer;
+  ServiceInstaller install;
+};
+
+// Filled by the components' static initializers, before main.
+std::vector<RegisteredInstaller>& Installers() {
+  static std::vector<RegisteredInstaller> installers;
+  return installers;
+}
+
+void InstallServices(Machine& machine) {
+  auto& installers = Installers();
+  std::stable_sort(installers.begin(), installers.end(),
+                   [](const RegisteredInstaller& a, const RegisteredInstaller& b) { return a.layer < b.layer; });
+  for (const auto& i : installers) i.install(machine);
+}
+
+std::unique_ptr<Machine>& Current() {
+  static std::unique_ptr<Machine> current;
+  return current;
+}
+
+std::unique_ptr<Machine> MakeMachine(std::string_view name) {
+  if (name.empty() || name == "host") {
+    auto m = std::make_unique<Machine>(MachineKind::Host, "host");
+    InstallServices(*m);
+    return m;
+  }
+  if (!IsKnownProfile(name)) return nullptr;
+  auto m = std::make_unique<Machine>(MachineKind::Simulated, std::string(name));
+  InstallServices(*m);
+  return m;
+}
+
+}  // namespace
+
+bool AddServiceInstaller(ServiceLayer layer, ServiceInstaller installer) {
+  Installers().push_back({layer, installer});
+  return true;
+}
+
+Machine& SelectMachine(std::string_view profile_name) {
+  auto m = MakeMachine(profile_name);
+  if (!m) {
+    std::fprintf(stderr, "VANTOREL_MACHINE: unknown machine profile \"%.*s\"; known: host",
+                 static_cast<int>(profile_name.size()), profile_name.data());
+    for (const auto& p : SimulatedProfiles()) {
+      std::fprintf(stderr, ", %.*s", static_cast<int>(p.name.size()), p.name.data());
+    }
+    std::fprintf(stderr, "\n");
+    Exit(1);
+  }
+  Current() = std::move(m);
+  return *Current();
+}
+
+Machine& TheMachine() {
+  if (!Current()) {
+    const char* env = std::getenv("VANTOREL_MACHINE");
+    SelectMachine(env ? env : "");
+  }
+  return *Current();
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#pragma once
+// The PC that the utilities expect. Code above platform/ reaches the machine
+// only through this interface: the memory image, interrupt services, ports.
+//
+// Two implementations share this class and differ in the services installed:
+//   Host       truthful answers about this Linux machine;
+//   Simulated  a named machine profile (VANTOREL_MACHINE=<profile>), so that
+//              every branch of every detection can run in tests.
+// The machine itself only dispatches. Each platform component that answers
+// interrupts or ports (DOS, BIOS, keyboard, sound, host probes) adds one
+// installer with AddServiceInstaller; every machine made in this run gets
+// the services of the components linked into the program, in layer order.
+// A component keeps its own per-profile data keyed by the profile name.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/machine/memory_image.h"
+#include "platform/machine/regs.h"
+
+namespace platform {
+
+// Input clock of the 8253/8254 timer: 1.193182 MHz (14.31818 MHz / 12).
+inline constexpr uint32_t kTimerInputHz = 1193182;
+
+enum class MachineKind { Host, Simulated };
+
+class Machine;
+using InterruptService = std::function<void(Machine&, Regs&)>;
+using PortReader = std::function<uint8_t(Machine&, uint16_t port)>;
+using PortWriter = std::function<void(Machine&, uint16_t port, uint8_t value)>;
+// A driver entered by a far call (the XMS driver's entry point).
+using FarCallService = std::function<void(Machine&, Regs&)>;
+
+class Machine {
+ public:
+  Machine(MachineKind kind, std::string profile_name);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  MachineKind Kind() const { return kind_; }
+  bool IsHost() const { return kind_ == MachineKind::Host; }
+  // "host" for the host; otherwise the simulated profile's name.
+  const std::string& ProfileName() const { return profile_name_; }
+
+  MemoryImage& Memory() { return memory_; }
+  const MemoryImage& Memory() const { return memory_; }
+
+  // Calls interrupt `vector`. A service registered for (vector, AH) wins over
+  // one registered for the whole vector; with neither, the registers come back
+  // unchanged, as from an absent driver.
+  void Intr(uint8_t vector, Regs& regs);
+  uint8_t In(uint16_t port);  // an unclaimed port reads FFh
+  void Out(uint16_t port, uint8_t value);
+
+  void SetInterruptService(uint8_t vector, InterruptService service);
+  void SetFunctionService(uint8_t vector, uint8_t ah, InterruptService service);
+  // The service registered for (vector, AH), empty when there is none: a
+  // driver installed later chains to what was there before it.
+  InterruptService FunctionService(uint8_t vector, uint8_t ah) const;
+  void SetPort(uint16_t port, PortReader reader, PortWriter writer);
+
+  // Far call of segment:offset; an address with no driver behind it leaves
+  // the registers unchanged.
+  void FarCall(uint16_t segment, uint16_t offset, Regs& regs);
+  void SetFarCallService(uint16_t segment, uint16_t offset, FarCallService service);
+
+  // The timer's input clock (1.193182 MHz ticks) as the timer channels count
+  // it: the host's monotonic clock; on a simulated machine the time its
+  // processor spent in timed work (AdvanceTimerTicks), so that a measurement
+  // there comes out the same on every run.
+  uint64_t TimerTicks() const;
+  void AdvanceTimerTicks(uint64_t ticks) { simulated_timer_ticks_ += ticks; }
+
+ private:
+  MachineKind kind_;
+  std::string profile_name_;
+  MemoryImage memory_;
+  std::map<uint8_t, InterruptService> vector_services_;
+  std::map<std::pair<uint8_t, uint8_t>, InterruptService> function_services_;
+  std::map<uint16_t, std::pair<PortReader, PortWriter>> ports_;
+  std::map<std::pair<uint16_t, uint16_t>, FarCallService> far_call_services_;
+  uint64_t simulated_timer_ticks_ = 0;
+};
+
+// The components that install services, in the order they install them: a
+// later layer may build on what an earlier one put in place.
+enum class ServiceLayer : uint8_t { Dos, Bios, Keyboard, Sound, Host };
+using ServiceInstaller = void (*)(Machine&);
+
+// Adds a component's installer for every machine made from now on; returns
+// true so that a component can register from a static initializer.
+bool AddServiceInstaller(ServiceLayer layer, ServiceInstaller installer);
+
+// The machine of this run, made on first use from VANTOREL_MACHINE:
+// unset, empty or "host" gives the host; a known profile name a simulated
+// machine. An unknown name ends the program with a message listing the names.
+Machine& TheMachine();
+
+// Replaces the machine of this run (tests). Passing "host" or a profile name.
+Machine& SelectMachine(std::string_view profile_name);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The sound timeline: what the PC speaker sounds, as a sequence of tones and
+// silences in time, played or written by one backend chosen by
+// VANTOREL_SOUND:
+//   alsa       play on the ALSA default playback device, in real time;
+//   wav:PATH   write the timeline to PATH as a 16-bit mono PCM WAV file;
+//              time passes only through waits (SleepMs), which return at
+//              once, so a render is quick and the same on every run (once
+//              a render is 10 s ahead of the real clock, waits sleep again);
+//   off        no sound; waits sleep.
+// Unset or empty: ALSA when a playback device opens, otherwise off, said in
+// one line on stderr. The backend opens when the speaker first sounds; the
+// timeline ends (the last tone or silence written, the device drained) at
+// exit through the platform's cleanups, or by SoundFinish.
+//
+// Programs do not call this directly: they drive ports 42h, 43h and 61h
+// (platform/sound/speaker_ports.h, or the console kit's SpeakerTone in
+// platform/sound/speaker.h) and wait with SleepMs (platform/machine/clock.h).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/sound/speaker_ports.h"
+
+namespace platform {
+
+enum class SoundBackendKind { Automatic, Alsa, Wav, Off };
+
+struct SoundChoice {
+  SoundBackendKind kind = SoundBackendKind::Automatic;
+  std::string wav_path;  // for Wav
+};
+
+// Reads a VANTOREL_SOUND value; nullopt when it names no backend.
+std::optional<SoundChoice> ParseSoundChoice(std::string_view value);
+
+// The speaker's output changes now, at the timeline's current point.
+void SoundChange(const SpeakerOutput& output);
+
+// Lets `ms` milliseconds of the timeline pass. Returns true when the wait is
+// done (played out in audio frames, or added to a file render); false when
+// the caller must still sleep: no timeline keeps time, or a file render has
+// run too far ahead of the real clock.
+bool SoundWait(uint32_t ms);
+
+// Ends the timeline: writes or plays out everything up to now and closes
+// the backend. Later changes and waits find the sound off.
+void SoundFinish();
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/terminal/console_control.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/machine/bios_data_area.h"
+#include "platform/machine/exit.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/console.h"
+
+namespace platform {
+
+namespace {
+
+// Control sequences bypass the code page conversion of ConsoleWrite, so the
+// console's own buffer goes out first to keep the order.
+void SendControl(const std::string& sequence) {
+  if (!ConsoleIsTerminal()) return;
+  ConsoleFlush();
+  size_t done = 0;
+  while (done < sequence.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, sequence.data() + done, sequence.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the next console write reports a broken output
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void ConsoleClearScreen() { SendControl("\x1b[H\x1b[2J"); }
+
+void ConsoleClearToEndOfLine() { SendControl("\x1b[K"); }
+
+void ConsoleCursorLeft(int columns) {
+  if (columns > 0) SendControl("\x1b[" + std::to_string(columns) + "D");
+}
+
+void ConsoleSetCursorShape(uint8_t start_line, uint8_t end_line) {
+  TheMachine().Memory().Write16(bda::kSegment, bda::kCursorShape,
+                                static_cast<uint16_t>(start_line << 8 | end_line));
+  if (!ConsoleIsTerminal()) return;
+  static bool restore_registered = false;
+  if (!restore_registered) {
+    restore_registered = true;
+    AddCleanup([] { SendControl("\x1b[0 q"); });
+  }
+  // DECSCUSR: 3 blinking underline, 1 blinking block, as a PC cursor blinks.
+  SendControl(start_line >= 5 ? "\x1b[3 q" : "\x1b[1 q");
+}
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include "platform/terminal/terminal_modes.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/machine/exit.h"
+
+namespace platform {
+
+namespace {
+
+// Everything a signal handler touches is fixed-size and set before the
+// handlers are installed, so restoring is async-signal-safe.
+constexpr size_t kMaxSequence = 128;
+struct SavedTerminal {
+  termios original_input{};
+  termios raw_input{};
+  volatile sig_atomic_t input_taken = 0;
+  char enter[kMaxSequence] = {};
+  size_t enter_length = 0;
+  char leave[kMaxSequence] = {};
+  size_t leave_length = 0;
+  volatile sig_atomic_t screen_taken = 0;
+  volatile sig_atomic_t redraw_requested = 0;
+  bool handlers_installed = false;
+};
+SavedTerminal saved;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void WriteAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void GiveBack() {
+  if (saved.screen_taken) WriteAll(saved.leave, saved.leave_length);
+  if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.original_input);
+}
+
+void TakeBack() {
+  if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw_input);
+  if (saved.screen_taken) WriteAll(saved.enter, saved.enter_length);
+  saved.redraw_requested = 1;
+}
+
+// Sends the signal again with its default action. A signal is blocked while
+// its handler runs, so it is unblocked first: the default action (ending or
+// stopping the process) happens right here.
+void RaiseWithDefaultAction(int signal_number) {
+  std::signal(signal_number, SIG_DFL);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(signal_number);
+}
+
+void OnEndingSignal(int signal_number) {
+  GiveBack();
+  RaiseWithDefaultAction(signal_number);
+}
+
+void OnStop(int) {
+  const int saved_errno = errno;
+  GiveBack();
+  RaiseWithDefaultAction(SIGTSTP);
+  // Continued; returning restores the mask that blocks SIGTSTP in here.
+  std::signal(SIGTSTP, OnStop);
+  TakeBack();
+  errno = saved_errno;
+}
+
+void OnResize(int) { saved.redraw_requested = 1; }
+
+void InstallHandlers() {
+  if (saved.handlers_installed) return;
+  saved.handlers_installed = true;
+  for (int s : kEndingSignals) {
+    // A signal that the parent set to be ignored stays ignored.
+    struct sigaction old{};
+    sigaction(s, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;
+    std::signal(s, OnEndingSignal);
+  }
+  std::signal(SIGTSTP, OnStop);
+  std::signal(SIGWINCH, OnResize);
+  AddCleanup(RestoreTerminal);
+  std::atexit(RestoreTerminal);
+}
+
+void Copy(std::string_view text, char* into, size_t& length) {
+  length = std::min(text.size(), kMaxSequence);
+  std::memcpy(into, text.data(), length);
+}
+
+}  // namespace
+
+bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+bool TakeRawInput() {
+  if (saved.input_taken) return true;
+  if (!InputIsTerminal() || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
+  if (tcgetattr(STDIN_FILENO, &saved.original_input) != 0) return false;
+  saved.raw_input = saved.original_input;
+  saved.raw_input.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  saved.raw_input.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
+  saved.raw_input.c_cc[VMIN] = 1;
+  saved.raw_input.c_cc[VTIME] = 0;
+  InstallHandlers();
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw_input) != 0) return false;
+  saved.input_taken = 1;
+  return true;
+}
+
+void TakeScreen(std::string_view enter, std::string_view leave) {
+  Copy(enter, saved.enter, saved.enter_length);
+  Copy(leave, saved.leave, saved.leave_length);
+  InstallHandlers();
+  saved.screen_taken = 1;
+  WriteAll(saved.enter, saved.enter_length);
+}
+
+void RestoreTerminal() {
+  GiveBack();
+  saved.screen_taken = 0;
+  saved.input_taken = 0;
+}
+
+bool TakeRedrawRequest() {
+  if (!saved.redraw_requested) return false;
+  saved.redraw_requested = 0;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/terminal/type_ahead.h"
+
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/machine/clock.h"
+#include "platform/machine/exit.h"
+#include "platform/terminal/terminal_input.h"
+
+namespace platform {
+
+namespace {
+
+constexpr KeyStroke kEscKey{0x011B, 0};
+constexpr uint64_t kKeyPollIntervalUs = 2000;
+
+struct Keyboard {
+  std::deque<KeyStroke> buffer;
+  std::unique_ptr<InputReader> reader;  // null while scripted
+  bool scripted = false;
+  bool ended = false;  // the source has no more keys
+  // At the end of the keys every wait gets Esc, but a key test right after
+  // such an Esc finds nothing, so "read while a key is waiting" loops end.
+  bool end_key_taken = false;
+  uint64_t last_poll_us = 0;
+
+  void Fill(uint32_t wait_ms) {
+    if (!buffer.empty() || ended) return;
+    if (!reader) {
+      if (scripted) {
+        ended = true;
+        return;
+      }
+      reader = std::make_unique<InputReader>();
+    }
+    std::vector<KeyStroke> keys;
+    if (!reader->Read(wait_ms, keys)) ended = true;
+    buffer.insert(buffer.end(), keys.begin(), keys.end());
+  }
+  bool FromTerminal() {
+    if (scripted) return true;
+    if (!reader) reader = std::make_unique<InputReader>();
+    return reader->Kind() == InputKind::Terminal;
+  }
+};
+
+Keyboard& TheKeyboard() {
+  static Keyboard keyboard;
+  return keyboard;
+}
+
+}  // namespace
+
+bool KeyWaiting() {
+  Keyboard& k = TheKeyboard();
+  if (!k.FromTerminal()) return false;
+  if (k.buffer.empty() && !k.scripted) {
+    // Callers such as the tree walkers ask before every entry: look at the
+    // terminal at most every kKeyPollIntervalUs, a delay no typist notices.
+    const uint64_t now = MonotonicMicros();
+    if (now - k.last_poll_us < kKeyPollIntervalUs) return false;
+    k.last_poll_us = now;
+  }
+  k.Fill(0);
+  return !k.buffer.empty();
+}
+
+std::optional<uint16_t> TakeKey() {
+  if (!KeyWaiting()) return std::nullopt;
+  Keyboard& k = TheKeyboard();
+  const KeyStroke key = k.buffer.front();
+  k.buffer.pop_front();
+  return key.bios_key;
+}
+
+std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms) {
+  Keyboard& k = TheKeyboard();
+  k.Fill(wait_ms);
+  if (!k.buffer.empty()) return k.buffer.front();
+  if (k.ended && !std::exchange(k.end_key_taken, false)) return kEscKey;
+  return std::nullopt;
+}
+
+KeyStroke WaitKeyStroke() {
+  Keyboard& k = TheKeyboard();
+  for (;;) {
+    k.Fill(1000);
+    if (!k.buffer.empty()) {
+      const KeyStroke key = k.buffer.front();
+      k.buffer.pop_front();
+      return key;
+    }
+    if (k.ended) {
+      k.end_key_taken = true;
+      return kEscKey;
+    }
+  }
+}
+
+bool KeyInputEnded() {
+  const Keyboard& k = TheKeyboard();
+  return k.ended && k.buffer.empty();
+}
+
+namespace {
+
+bool unread_keys_returned = false;
+
+void ReturnUnreadKeys() {
+  if (std::exchange(unread_keys_returned, true)) return;
+  Keyboard& k = TheKeyboard();
+  if (k.scripted || !k.reader || k.reader->Kind() != InputKind::Terminal) return;
+  std::string typed;
+  for (const KeyStroke& key : k.buffer) {
+    const auto character = static_cast<uint8_t>(key.bios_key & 0xFF);
+    if (character >= 0x20 && character < 0x7F) typed += static_cast<char>(character);
+  }
+  k.buffer.clear();
+  ReturnToTerminalInput(typed);
+}
+
+}  // namespace
+
+void LeaveUnreadKeysAtExit() {
+  static bool registered = false;
+  if (std::exchange(registered, true)) return;
+  // Made before the exit handler is registered, so that it is destroyed after it runs.
+  (void)TheKeyboard();
+  AddCleanup(ReturnUnreadKeys);
+  std::atexit(ReturnUnreadKeys);
+}
+
+void UseScriptedKeys(std::span<const KeyStroke> keys) {
+  Keyboard& k = TheKeyboard();
+  k.reader.reset();
+  k.scripted = true;
+  k.ended = false;
+  k.end_key_taken = false;
+  k.buffer.assign(keys.begin(), keys.end());
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// The keyboard: a type-ahead buffer of BIOS keystrokes, filled from the
+// terminal (or from scripted keys in tests). The BIOS keyboard services
+// (INT 16h, keyboard_bios.h) and the tree walkers' abort check read it.
+//
+// Sources, chosen once per run:
+//   terminal  standard input is a terminal: raw keys, escape sequences decoded;
+//   stream    standard input is a file or pipe: its bytes decoded as keys;
+//             at its end every key wait gets Esc, so a wait always ends
+//             (a key test right after that Esc finds no key, so a loop that
+//             reads while keys are waiting ends too);
+//   scripted  UseScriptedKeys(): the given keys, then as at the end of a stream.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/terminal/key_decoder.h"
+
+namespace platform {
+
+// True when a key is waiting. Answers only from a terminal (or a script);
+// from a stream no key is ever waiting, so a tree walk is not aborted by
+// redirected input.
+bool KeyWaiting();
+
+// Takes the waiting key (BIOS form: scan code << 8 | character), if any.
+std::optional<uint16_t> TakeKey();
+
+// The next keystroke without taking it, waiting up to `wait_ms` for one
+// (0: no wait). At the end of a stream or script: Esc.
+std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms);
+
+// Takes the next keystroke, waiting as long as it takes (Esc at the end of input).
+KeyStroke WaitKeyStroke();
+
+// True once a stream or script has no keys left: every wait now gets Esc,
+// so a dialogue that ignores Esc must stop waiting.
+bool KeyInputEnded();
+
+// From now on the keys still in the type-ahead buffer when the program ends
+// go back to the terminal's input (TIOCSTI), where the next program, the
+// shell, reads them: a DOS program's unread keys outlive it in the BIOS
+// buffer. Only printable ASCII characters go back, in the order typed, once
+// the terminal is cooked again: a program calls this before it takes the
+// screen, so that the terminal is restored first. Where the system refuses
+// to insert input the keys are lost, as before.
+void LeaveUnreadKeysAtExit();
+
+// Replaces the keyboard's source with these keys (tests, demos).
+void UseScriptedKeys(std::span<const KeyStroke> keys);
+
+}  // namespace platform
