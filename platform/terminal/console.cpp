@@ -14,6 +14,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/machine/exit.h"
+#include "platform/terminal/terminal_modes.h"
 
 namespace platform {
 
@@ -132,6 +133,7 @@ bool ConsoleIsTerminal() { return State().terminal; }
 void ConsoleSetAttr(uint8_t attribute) {
   ConsoleState& state = State();
   if (!state.colour) return;
+  if (!state.attribute_set) ResetColoursOnSignal();
   state.pending += SgrForAttribute(attribute);
   state.attribute_set = true;
 }

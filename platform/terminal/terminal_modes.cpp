@@ -28,6 +28,7 @@ struct SavedTerminal {
   size_t leave_length = 0;
   volatile sig_atomic_t screen_taken = 0;
   volatile sig_atomic_t redraw_requested = 0;
+  volatile sig_atomic_t colours_written = 0;
   bool handlers_installed = false;
 };
 SavedTerminal saved;
@@ -49,6 +50,12 @@ void GiveBack() {
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.original_input);
 }
 
+// CAN ends a sequence that the signal may have cut short; then the colours.
+void ResetColours() {
+  static constexpr char kReset[] = "\x18\x1b[0m";
+  if (saved.colours_written && !saved.screen_taken) WriteAll(kReset, sizeof kReset - 1);
+}
+
 void TakeBack() {
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw_input);
   if (saved.screen_taken) WriteAll(saved.enter, saved.enter_length);
@@ -68,12 +75,14 @@ void RaiseWithDefaultAction(int signal_number) {
 }
 
 void OnEndingSignal(int signal_number) {
+  ResetColours();
   GiveBack();
   RaiseWithDefaultAction(signal_number);
 }
 
 void OnStop(int) {
   const int saved_errno = errno;
+  ResetColours();
   GiveBack();
   RaiseWithDefaultAction(SIGTSTP);
   // Continued; returning restores the mask that blocks SIGTSTP in here.
@@ -130,6 +139,12 @@ void TakeScreen(std::string_view enter, std::string_view leave) {
   InstallHandlers();
   saved.screen_taken = 1;
   WriteAll(saved.enter, saved.enter_length);
+}
+
+void ResetColoursOnSignal() {
+  if (saved.colours_written) return;
+  saved.colours_written = 1;
+  InstallHandlers();
 }
 
 void RestoreTerminal() {

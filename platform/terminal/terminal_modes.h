@@ -26,6 +26,11 @@ bool TakeRawInput();
 // (and around a stop). Both are plain byte strings for standard output.
 void TakeScreen(std::string_view enter, std::string_view leave);
 
+// For stream output in colour: one of those signals, or a stop, first puts
+// the terminal's colours back, so that the shell does not go on in the last
+// colour written.
+void ResetColoursOnSignal();
+
 // Gives the screen and the input modes back now (idempotent).
 void RestoreTerminal();
 
