@@ -1,8 +1,12 @@
 #include "treetools/dir_purge.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/dos/cp437.h"
 #include "platform/dos/dir_search.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/terminal/console.h"
@@ -11,6 +15,7 @@
 #include "shared/command_words.h"
 #include "shared/format.h"
 #include "treetools/tree_report.h"
+#include "treetools/tree_walk.h"
 
 namespace treetools {
 
@@ -30,46 +35,95 @@ constexpr std::string_view kSyntax = "Dirpurge syntax:   V-DP path-to-kill  [DO_
 constexpr std::string_view kQuestion = "Maybe it's a special branch, are you sure you want to KILL (y/n): ";
 constexpr std::string_view kRootRefused = "The root directory is never killed: ";
 
-bool IsSubdirectory(const platform::FileInfo& entry) {
-  return (entry.attributes & attr::kDirectory) != 0 && entry.name != "." && entry.name != "..";
-}
-
-class TreeRemover {
+// Entries that could not be removed, on stderr: the first kNamedFailures
+// each on a line of its own as they come, the rest counted at the end.
+// Failures come from the removal workers; the lines are written by the walk.
+class FailureReport {
  public:
-  const TreeTotals& Totals() const { return totals_; }
+  static constexpr size_t kNamedFailures = 20;
 
-  // Empties the directory `path` (ending in "\"), read as `listing`: the
-  // subdirectories' contents first, depth first, then every entry of its
-  // own. A listing that could not be read leaves the directory as it is.
-  // Counters tell what was attempted; a failed deletion is still counted.
-  void RemoveTree(const platform::DirListing& listing, const std::string& path) {
-    ++totals_.directories;
-    WriteLine(attribute::kLightGrey, StripTrailingBackslash(path));
+  // `root` is the top as the user named it, shown before the paths below it.
+  explicit FailureReport(std::string root) : root_(std::move(root)) {}
 
-    platform::DirSearch search;
-    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && KeepWalking(); rc = search.Next()) {
-      const platform::FileInfo& entry = search.Found();
-      if (IsSubdirectory(entry)) RemoveTree(search.ReadFoundDirectory(), path + entry.name + "\\");
+  void Add(const platform::RemovalFailure& failure) {
+    std::lock_guard lock(mutex_);
+    if (named_ + waiting_.size() < kNamedFailures) {
+      const std::string path = failure.path.empty() ? root_ : root_ + "/" + failure.path;
+      waiting_.push_back("v-dp: cannot remove " + VisibleText(path) + ": " + platform::FailureText(failure.reason));
+    } else {
+      ++unnamed_;
     }
+    news_ = true;
+  }
 
-    // "." comes first: clearing its read-only bit makes the directory
-    // writable before anything in it is deleted.
-    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && KeepWalking(); rc = search.Next()) {
-      const platform::FileInfo& entry = search.Found();
-      (void)search.SetFoundAttributes(attr::kArchive);
-      if ((entry.attributes & attr::kDirectory) == 0) {
-        totals_.bytes += entry.size;
-        ++totals_.files;
-        search.QueueEraseFound();
-      } else if (IsSubdirectory(entry)) {
-        (void)search.RemoveFoundDirectory();
-      }
+  // Writes the lines gathered since the last call.
+  void ShowNew() {
+    if (!news_.load(std::memory_order_relaxed)) return;
+    std::vector<std::string> lines;
+    {
+      std::lock_guard lock(mutex_);
+      lines.swap(waiting_);
+      named_ += lines.size();
+      news_ = false;
     }
+    for (const std::string& line : lines) platform::ConsoleNotice(line);
+  }
+
+  // The count of those not named.
+  void ShowRest() {
+    ShowNew();
+    std::lock_guard lock(mutex_);
+    if (unnamed_ > 0) platform::ConsoleNotice("v-dp: " + std::to_string(unnamed_) + " more entries not removed");
   }
 
  private:
-  TreeTotals totals_;
+  const std::string root_;
+  std::mutex mutex_;
+  std::vector<std::string> waiting_;
+  size_t named_ = 0;
+  uint64_t unnamed_ = 0;
+  std::atomic<bool> news_{false};
 };
+
+// Empties the tree below `top` (shown as `shown`, ending in ""): the
+// subdirectories' contents first, depth first, then every entry of each
+// directory: its files and links are deleted and its emptied subdirectories
+// removed by the workers. A directory is made writable to be emptied; a
+// file's mode is never changed (it may be shared with a file outside the
+// tree through a hard link). What could not be read stays, and so does a
+// directory that a file system is mounted on.
+void EmptyTree(platform::DirListing top, const std::string& shown, FailureReport& report) {
+  TreeWalk walk(shown);
+  auto enter = [&walk](platform::DirListing listing) {
+    WriteLine(attribute::kLightGrey, StripTrailingBackslash(walk.Path()));
+    walk.Enter(std::move(listing));
+  };
+  enter(std::move(top));
+  while (!walk.Done()) {
+    report.ShowNew();
+    WalkLevel& level = walk.Current();
+    if (!level.Step(kEveryEntry)) {
+      if (level.pass == 0) {
+        level.NextPass();
+      } else {
+        walk.Leave();
+      }
+      continue;
+    }
+    const platform::FileInfo& entry = level.search.Found();
+    if (level.pass == 0) {
+      if (!IsSubdirectory(entry) || level.search.FoundIsMountPoint()) continue;
+      walk.FoundPath();
+      enter(level.search.ReadFoundDirectory());
+    } else if (entry.name == ".") {
+      (void)level.search.SetFoundAttributes(attr::kArchive);
+    } else if ((entry.attributes & attr::kDirectory) == 0) {
+      level.search.QueueEraseFound();
+    } else if (IsSubdirectory(entry)) {
+      level.search.QueueRemoveFoundDirectory();
+    }
+  }
+}
 
 // The top path: the argument as a full path with "\" appended.
 std::string TopPathOf(const std::string& argument) {
@@ -77,16 +131,16 @@ std::string TopPathOf(const std::string& argument) {
   return (full ? full->dos : argument) + "\\";
 }
 
-bool IsAtOrBelow(const std::string& directory, const std::string& top) {
-  return (directory + "\\").starts_with(top);
-}
-
-// The run's own directory must not stay inside the removed tree.
-void LeaveTree(const std::string& top) {
-  auto here = platform::CurrentDirectory();
-  if (!here || !IsAtOrBelow(*here, top)) return;
-  (void)platform::ChangeDirectory(top);
-  (void)platform::ChangeDirectory("..");
+// The top as the user typed it, for messages: UTF-8, "/" separating, no
+// drive and no closing separator.
+std::string NamedRoot(const platform::CommandWord& word) {
+  std::string root = word.is_cp437 ? platform::Cp437ToUtf8(word.text) : word.text;
+  if (root.size() >= 2 && root[1] == ':') root.erase(0, 2);
+  for (char& c : root) {
+    if (c == '\\') c = '/';
+  }
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root.empty() ? "." : root;
 }
 
 }  // namespace
@@ -126,19 +180,28 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
 
   BeginWalkOutput();
   WriteRule();
-  TreeRemover remover;
-  remover.RemoveTree(listing, top);
-  platform::FinishQueuedErasures();
+  FailureReport report(NamedRoot(words[0]));
+  platform::SetRemovalFailureHook([&report](const platform::RemovalFailure& failure) { report.Add(failure); });
+  EmptyTree(listing, top, report);
+  platform::FinishQueuedRemovals();
+  bool top_removed = false;
   if (!platform::KeyWaiting()) {
-    LeaveTree(top);
-    (void)platform::RemoveDirectory(StripTrailingBackslash(top));
+    listing.LeaveIfInside();
+    int reason = platform::failure::kNone;
+    top_removed = listing.RemoveSelf(&reason) == platform::dos_error::kNone;
+    if (!top_removed && reason != platform::failure::kKeptEntries) report.Add({"", reason});
   }
+  platform::SetRemovalFailureHook(nullptr);
+  report.ShowRest();
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
-  WriteSummary(remover.Totals(), "Killed", shared::ElapsedSeconds(kStartTimer));
+  const platform::RemovalTally removed = platform::QueuedRemovalsDone();
+  const TreeTotals totals{removed.directories + (top_removed ? 1 : 0), removed.files, removed.bytes};
+  WriteSummary(totals, "Killed", shared::ElapsedSeconds(kStartTimer));
   EndWalkOutput();
   if (platform::KeyWaiting()) (void)platform::TakeKey();
-  return 0;
+  // The tree, or part of it, is still there.
+  return top_removed ? 0 : 1;
 }
 
 }  // namespace treetools

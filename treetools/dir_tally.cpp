@@ -9,6 +9,7 @@
 #include "shared/clock.h"
 #include "shared/format.h"
 #include "treetools/tree_report.h"
+#include "treetools/tree_walk.h"
 #include "treetools/wide_numbers.h"
 
 namespace treetools {
@@ -28,7 +29,7 @@ constexpr uint8_t kEveryEntry = 63;
 constexpr std::string_view kBanner = "DIRTALLY, Another freeware internal VANTOREL utility";
 constexpr std::string_view kSyntax = "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )";
 constexpr std::string_view kColumns = "      DirSize Files   Path";
-// The path starts in column 24; the figures overwrite the first 20 columns.
+// The path starts in column 24, after the 20 columns of the figures.
 constexpr unsigned kPathColumn = 23;
 
 void WriteBannerAndHeader() {
@@ -62,37 +63,52 @@ std::string ShownPathOf(const std::string& top) {
   return shown;
 }
 
+// The finished line of a directory: its figures, then its path from column 24.
+void WriteDirectoryLine(uint64_t bytes, uint64_t files, const std::string& shown) {
+  WriteLine(attribute::kLightGrey,
+            NumTextGrouped(bytes, 14) + " " + NumTextW(files, 5) + std::string(kPathColumn - 20, ' ') +
+                StripTrailingBackslash(shown));
+}
+
 class TreeLister {
  public:
   const TreeTotals& Totals() const { return totals_; }
 
-  // One line for the directory `shown` (a full path ending in "\"), read as
-  // `listing`, then the lines of its subdirectories, depth first. A listing
-  // that could not be read shows 0 and 0 and has no subdirectories.
-  void List(const platform::DirListing& listing, const std::string& shown) {
-    ++totals_.directories;
-    Write(attribute::kLightGrey, std::string(kPathColumn, ' ') + StripTrailingBackslash(shown));
+  // One line for the top directory `shown` (a full path ending in ""),
+  // read as `top`, then the lines of the directories below it, depth first.
+  // A directory that could not be read, or that another file system is
+  // mounted on, shows 0 and 0 and has no subdirectories.
+  void ListTree(platform::DirListing top, const std::string& shown) {
+    TreeWalk walk(shown);
+    List(walk, std::move(top));
+    while (!walk.Done()) {
+      WalkLevel& level = walk.Current();
+      if (!level.Step(kEveryEntry)) {
+        walk.Leave();
+        continue;
+      }
+      if (!IsSubdirectory(level.search.Found())) continue;
+      walk.FoundPath();
+      List(walk, level.search.FoundIsMountPoint() ? platform::DirListing() : level.search.ReadFoundDirectory());
+    }
+  }
 
+ private:
+  // The line of the directory at walk.Path(), then its subdirectories come next.
+  void List(TreeWalk& walk, platform::DirListing listing) {
+    ++totals_.directories;
     uint64_t bytes = 0, files = 0;
     platform::DirSearch search;
     for (uint16_t rc = search.First(listing, kOrdinaryFiles); rc == 0 && KeepWalking(); rc = search.Next()) {
       bytes += search.Found().size;
       ++files;
     }
-    std::string figures = NumTextGrouped(bytes, 14) + " " + NumTextW(files, 5);
-    figures.insert(figures.begin(), '\r');
-    WriteLine(attribute::kLightGrey, figures);
+    WriteDirectoryLine(bytes, files, walk.Path());
     totals_.bytes += bytes;
     totals_.files += files;
-
-    for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && KeepWalking(); rc = search.Next()) {
-      const platform::FileInfo& entry = search.Found();
-      if ((entry.attributes & attr::kDirectory) == 0 || entry.name == "." || entry.name == "..") continue;
-      List(search.ReadFoundDirectory(), shown + entry.name + "\\");
-    }
+    if (listing.IsOpen()) walk.Enter(std::move(listing));
   }
 
- private:
   TreeTotals totals_;
 };
 
@@ -103,7 +119,7 @@ int RunDirTally(std::span<const platform::CommandWord> words) {
   BeginWalkOutput();
   const std::string top = TopPathOf(words);
   TreeLister lister;
-  lister.List(platform::DirListing::Read(top), ShownPathOf(top));
+  lister.ListTree(platform::DirListing::Read(top, nullptr, platform::TopLink::Follow), ShownPathOf(top));
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
   WriteSummary(lister.Totals(), "Searched", shared::ElapsedSeconds(kStartTimer));

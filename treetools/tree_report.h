@@ -58,4 +58,9 @@ std::array<std::string, 2> SummaryLines(const TreeTotals& totals, std::string_vi
 // The summary lines in light grey.
 void WriteSummary(const TreeTotals& totals, std::string_view verb, int64_t seconds);
 
+// A name from the disk as a message may show it: valid UTF-8 stays, but a
+// control character (C0, DEL, C1) or a byte that is not UTF-8 becomes "?",
+// so that no name can move the cursor or change the terminal.
+std::string VisibleText(std::string_view text);
+
 }  // namespace treetools

@@ -3,47 +3,33 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "platform/dos/cp437.h"
+#include "platform/dos/dir_handles.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/dos/dos_files.h"
 
 namespace platform {
 
 namespace detail {
-
-struct DirHandle {
-  explicit DirHandle(int descriptor) : fd(descriptor) {}
-  DirHandle(const DirHandle&) = delete;
-  DirHandle& operator=(const DirHandle&) = delete;
-  ~DirHandle() { close(fd); }
-
-  // Waits until the queued deletions in this directory are done.
-  void WaitForErasures() {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return queued_erasures == 0; });
-  }
-
-  int fd;
-  std::mutex mutex;
-  std::condition_variable idle;
-  size_t queued_erasures = 0;  // batches not yet done
-};
 
 enum class EntryKind : uint8_t { Dot, DotDot, Directory, Regular, Link, Special, Unknown };
 
@@ -53,23 +39,45 @@ struct Entry {
   std::string disk_name;
   EntryKind kind = EntryKind::Unknown;
   uint8_t attributes = 0;
+  bool mount_point = false;
   mode_t mode = 0;  // 0 when the entry could not be examined
   uint64_t size = 0;
   // Readahead of a subdirectory; taken (and dropped) by the one walker that
   // owns the listing.
   mutable std::shared_ptr<PendingRead> ahead;
-  // The subdirectory as the walker read it, for its queued deletions.
-  mutable std::weak_ptr<DirHandle> opened;
+  // The queued removals of the subdirectory as the walker read it, or why
+  // it could not be read.
+  mutable std::shared_ptr<QueuedRemovalState> walked;
+  mutable int read_reason = failure::kNone;
 };
 
 struct Listing {
-  std::shared_ptr<DirHandle> dir;
+  Listing() = default;
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+  // The walk comes back up from a directory it walked: the parent's handle
+  // is opened again through ".." when it was given up on the way down.
+  ~Listing() {
+    if (walked && dir) ReopenParentThrough(*dir);
+  }
+
+  DirPtr dir;
+  dev_t walk_device = 0;  // the file system of the walk's top
   std::vector<Entry> entries;
   bool is_root = false;
+  mutable bool walked = false;  // handed to a walker (not only read ahead)
   // Entries before this one have had their turn for the readahead; of those,
   // `readahead_waiting` are queued or read and not yet taken by the walker.
   mutable size_t readahead_scanned = 0;
   mutable size_t readahead_waiting = 0;
+};
+
+// Names to delete in one directory, handed to a worker in one piece: each
+// name followed by a NUL, and the sizes in the same order.
+struct EraseBatch {
+  DirPtr dir;
+  std::string names;
+  std::vector<uint64_t> sizes;
 };
 
 }  // namespace detail
@@ -77,8 +85,12 @@ struct Listing {
 namespace {
 
 using detail::DirHandle;
+using detail::DirIdentity;
+using detail::DirPtr;
+using detail::DirUse;
 using detail::Entry;
 using detail::EntryKind;
+using detail::EraseBatch;
 using detail::Listing;
 
 // Listings that wait in the readahead, read or not, and the entries of those read.
@@ -96,7 +108,7 @@ constexpr size_t kReadaheadEntries = size_t{1} << 18;
 
 // Deletions are queued per directory in batches of up to kEraseBatchNames.
 constexpr size_t kEraseBatchNames = 64;
-constexpr size_t kQueuedEraseBatches = 256;
+constexpr size_t kQueuedEraseBatches = 1024;
 
 }  // namespace
 
@@ -105,8 +117,8 @@ namespace detail {
 struct PendingRead {
   enum class State { Queued, Reading, Done, Claimed };
 
-  PendingRead(std::shared_ptr<DirHandle> parent_dir, std::string name)
-      : parent(std::move(parent_dir)), disk_name(std::move(name)) {
+  PendingRead(DirPtr parent_dir, std::string name, dev_t device)
+      : parent(std::move(parent_dir)), disk_name(std::move(name)), walk_device(device) {
     pending_listings.fetch_add(1, std::memory_order_relaxed);
   }
   ~PendingRead() {
@@ -114,13 +126,15 @@ struct PendingRead {
     pending_entries.fetch_sub(entries, std::memory_order_relaxed);
   }
 
-  std::shared_ptr<DirHandle> parent;  // stays open until the read is done
+  DirPtr parent;
   std::string disk_name;
+  dev_t walk_device;
   std::mutex mutex;
   State state = State::Queued;
   std::shared_ptr<Listing> result;
   size_t entries = 0;  // of the result, while it waits here
   uint16_t error = dos_error::kNone;
+  int reason = failure::kNone;
 };
 
 }  // namespace detail
@@ -128,23 +142,128 @@ struct PendingRead {
 namespace {
 
 using detail::PendingRead;
+using detail::QueuedRemovalState;
 
-std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* error);
-
-// Names to delete in one directory, handed to the workers in one piece.
-struct EraseBatch {
-  std::shared_ptr<DirHandle> dir;
-  std::vector<std::string> names;
-
-  void Run() {
-    for (const auto& name : names) (void)unlinkat(dir->fd, name.c_str(), 0);
-    {
-      std::lock_guard lock(dir->mutex);
-      --dir->queued_erasures;
-    }
-    dir->idle.notify_all();
-  }
+// A directory to remove from its parent once everything queued inside it is done.
+struct DirRemoval {
+  DirPtr parent;
+  std::string name;
+  std::shared_ptr<QueuedRemovalState> self;  // null when it was not read
+  int read_reason = failure::kNone;
+  bool mount_point = false;
 };
+
+using RemovalJob = std::variant<EraseBatch, DirRemoval>;
+
+std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::string& name, dev_t walk_device,
+                                          uint16_t* error, int* reason);
+
+// ---------------------------------------------------------------------------
+// What the queued removals did: tallies of what went, the hook for what did not.
+
+std::atomic<uint64_t> removed_files{0};
+std::atomic<uint64_t> removed_bytes{0};
+std::atomic<uint64_t> removed_directories{0};
+
+std::mutex failure_hook_mutex;
+std::function<void(const RemovalFailure&)> failure_hook;
+
+// The names from below the top down to `dir`, joined by "/".
+std::string PathBelowTop(const DirHandle& dir) {
+  std::vector<const std::string*> names;
+  for (const DirHandle* d = &dir; d && !d->is_top; d = d->parent.get()) names.push_back(&d->name);
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += **it;
+  }
+  return path;
+}
+
+std::string PathOf(const DirHandle& dir, std::string_view name) {
+  std::string path = PathBelowTop(dir);
+  if (!path.empty()) path += '/';
+  path += name;
+  return path;
+}
+
+void ReportFailure(const DirHandle& dir, std::string_view name, int reason) {
+  RemovalFailure failure{PathOf(dir, name), reason};
+  std::lock_guard lock(failure_hook_mutex);
+  if (failure_hook) failure_hook(failure);
+}
+
+// Removes the directory `name` from the directory `parent` (in use, or why
+// not). One that kept entries which could not be removed is not tried: it
+// is not empty, and saying so once for what is inside is enough. One that
+// could not be read and is not empty tells why it could not be read.
+int RemoveDirectoryIn(const DirUse& parent, const std::string& name, const QueuedRemovalState* dir,
+                      int read_reason) {
+  if (dir && dir->kept.load()) return failure::kKeptEntries;
+  if (parent.fd() < 0) return parent.error();
+  if (unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR) == 0) return 0;
+  const int reason = errno;
+  const bool not_empty = reason == ENOTEMPTY || reason == EEXIST;
+  return not_empty && read_reason != failure::kNone ? read_reason : reason;
+}
+
+// One queued job inside `dir` is done; returns its own removal if that was
+// waiting for the last one.
+std::optional<DirRemoval> FinishOneInside(const std::shared_ptr<QueuedRemovalState>& dir) {
+  std::optional<DirRemoval> due;
+  bool idle = false;
+  {
+    std::lock_guard lock(dir->mutex);
+    idle = --dir->pending == 0;
+    if (idle && dir->waiting_removal) {
+      auto& waiting = *dir->waiting_removal;
+      due = DirRemoval{std::move(waiting.parent), std::move(waiting.name), dir, waiting.read_reason, false};
+      dir->waiting_removal.reset();
+    }
+  }
+  if (idle) dir->idle.notify_all();
+  return due;
+}
+
+void CountInside(QueuedRemovalState& dir) {
+  std::lock_guard lock(dir.mutex);
+  ++dir.pending;
+}
+
+std::optional<DirRemoval> Run(EraseBatch& batch) {
+  DirUse use(*batch.dir);
+  uint64_t files = 0, bytes = 0;
+  const char* name = batch.names.c_str();
+  for (uint64_t size : batch.sizes) {
+    int reason = use.fd() < 0 ? use.error() : (unlinkat(use.fd(), name, 0) == 0 ? 0 : errno);
+    if (reason == 0) {
+      ++files;
+      bytes += size;
+    } else {
+      batch.dir->removals->kept = true;
+      ReportFailure(*batch.dir, name, reason);
+    }
+    name += std::strlen(name) + 1;
+  }
+  removed_files.fetch_add(files, std::memory_order_relaxed);
+  removed_bytes.fetch_add(bytes, std::memory_order_relaxed);
+  return FinishOneInside(batch.dir->removals);
+}
+
+std::optional<DirRemoval> Run(DirRemoval& removal) {
+  int reason = failure::kMountPoint;
+  if (!removal.mount_point) {
+    DirUse use(*removal.parent);
+    reason = RemoveDirectoryIn(use, removal.name, removal.self.get(), removal.read_reason);
+  }
+  if (reason == 0) {
+    removed_directories.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    removal.parent->removals->kept = true;
+    if (reason != failure::kKeptEntries) ReportFailure(*removal.parent, removal.name, reason);
+  }
+  return FinishOneInside(removal.parent->removals);
+}
 
 // One worker for each processor beside the walker's, at most eight: even on
 // a busy machine the workers win, as each thread gets its turn.
@@ -160,27 +279,14 @@ unsigned WorkerCount() {
   return static_cast<unsigned>(std::clamp(cpus - 1, 1, 8));
 }
 
-// Deep trees keep one open directory per level: allow as many descriptors
-// as the system lets this process have, and let the readahead hold a
-// quarter of them.
-size_t ReadaheadListingBudget() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 64;
-  if (limit.rlim_cur < limit.rlim_max) {
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
-  return std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 4), 16, 4096);
-}
-
 // Worker threads for the walkers. Reads: the newest queued subdirectory
 // first; a listing queues its subdirectories so that the next directory a
-// depth-first walk enters is on top. Deletions: queued batches in order,
-// after any waiting read, since the walker waits for reads and only later
-// for deletions.
+// depth-first walk enters is on top. Removals: queued jobs in order, after
+// any waiting read, since the walker waits for reads and only at its end
+// for removals.
 class WorkerPool {
  public:
-  WorkerPool() : listing_budget_(ReadaheadListingBudget()) {
+  WorkerPool() : listing_budget_(std::max<size_t>(4, detail::HandleBudget() / 4)) {
     for (unsigned i = 0; i < WorkerCount(); ++i) threads_.emplace_back([this] { Work(); });
   }
   ~WorkerPool() {
@@ -206,11 +312,11 @@ class WorkerPool {
       auto& entries = listing->entries;
       for (size_t& i = listing->readahead_scanned; i < entries.size() && listing->readahead_waiting < ahead; ++i) {
         const Entry& e = entries[i];
-        if (e.kind != EntryKind::Directory) continue;
+        if (e.kind != EntryKind::Directory || e.mount_point || e.mode == 0) continue;
         const size_t listings = pending_listings.load(std::memory_order_relaxed);
         if (listings >= (background ? listing_budget_ / 2 : listing_budget_)) break;
         if (pending_entries.load(std::memory_order_relaxed) >= kReadaheadEntries) break;
-        e.ahead = std::make_shared<PendingRead>(listing->dir, e.disk_name);
+        e.ahead = std::make_shared<PendingRead>(listing->dir, e.disk_name, listing->walk_device);
         ++listing->readahead_waiting;
         batch.push_back(e.ahead);
       }
@@ -228,97 +334,111 @@ class WorkerPool {
     for (size_t i = 0; i < std::min(queued, idle); ++i) wake_.notify_one();
   }
 
-  // Queues a batch of deletions. With kQueuedEraseBatches already queued
-  // the caller deletes the batch itself: the names waiting stay bounded and
-  // the walker never waits for a worker.
-  void QueueErasures(EraseBatch batch) {
-    {
-      std::lock_guard lock(batch.dir->mutex);
-      ++batch.dir->queued_erasures;
-    }
+  // Queues a removal job. Without workers, or with kQueuedEraseBatches
+  // deletion batches already waiting, the caller runs it itself: the names
+  // waiting stay bounded.
+  void Submit(RemovalJob job) {
     {
       std::lock_guard lock(mutex_);
-      if (!stopping_ && !threads_.empty() && erasures_.size() < kQueuedEraseBatches) {
-        ++unfinished_erasures_;
-        erasures_.push_back(std::move(batch));
+      ++unfinished_;
+      const bool batch = std::holds_alternative<EraseBatch>(job);
+      if (!stopping_ && !threads_.empty() && (!batch || queued_batches_ < kQueuedEraseBatches)) {
+        if (batch) ++queued_batches_;
+        jobs_.push_back(std::move(job));
         if (idle_workers_ > 0) wake_.notify_one();
+        if (helpers_waiting_ > 0) done_.notify_all();
         return;
       }
     }
-    batch.Run();
+    RunHere(std::move(job));
   }
 
-  // Runs here the queued batches of one directory (all with a null `dir`)
-  // that no worker has taken yet, then waits for those that one has.
-  void FinishErasures(const DirHandle* dir) {
-    std::deque<EraseBatch> mine;
-    {
-      std::lock_guard lock(mutex_);
-      for (auto it = erasures_.begin(); it != erasures_.end();) {
-        if (dir == nullptr || it->dir.get() == dir) {
-          mine.push_back(std::move(*it));
-          it = erasures_.erase(it);
-        } else {
-          ++it;
-        }
-      }
-    }
-    for (EraseBatch& batch : mine) batch.Run();
+  // Runs queued jobs here too, until all are done.
+  void Finish() {
     std::unique_lock lock(mutex_);
-    unfinished_erasures_ -= mine.size();
-    if (dir == nullptr) done_.wait(lock, [this] { return unfinished_erasures_ == 0; });
+    for (;;) {
+      if (!jobs_.empty()) {
+        RemovalJob job = TakeJob();
+        lock.unlock();
+        RunHere(std::move(job));
+        lock.lock();
+        continue;
+      }
+      if (unfinished_ == 0) return;
+      ++helpers_waiting_;
+      done_.wait(lock, [this] { return unfinished_ == 0 || !jobs_.empty(); });
+      --helpers_waiting_;
+    }
   }
 
  private:
+  RemovalJob TakeJob() {
+    RemovalJob job = std::move(jobs_.front());
+    jobs_.pop_front();
+    if (std::holds_alternative<EraseBatch>(job)) --queued_batches_;
+    return job;
+  }
+
+  // Runs a job, and the directory removals that it makes due, one after the other.
+  void RunHere(RemovalJob job) {
+    std::optional<DirRemoval> due = std::visit([](auto& j) { return Run(j); }, job);
+    while (due) {
+      DirRemoval removal = std::move(*due);
+      due = Run(removal);
+    }
+    std::lock_guard lock(mutex_);
+    if (--unfinished_ == 0) done_.notify_all();
+  }
+
   void Work() {
     for (;;) {
-      std::shared_ptr<PendingRead> job;
+      std::shared_ptr<PendingRead> read;
       {
         std::unique_lock lock(mutex_);
         ++idle_workers_;
-        wake_.wait(lock, [this] { return stopping_ || !stack_.empty() || !erasures_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !stack_.empty() || !jobs_.empty(); });
         --idle_workers_;
         if (stopping_) return;
         if (stack_.empty()) {
-          EraseBatch batch = std::move(erasures_.front());
-          erasures_.pop_front();
+          RemovalJob job = TakeJob();
           lock.unlock();
-          batch.Run();
-          lock.lock();
-          --unfinished_erasures_;
-          lock.unlock();
-          done_.notify_all();
+          RunHere(std::move(job));
           continue;
         }
-        job = stack_.back().lock();
+        read = stack_.back().lock();
         stack_.pop_back();
       }
-      if (!job) continue;  // its listing is gone
-      {
-        std::lock_guard lock(job->mutex);
-        if (job->state != PendingRead::State::Queued) continue;  // the walker read it itself
-        job->state = PendingRead::State::Reading;
-      }
-      uint16_t error = dos_error::kNone;
-      auto result = ReadListing(job->parent->fd, job->disk_name.c_str(), &error);
-      {
-        std::lock_guard lock(job->mutex);
-        job->entries = result ? result->entries.size() : 0;
-        pending_entries.fetch_add(job->entries, std::memory_order_relaxed);
-        job->result = std::move(result);
-        job->error = error;
-        job->state = PendingRead::State::Done;
-      }
+      if (read) ReadAhead(*read);
     }
+  }
+
+  static void ReadAhead(PendingRead& job) {
+    {
+      std::lock_guard lock(job.mutex);
+      if (job.state != PendingRead::State::Queued) return;  // the walker read it itself
+      job.state = PendingRead::State::Reading;
+    }
+    uint16_t error = dos_error::kNone;
+    int reason = failure::kNone;
+    auto result = ReadSubdirectory(job.parent, job.disk_name, job.walk_device, &error, &reason);
+    std::lock_guard lock(job.mutex);
+    job.entries = result ? result->entries.size() : 0;
+    pending_entries.fetch_add(job.entries, std::memory_order_relaxed);
+    job.result = std::move(result);
+    job.error = error;
+    job.reason = reason;
+    job.state = PendingRead::State::Done;
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   std::vector<std::weak_ptr<PendingRead>> stack_;
-  std::deque<EraseBatch> erasures_;
-  size_t unfinished_erasures_ = 0;
-  size_t idle_workers_ = 0;  // waiting for work
+  std::deque<RemovalJob> jobs_;
+  size_t queued_batches_ = 0;   // deletion batches among jobs_
+  size_t unfinished_ = 0;       // jobs submitted and not done
+  size_t idle_workers_ = 0;     // waiting for work
+  size_t helpers_waiting_ = 0;  // in Finish, waiting for work or the end
   const size_t listing_budget_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
@@ -328,6 +448,9 @@ WorkerPool& Workers() {
   static WorkerPool pool;
   return pool;
 }
+
+// ---------------------------------------------------------------------------
+// Reading a directory.
 
 struct LinuxDirent64 {
   uint64_t d_ino;
@@ -375,33 +498,37 @@ uint8_t AttributesOf(const Entry& e) {
   return a;
 }
 
-struct stat root_dir{};
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // A directory that is not there is a path not found, as for a DOS search.
 uint16_t DirectoryError(int err) {
+  if (err == failure::kMountPoint) return dos_error::kAccessDenied;
+  if (err < 0) return dos_error::kPathNotFound;
   uint16_t error = DosErrorFromErrno(err);
   return error == dos_error::kFileNotFound ? dos_error::kPathNotFound : error;
 }
 
-std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* error) {
-  int fd = openat(at_fd, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    *error = DirectoryError(errno);
-    return nullptr;
-  }
-  auto listing = std::make_shared<Listing>();
-  listing->dir = std::make_shared<DirHandle>(fd);
+bool IsFileSystemRoot(const DirIdentity& identity) {
+  static const std::optional<DirIdentity> root = [] {
+    std::optional<DirIdentity> found;
+    struct stat st{};
+    if (stat("/", &st) == 0) found = DirIdentity{st.st_dev, st.st_ino, st.st_mode, false};
+    return found;
+  }();
+  return root && root->device == identity.device && root->inode == identity.inode;
+}
 
-  struct stat self{};
-  static const bool root_known = stat("/", &root_dir) == 0;
-  if (fstat(fd, &self) == 0 && root_known) listing->is_root = SameFile(self, root_dir);
+// The entries of the directory `dir` (whose descriptor `fd` is in use),
+// examined; its subdirectories go to the readahead.
+std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentity& identity, dev_t walk_device,
+                                     uint16_t* error, int* reason) {
+  auto listing = std::make_shared<Listing>();
+  listing->dir = dir;
+  listing->walk_device = walk_device;
+  listing->is_root = IsFileSystemRoot(identity);
   if (!listing->is_root) {
     Entry dot;
     dot.disk_name = ".";
     dot.kind = EntryKind::Dot;
-    dot.mode = self.st_mode;
+    dot.mode = identity.mode;
     Entry dotdot;
     dotdot.disk_name = "..";
     dotdot.kind = EntryKind::DotDot;
@@ -413,6 +540,7 @@ std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* erro
   for (;;) {
     long got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
     if (got < 0) {
+      *reason = errno;
       *error = DirectoryError(errno);
       return nullptr;
     }
@@ -430,21 +558,158 @@ std::shared_ptr<Listing> ReadListing(int at_fd, const char* path, uint16_t* erro
   }
 
   for (Entry& e : listing->entries) {
-    if (e.kind == EntryKind::Dot || e.kind == EntryKind::DotDot) {
-      e.attributes = AttributesOf(e);
-      continue;
-    }
-    struct stat st{};
-    if (fstatat(fd, e.disk_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      e.kind = KindOfMode(st.st_mode);
-      e.mode = st.st_mode;
-      if (e.kind == EntryKind::Regular || e.kind == EntryKind::Link) e.size = static_cast<uint64_t>(st.st_size);
+    if (e.kind != EntryKind::Dot && e.kind != EntryKind::DotDot) {
+      struct statx st{};
+      constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_SIZE;
+      if (statx(fd, e.disk_name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &st) == 0) {
+        e.kind = KindOfMode(st.stx_mode);
+        e.mode = st.stx_mode;
+        if (e.kind == EntryKind::Regular || e.kind == EntryKind::Link) e.size = st.stx_size;
+        e.mount_point = e.kind == EntryKind::Directory &&
+                        (makedev(st.stx_dev_major, st.stx_dev_minor) != walk_device ||
+                         (st.stx_attributes_mask & st.stx_attributes & detail::kMountRootAttribute) != 0);
+      }
     }
     e.attributes = AttributesOf(e);
   }
   Workers().QueueSubdirectories({listing.get()}, kReadaheadOnRead, true);
   *error = dos_error::kNone;
+  *reason = failure::kNone;
   return listing;
+}
+
+std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::string& name, dev_t walk_device,
+                                          uint16_t* error, int* reason) {
+  DirIdentity identity;
+  int err = 0;
+  DirPtr dir = detail::OpenChild(parent, name, false, &identity, &err);
+  if (!dir) {
+    *reason = err;
+    *error = DirectoryError(err);
+    return nullptr;
+  }
+  std::shared_ptr<Listing> listing;
+  if (identity.device != walk_device || identity.mount_root) {
+    *reason = failure::kMountPoint;  // mounted since its parent was read
+    *error = DirectoryError(*reason);
+  } else {
+    listing = ReadEntries(dir, dir->fd, identity, walk_device, error, reason);
+  }
+  detail::Release(*dir);
+  return listing;
+}
+
+// ---------------------------------------------------------------------------
+// The top of a walk: opened by its path once, with its parent, and both kept open.
+
+// The DOS path as Linux path components: whether it starts at the root, and
+// the names, leading ".." included; "." is gone.
+struct LinuxComponents {
+  bool absolute = false;
+  std::vector<std::string> names;
+};
+
+LinuxComponents ComponentsOf(std::string_view dos_path) {
+  const std::string linux_path = ResolvePath(LexicalPath(dos_path));
+  LinuxComponents out;
+  out.absolute = linux_path.starts_with('/');
+  std::string name;
+  for (char c : linux_path + "/") {
+    if (c != '/') {
+      name.push_back(c);
+      continue;
+    }
+    if (!name.empty() && name != ".") out.names.push_back(name);
+    name.clear();
+  }
+  return out;
+}
+
+// Opens the directory of `names[0, count)` below the root or the working
+// directory, in pieces well within the system's path limit, the last with
+// `flags`. Returns -1 with errno set.
+int OpenComponents(const LinuxComponents& path, size_t count, int flags) {
+  constexpr size_t kPiece = 2048;
+  int at = AT_FDCWD;
+  std::string piece = path.absolute ? "/" : "";
+  for (size_t i = 0; i <= count; ++i) {
+    const bool last = i == count;
+    if (!last && (piece.empty() || piece.size() + path.names[i].size() < kPiece)) {
+      if (!piece.empty() && piece.back() != '/') piece += '/';
+      piece += path.names[i];
+      continue;
+    }
+    if (piece.empty()) piece = ".";
+    int fd = openat(at, piece.c_str(), (last ? flags : O_PATH | O_DIRECTORY) | O_CLOEXEC);
+    const int err = errno;
+    if (at != AT_FDCWD) close(at);
+    errno = err;
+    if (fd < 0 || last) return fd;
+    at = fd;
+    piece = path.names[i];
+  }
+  return -1;
+}
+
+struct Top {
+  DirPtr dir;
+  DirIdentity identity;
+};
+
+Top OpenTop(std::string_view dos_path, bool follow_link, int* err) {
+  const LinuxComponents path = ComponentsOf(dos_path);
+  const bool named = !path.names.empty() && path.names.back() != "..";
+  int parent_fd = -1, fd = -1;
+  std::string name;
+  if (named) {
+    parent_fd = OpenComponents(path, path.names.size() - 1, O_PATH | O_DIRECTORY);
+    if (parent_fd >= 0) {
+      name = path.names.back();
+      fd = openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW));
+    }
+  } else {
+    // "/", "." or "..": the name in the parent is found when it is needed.
+    fd = OpenComponents(path, path.names.size(), O_RDONLY | O_DIRECTORY);
+  }
+  *err = errno;
+  Top top;
+  if (fd >= 0 && IdentityOf(fd, &top.identity, err)) {
+    if (!named && !IsFileSystemRoot(top.identity)) parent_fd = openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    DirPtr parent;
+    DirIdentity parent_identity;
+    if (parent_fd >= 0 && IdentityOf(parent_fd, &parent_identity, err)) {
+      parent = detail::AdoptPermanent(parent_fd, nullptr, "", parent_identity, false);
+      parent_fd = -1;
+    }
+    top.dir = detail::AdoptPermanent(fd, std::move(parent), name, top.identity, true);
+    fd = -1;
+  }
+  if (fd >= 0) close(fd);
+  if (parent_fd >= 0) close(parent_fd);
+  return top;
+}
+
+// The name of `dir` in the directory `parent_fd`, found by its inode; "" when it is not there.
+std::string NameIn(int parent_fd, const DirHandle& dir) {
+  int fd = openat(parent_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string found;
+  std::vector<char> buffer(64 * 1024);
+  for (long got; found.empty() && (got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size())) > 0;) {
+    for (long at = 0; at < got && found.empty();) {
+      auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
+      at += d->d_reclen;
+      std::string_view name(d->d_name);
+      if (d->d_ino != dir.inode || name == "." || name == "..") continue;
+      struct stat st{};
+      if (fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dir.device &&
+          st.st_ino == dir.inode) {
+        found = name;
+      }
+    }
+  }
+  close(fd);
+  return found;
 }
 
 // The name as the DOS side sees it: code page 437 where the name converts.
@@ -461,26 +726,83 @@ bool Matches(uint8_t attributes, uint8_t mask) {
   return (attributes & kSelective & ~mask) == 0;
 }
 
+int ErrnoOr(int rc) { return rc == 0 ? 0 : errno; }
+
 }  // namespace
 
-DirListing DirListing::Read(std::string_view dos_path, uint16_t* error) {
-  uint16_t err = dos_error::kNone;
+std::string FailureText(int reason) {
+  switch (reason) {
+    case failure::kNone: return "Done";
+    case failure::kMountPoint: return "A file system is mounted there";
+    case failure::kReplaced: return "Replaced by another directory during the walk";
+    case failure::kKeptEntries: return "Entries inside it could not be removed";
+    default: break;
+  }
+  char buffer[256];
+  return strerror_r(reason, buffer, sizeof buffer);
+}
+
+DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, TopLink link) {
   Workers();  // raises the open-file limit before the first directory is opened
-  auto path = ExpandPath(dos_path, &err);
+  int err = 0;
+  Top top = OpenTop(dos_path, link == TopLink::Follow, &err);
+  uint16_t dos_error = DirectoryError(err);
   std::shared_ptr<Listing> listing;
-  if (path) listing = ReadListing(AT_FDCWD, path->linux.c_str(), &err);
-  if (error) *error = err;
+  if (top.dir) {
+    DirUse use(*top.dir);
+    int reason = failure::kNone;
+    listing = ReadEntries(top.dir, use.fd(), top.identity, top.identity.device, &dos_error, &reason);
+    if (listing) listing->walked = true;
+  }
+  if (dos_error == dos_error::kNone) dos_error = dos_error::kPathNotFound;
+  if (error) *error = listing ? dos_error::kNone : dos_error;
   return DirListing(std::move(listing));
 }
 
 bool DirListing::IsRoot() const { return impl_ && impl_->is_root; }
 
+void DirListing::LeaveIfInside() const {
+  if (!impl_ || !impl_->dir->parent) return;
+  const DirHandle& top = *impl_->dir;
+  int here = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int err = 0;
+  for (DirIdentity at; here >= 0 && IdentityOf(here, &at, &err);) {
+    if (at.device == top.device && at.inode == top.inode) {
+      DirUse parent(*top.parent);
+      if (parent.fd() >= 0) (void)!fchdir(parent.fd());
+      break;
+    }
+    int up = openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    DirIdentity above;
+    const bool climbed = up >= 0 && IdentityOf(up, &above, &err) &&
+                         (above.device != at.device || above.inode != at.inode);
+    close(here);
+    here = climbed ? up : -1;
+    if (!climbed && up >= 0) close(up);
+  }
+  if (here >= 0) close(here);
+}
+
+uint16_t DirListing::RemoveSelf(int* reason) const {
+  int why = EBUSY;  // the root, or a top without its parent
+  if (impl_ && impl_->dir->parent) {
+    const DirHandle& top = *impl_->dir;
+    DirUse parent(*top.parent);
+    const std::string name = parent.fd() < 0 || !top.name.empty() ? top.name : NameIn(parent.fd(), top);
+    why = name.empty() && parent.fd() >= 0 ? ENOENT : RemoveDirectoryIn(parent, name, top.removals.get(), 0);
+  }
+  if (reason) *reason = why;
+  return why == 0 ? dos_error::kNone : DirectoryError(why);
+}
+
+DirSearch::DirSearch() = default;
+
 DirSearch::~DirSearch() { FlushErasures(); }
 
 void DirSearch::FlushErasures() {
-  if (erase_names_.empty()) return;
-  Workers().QueueErasures(EraseBatch{listing_->dir, std::move(erase_names_)});
-  erase_names_.clear();
+  if (!erasures_) return;
+  Workers().Submit(std::move(*erasures_));
+  erasures_.reset();
 }
 
 uint16_t DirSearch::First(const DirListing& listing, uint8_t attribute_mask) {
@@ -509,10 +831,24 @@ uint16_t DirSearch::Seek(size_t from) {
   return dos_error::kNoMoreFiles;
 }
 
-DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
+std::string DirSearch::FoundPath() const {
+  if (!listing_ || index_ >= listing_->entries.size()) return "";
+  return PathOf(*listing_->dir, listing_->entries[index_].disk_name);
+}
+
+bool DirSearch::FoundIsMountPoint() const {
+  return listing_ && index_ < listing_->entries.size() && listing_->entries[index_].mount_point;
+}
+
+DirListing DirSearch::ReadFoundDirectory(uint16_t* error, int* reason) const {
   uint16_t err = dos_error::kPathNotFound;
+  int why = ENOTDIR;
   std::shared_ptr<Listing> result;
-  if (listing_ && index_ < listing_->entries.size() && listing_->entries[index_].kind == EntryKind::Directory) {
+  if (listing_ && index_ < listing_->entries.size() && listing_->entries[index_].mount_point) {
+    why = failure::kMountPoint;
+    err = DirectoryError(why);
+  } else if (listing_ && index_ < listing_->entries.size() &&
+             listing_->entries[index_].kind == EntryKind::Directory) {
     const Entry& e = listing_->entries[index_];
     std::shared_ptr<PendingRead> ahead = std::move(e.ahead);
     bool read_here = true;
@@ -523,6 +859,7 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
       if (ahead->state == PendingRead::State::Done && ahead->error != dos_error::kTooManyOpenFiles) {
         result = std::move(ahead->result);
         err = ahead->error;
+        why = ahead->reason;
         read_here = false;
       } else {
         // Not read yet, or a worker is at it: reading it here costs less
@@ -530,14 +867,20 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error) const {
         ahead->state = PendingRead::State::Claimed;
       }
     }
-    if (read_here) result = ReadListing(listing_->dir->fd, e.disk_name.c_str(), &err);
-    if (result) e.opened = result->dir;
+    if (read_here) result = ReadSubdirectory(listing_->dir, e.disk_name, listing_->walk_device, &err, &why);
+    if (result) {
+      result->walked = true;
+      e.walked = result->dir->removals;
+    } else {
+      e.read_reason = why;
+    }
     // The new directory is walked next, then the rest of this one; this one
     // is topped up in halves, so that workers are woken for several at once.
     const Listing* rest = listing_->readahead_waiting <= kReadaheadPerLevel / 2 ? listing_.get() : nullptr;
     Workers().QueueSubdirectories({result.get(), rest}, kReadaheadPerLevel, false);
   }
   if (error) *error = err;
+  if (reason) *reason = result ? failure::kNone : why;
   return DirListing(std::move(result));
 }
 
@@ -550,22 +893,50 @@ uint16_t DirSearch::SetFoundAttributes(uint8_t attributes) const {
   mode_t permissions = e.mode & 07777;
   mode_t wanted = (attributes & attr::kReadOnly) ? (permissions & ~S_IWUSR) : (permissions | S_IWUSR);
   if (wanted == permissions) return dos_error::kNone;
-  int rc = e.kind == EntryKind::Dot ? fchmod(listing_->dir->fd, wanted)
-                                    : fchmodat(listing_->dir->fd, e.disk_name.c_str(), wanted, AT_SYMLINK_NOFOLLOW);
+  DirUse dir(*listing_->dir);
+  if (dir.fd() < 0) return DirectoryError(dir.error());
+  int rc = e.kind == EntryKind::Dot ? fchmod(dir.fd(), wanted)
+                                    : fchmodat(dir.fd(), e.disk_name.c_str(), wanted, AT_SYMLINK_NOFOLLOW);
   return rc == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
 }
 
-uint16_t DirSearch::EraseFound() const {
-  if (!listing_ || index_ >= listing_->entries.size()) return dos_error::kFileNotFound;
-  const Entry& e = listing_->entries[index_];
-  switch (e.kind) {
-    case EntryKind::Dot:
-    case EntryKind::DotDot:
-    case EntryKind::Directory: return dos_error::kAccessDenied;
-    default: break;
+uint16_t DirSearch::EraseFound(int* reason) const {
+  int why = EISDIR;
+  if (listing_ && index_ < listing_->entries.size()) {
+    const Entry& e = listing_->entries[index_];
+    switch (e.kind) {
+      case EntryKind::Dot:
+      case EntryKind::DotDot:
+      case EntryKind::Directory: break;
+      default: {
+        DirUse dir(*listing_->dir);
+        why = dir.fd() < 0 ? dir.error() : ErrnoOr(unlinkat(dir.fd(), e.disk_name.c_str(), 0));
+        if (why != 0) listing_->dir->removals->kept = true;
+      }
+    }
   }
-  return unlinkat(listing_->dir->fd, e.disk_name.c_str(), 0) == 0 ? dos_error::kNone
-                                                                  : DosErrorFromErrno(errno);
+  if (reason) *reason = why;
+  return why == 0 ? dos_error::kNone : DosErrorFromErrno(why);
+}
+
+uint16_t DirSearch::RemoveFoundDirectory(int* reason) const {
+  int why = ENOTDIR;
+  if (listing_ && index_ < listing_->entries.size() && listing_->entries[index_].kind == EntryKind::Directory) {
+    const Entry& e = listing_->entries[index_];
+    if (e.mount_point) {
+      why = failure::kMountPoint;
+    } else {
+      if (e.walked) {
+        std::unique_lock lock(e.walked->mutex);
+        e.walked->idle.wait(lock, [&] { return e.walked->pending == 0; });
+      }
+      DirUse dir(*listing_->dir);
+      why = RemoveDirectoryIn(dir, e.disk_name, e.walked.get(), e.read_reason);
+    }
+    if (why != 0) listing_->dir->removals->kept = true;
+  }
+  if (reason) *reason = why;
+  return why == 0 ? dos_error::kNone : DirectoryError(why);
 }
 
 void DirSearch::QueueEraseFound() {
@@ -577,23 +948,43 @@ void DirSearch::QueueEraseFound() {
     case EntryKind::Directory: return;
     default: break;
   }
-  erase_names_.push_back(e.disk_name);
-  if (erase_names_.size() >= kEraseBatchNames) FlushErasures();
-}
-
-uint16_t DirSearch::RemoveFoundDirectory() const {
-  if (!listing_ || index_ >= listing_->entries.size()) return dos_error::kPathNotFound;
-  const Entry& e = listing_->entries[index_];
-  if (e.kind != EntryKind::Directory) return dos_error::kAccessDenied;
-  if (auto opened = e.opened.lock()) {
-    Workers().FinishErasures(opened.get());
-    opened->WaitForErasures();
+  if (!erasures_) {
+    erasures_ = std::make_unique<EraseBatch>();
+    erasures_->dir = listing_->dir;
+    CountInside(*listing_->dir->removals);  // from the first name on, so that the directory's removal waits for it
   }
-  return unlinkat(listing_->dir->fd, e.disk_name.c_str(), AT_REMOVEDIR) == 0
-             ? dos_error::kNone
-             : DosErrorFromErrno(errno);
+  erasures_->names.append(e.disk_name);
+  erasures_->names.push_back('\0');
+  erasures_->sizes.push_back(e.size);
+  if (erasures_->sizes.size() >= kEraseBatchNames) FlushErasures();
 }
 
-void FinishQueuedErasures() { Workers().FinishErasures(nullptr); }
+void DirSearch::QueueRemoveFoundDirectory() {
+  if (!listing_ || index_ >= listing_->entries.size()) return;
+  const Entry& e = listing_->entries[index_];
+  if (e.kind != EntryKind::Directory) return;
+  const DirPtr& parent = listing_->dir;
+  CountInside(*parent->removals);
+  DirRemoval removal{parent, e.disk_name, e.walked, e.read_reason, e.mount_point};
+  if (removal.self) {
+    std::lock_guard lock(removal.self->mutex);
+    if (removal.self->pending > 0) {
+      removal.self->waiting_removal = {parent, e.disk_name, e.read_reason};
+      return;
+    }
+  }
+  Workers().Submit(std::move(removal));
+}
+
+void SetRemovalFailureHook(std::function<void(const RemovalFailure&)> hook) {
+  std::lock_guard lock(failure_hook_mutex);
+  failure_hook = std::move(hook);
+}
+
+void FinishQueuedRemovals() { Workers().Finish(); }
+
+RemovalTally QueuedRemovalsDone() {
+  return {removed_files.load(), removed_bytes.load(), removed_directories.load()};
+}
 
 }  // namespace platform

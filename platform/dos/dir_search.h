@@ -3,16 +3,26 @@
 // an attribute mask, over a directory that is read from the file system once.
 //
 // A DirListing is one directory's entries as read at one moment: the names
-// (getdents), then each entry's type, mode and size (fstatat, never following
+// (getdents), then each entry's type, mode and size (statx, never following
 // a link). Several searches run over the same listing, so a walker that goes
 // through a directory twice (subdirectories first, then the entries) reads it
 // once. While a listing is alive, a small pool of reader threads reads its
 // subdirectories ahead, nearest first, so a depth-first walk seldom waits for
 // the file system. Readahead is bounded: some hundred listings per level of
 // the walk's path, a quarter of a million names read ahead in all, and a
-// share of the open-file limit (each listing holds its directory open), so
-// memory grows with the depth and the widest directory, never with the size
-// of the tree.
+// share of the open directories, so memory grows with the depth and the
+// widest directory, never with the size of the tree.
+//
+// Every directory is reached through the handle of the one it was found in,
+// never by a path put together again: a name that holds "\" or ".." cannot
+// lead anywhere else, and no path grows with the depth of the tree. The
+// handles open at once are bounded (most of the open-file limit); one given
+// up is opened again through its parent, or through ".." of the child the
+// walk comes back from, and must still be the same directory.
+//
+// A walk stays on the file system of its top: a directory on which another
+// file system (or another mount of this one) is mounted is a mount point,
+// never read, changed or removed.
 //
 // The entries are DOS entries: "." and ".." first (except in the root), then
 // the names on disk. Attributes on Linux:
@@ -22,19 +32,15 @@
 //   system     a device, FIFO or socket
 //   archive    a regular file
 // A link is an entry of its own (attributes 0 unless hidden, its own size);
-// nothing here ever reads, changes or deletes what a link points to.
-//
-// The services on a found entry (delete, remove, set attributes, read as a
-// directory) reach it through the handle of the directory it was found in,
-// never by a path put together again, so a name that holds "\" or ".." can
-// not lead anywhere else.
+// nothing here ever reads, changes or deletes what a link points to, except
+// the top that a reader names, when it asks to follow it.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos/dos_files.h"
 
@@ -42,18 +48,58 @@ namespace platform {
 
 namespace detail {
 struct Listing;
+struct EraseBatch;
 }
+
+// Why a directory could not be read or an entry not removed, for messages:
+// the host's error number (errno), or one of these.
+namespace failure {
+constexpr int kNone = 0;
+constexpr int kMountPoint = -1;   // a file system is mounted there; left alone
+constexpr int kReplaced = -2;     // another directory took its place during the walk
+constexpr int kKeptEntries = -3;  // not empty: entries inside could not be removed
+}  // namespace failure
+
+// The reason in words: "Permission denied", "A file system is mounted there".
+std::string FailureText(int reason);
+
+// An entry that a queued removal could not remove.
+struct RemovalFailure {
+  std::string path;  // below the walk's top: the names on disk joined by "/"
+  int reason = failure::kNone;
+};
+
+// What the queued removals have removed so far.
+struct RemovalTally {
+  uint64_t files = 0;  // files, links, devices, FIFOs and sockets
+  uint64_t bytes = 0;  // their sizes
+  uint64_t directories = 0;
+};
+
+// Whether a top directory named by a link is followed (as du -H does) or
+// refused. Links inside the tree are never followed.
+enum class TopLink { Refuse, Follow };
 
 class DirListing {
  public:
   DirListing() = default;
-  // Reads the directory a DOS path names (a closing "\" is accepted). A link
-  // as the last component is not followed: it is no directory to walk.
-  static DirListing Read(std::string_view dos_path, uint16_t* error = nullptr);
+  // Reads the directory a DOS path names (a closing "\" is accepted). A
+  // relative path is opened from the working directory, so neither its
+  // length nor the working directory's is limited.
+  static DirListing Read(std::string_view dos_path, uint16_t* error = nullptr, TopLink link = TopLink::Refuse);
 
   bool IsOpen() const { return impl_ != nullptr; }
   // True for the file system root, which holds no "." and "..".
   bool IsRoot() const;
+
+  // For the top of a removal: when the working directory is this directory
+  // or lies below it, it changes to this directory's parent.
+  void LeaveIfInside() const;
+  // Removes this directory (the top of a removal, read by Read) from its
+  // parent; call it when the queued removals are done. Fails with
+  // failure::kKeptEntries when it is not empty because entries inside it
+  // could not be removed.
+  uint16_t RemoveSelf(int* reason = nullptr) const;
 
  private:
   explicit DirListing(std::shared_ptr<const detail::Listing> impl) : impl_(std::move(impl)) {}
@@ -63,7 +109,7 @@ class DirListing {
 
 class DirSearch {
  public:
-  DirSearch() = default;
+  DirSearch();
   DirSearch(const DirSearch&) = delete;
   DirSearch& operator=(const DirSearch&) = delete;
   // Hands the deletions still gathered to the workers.
@@ -77,26 +123,34 @@ class DirSearch {
   // Find-next: 0 with the next matching entry, 18 at the end.
   uint16_t Next();
   const FileInfo& Found() const { return found_; }
+  // The found entry's path below the walk's top, as on disk ("sub/name").
+  std::string FoundPath() const;
+  // True when the found entry is a directory with a file system mounted on it.
+  bool FoundIsMountPoint() const;
 
-  // The found subdirectory, read (or taken from the readahead). "." and ".."
-  // and anything that is not a real directory give DOS error 3.
-  DirListing ReadFoundDirectory(uint16_t* error = nullptr) const;
+  // The found subdirectory, read (or taken from the readahead). "." and
+  // "..", a mount point and anything that is not a real directory give DOS
+  // error 3 (or 5 for a mount point); `reason` tells why it was not read.
+  DirListing ReadFoundDirectory(uint16_t* error = nullptr, int* reason = nullptr) const;
   // Sets the read-only attribute (the owner write bit) of the found entry;
   // the other bits follow from the name and the type and stay as they are.
   // "." is the directory itself, so clearing read-only on it lets its
   // entries be deleted; ".." is refused; a link is left as it is.
   uint16_t SetFoundAttributes(uint8_t attributes) const;
   // Deletes the found file, link, device, FIFO or socket; a directory is refused.
-  uint16_t EraseFound() const;
-  // The same deletion, done by a worker thread: the names of one directory
-  // go in batches, so deletions in several directories overlap with the
-  // walk. The outcome is not reported; the tree remover ignores it as it
-  // ignores the outcome of EraseFound. RemoveFoundDirectory of the directory
-  // waits for its queued deletions; FinishQueuedErasures for all of them.
+  uint16_t EraseFound(int* reason = nullptr) const;
+  // Removes the found directory, which must be empty; "." and "..", and a
+  // mount point, are refused. Waits first for the removals queued inside it.
+  uint16_t RemoveFoundDirectory(int* reason = nullptr) const;
+
+  // The same two, done by worker threads. The names of one directory go in
+  // batches, so deletions in several directories overlap with the walk; a
+  // directory is removed once everything queued inside it is done (its own
+  // searches ended first). Each removal that fails is handed to the
+  // failure hook (SetRemovalFailureHook), except a directory left because
+  // something inside it was; what they removed is in QueuedRemovalsDone.
   void QueueEraseFound();
-  // Removes the found directory, which must be empty; "." and ".." are
-  // refused. Waits first for the deletions queued inside it.
-  uint16_t RemoveFoundDirectory() const;
+  void QueueRemoveFoundDirectory();
 
  private:
   uint16_t Seek(size_t from);
@@ -106,10 +160,14 @@ class DirSearch {
   uint8_t mask_ = 0;
   size_t index_ = 0;
   FileInfo found_;
-  std::vector<std::string> erase_names_;
+  std::unique_ptr<detail::EraseBatch> erasures_;
 };
 
-// Waits until every deletion queued with QueueEraseFound is done.
-void FinishQueuedErasures();
+// Called for each queued removal that failed, from the thread that tried it,
+// one call at a time.
+void SetRemovalFailureHook(std::function<void(const RemovalFailure&)> hook);
+// Waits until every queued removal is done (this thread helps with them).
+void FinishQueuedRemovals();
+RemovalTally QueuedRemovalsDone();
 
 }  // namespace platform

@@ -36,31 +36,26 @@ std::vector<std::string> SplitLinuxPath(std::string_view path) {
   return parts;
 }
 
-}  // namespace
-
-std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error) {
-  if (error) *error = dos_error::kNone;
+std::string_view WithoutDrive(std::string_view dos_path) {
   if (dos_path.size() >= 2 && dos_path[1] == ':' &&
       ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
     dos_path.remove_prefix(2);
   }
-  // Components as DOS text, "." and ".." taken away lexically.
-  std::vector<std::string> parts;
-  if (dos_path.empty() || !IsSeparator(dos_path.front())) {
-    std::vector<char> buffer(4096);
-    while (!getcwd(buffer.data(), buffer.size())) {
-      if (errno != ERANGE) {
-        if (error) *error = dos_error::kPathNotFound;
-        return std::nullopt;
-      }
-      buffer.resize(buffer.size() * 2);
-    }
-    for (const std::string& name : SplitLinuxPath(buffer.data())) parts.push_back(DosName(name));
-  }
+  return dos_path;
+}
+
+// Adds the components of a relative DOS path to `parts`, "." and ".."
+// taken away lexically; a ".." with nothing left to take away is kept when
+// `keep_leading_parents`, else dropped (the root's parent is the root).
+void TakeComponents(std::string_view dos_path, std::vector<std::string>& parts, bool keep_leading_parents) {
   std::string typed;
   auto take = [&] {
     if (typed == "..") {
-      if (!parts.empty()) parts.pop_back();
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (keep_leading_parents) {
+        parts.push_back(typed);
+      }
     } else if (!typed.empty() && typed != ".") {
       parts.push_back(typed);
     }
@@ -74,6 +69,40 @@ std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* erro
     }
   }
   take();
+}
+
+}  // namespace
+
+std::string LexicalPath(std::string_view dos_path) {
+  dos_path = WithoutDrive(dos_path);
+  const bool absolute = !dos_path.empty() && IsSeparator(dos_path.front());
+  std::vector<std::string> parts;
+  TakeComponents(dos_path, parts, !absolute);
+  std::string out = absolute ? "\\" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += parts[i];
+  }
+  return out;
+}
+
+std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error) {
+  if (error) *error = dos_error::kNone;
+  dos_path = WithoutDrive(dos_path);
+  // Components as DOS text, "." and ".." taken away lexically.
+  std::vector<std::string> parts;
+  if (dos_path.empty() || !IsSeparator(dos_path.front())) {
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+      if (errno != ERANGE) {
+        if (error) *error = dos_error::kPathNotFound;
+        return std::nullopt;
+      }
+      buffer.resize(buffer.size() * 2);
+    }
+    for (const std::string& name : SplitLinuxPath(buffer.data())) parts.push_back(DosName(name));
+  }
+  TakeComponents(dos_path, parts, false);
 
   std::string absolute(1, '\\');
   for (size_t i = 0; i < parts.size(); ++i) {

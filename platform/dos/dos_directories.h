@@ -20,6 +20,11 @@ struct ResolvedPath {
   std::string linux;  // "/home/anna", UTF-8 or the raw bytes on disk
 };
 
+// The DOS path with "." and ".." taken away lexically, as DOS does, but
+// still relative to the current directory when it was: "sub\..\x" gives
+// "x", "..\x" stays, "." gives "", "C:\a\..\" gives "\". The drive goes.
+std::string LexicalPath(std::string_view dos_path);
+
 // Expands a DOS path against the current directory. Fails (DOS error 3) only
 // when the current directory cannot be read; missing components are kept as
 // typed.

@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
-#include "treetools/tests/run_program.h"
+#include "treetools/tests/walker_fixtures.h"
 
 namespace treetools {
 namespace {
 
 using platform::testing::TempTree;
-using testing::RunAs;
-using testing::RunOnTerminal;
-using testing::RunProgram;
-using testing::Utility;
+using support::RunAs;
+using support::RunOnTerminal;
+using support::RunProgram;
+using support::Utility;
+using testing::Lines;
+using testing::Walkers;
 using testing::WithoutSeconds;
+using testing::WithWorkers;
 
 const std::string kBanner = "\r\n\nDIRPURGE, Another freeware internal VANTOREL utility\r\n";
 const std::string kRule = std::string(79, '\xC4') + "\r\n";
@@ -29,11 +36,7 @@ struct Scene {
   std::string DosTop() const { return scratch.DosRoot() + "\\tree"; }
 };
 
-class VDpWorkers : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override { testing::SetWalkWorkers(GetParam()); }
-  void TearDown() override { testing::SetWalkWorkers("4"); }
-};
+class VDpWorkers : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(VDpWorkers, RemovesEveryKindOfEntryAndNothingOutside) {
   Scene s;
@@ -41,6 +44,7 @@ TEST_P(VDpWorkers, RemovesEveryKindOfEntryAndNothingOutside) {
   outside.Dir("dir");
   outside.File("dir/keep", 10);
   outside.File("file", 20, 0444);
+  outside.File("shared", 30, 0444);
   const TempTree& t = s.scratch;
   t.File("victim", 3);
   t.Dir("tree");
@@ -51,25 +55,29 @@ TEST_P(VDpWorkers, RemovesEveryKindOfEntryAndNothingOutside) {
   t.File("tree/..\\victim", 1);  // a name, not a way out
   t.Link("tree/dirlink", outside.Path("dir"));
   t.Link("tree/filelink", outside.Path("file"));
+  ASSERT_EQ(link(outside.Path("shared").c_str(), t.Path("tree/hardlink").c_str()), 0);
   t.Dir("tree/sub", 0555);  // a read-only directory is emptied too
   t.File("tree/sub/inner", 2000000);
   t.Dir("tree/sub/.deep");
 
-  auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/");
+  auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers(GetParam()));
   EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.errors, "");
   EXPECT_FALSE(t.Exists("tree"));
   EXPECT_TRUE(t.Exists("victim"));
   EXPECT_TRUE(outside.Exists("dir/keep"));
-  struct stat st;
-  ASSERT_EQ(stat(outside.Path("file").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u) << "a link's target keeps its attributes";
+  for (const char* kept : {"file", "shared"}) {
+    struct stat st;
+    ASSERT_EQ(stat(outside.Path(kept).c_str(), &st), 0) << kept;
+    EXPECT_EQ(st.st_mode & 0777, 0444u) << kept << " keeps its mode: a link's target, a hard link's other name";
+  }
 
-  // Bytes: 1000 + 24 + 100 + 1 + the links' own sizes + 2000000.
-  const uint64_t bytes = 2001125 + outside.Path("dir").size() + outside.Path("file").size();
-  ASSERT_EQ(bytes, 2001125u + 59u);
+  // Bytes: 1000 + 24 + 100 + 1 + 30 + the links' own sizes + 2000000.
+  const uint64_t bytes = 2001155 + outside.Path("dir").size() + outside.Path("file").size();
+  ASSERT_EQ(bytes, 2001155u + 59u);
   EXPECT_EQ(WithoutSeconds(run.output),
             kBanner + kRule + s.DosTop() + "\r\n" + s.DosTop() + "\\sub\r\n" + s.DosTop() + "\\sub\\.deep\r\n" +
-                kRule + "     2.001.184     8   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\r\n" +
+                kRule + "     2.001.214     9   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\r\n" +
                 "                       Killed 3 directories in S seconds\r\n");
 }
 
@@ -100,7 +108,7 @@ TEST(VDp, AsksUnlessToldNotToAndGoesOnOnlyAfterYes) {
     s.scratch.File("tree/f", 5);
     std::vector<std::string> args{s.Top()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
-    auto run = RunProgram(Utility("v-dp"), args, c.reply, "/");
+    auto run = RunProgram(Utility("v-dp"), args, c.reply, "/", Walkers());
     const std::string what = (c.extra.empty() ? "" : c.extra[0]) + " reply " + c.reply;
     EXPECT_EQ(run.exit_code, 0) << what;
     EXPECT_EQ(s.scratch.Exists("tree"), !c.killed) << what;
@@ -113,18 +121,18 @@ TEST(VDp, AsksUnlessToldNotToAndGoesOnOnlyAfterYes) {
 }
 
 TEST(VDp, SyntaxMissingPathAndTheRoot) {
-  auto syntax = RunProgram(Utility("v-dp"), {}, "", "/");
+  auto syntax = RunProgram(Utility("v-dp"), {}, "", "/", Walkers());
   EXPECT_EQ(syntax.exit_code, 0);
   EXPECT_EQ(syntax.output, kBanner + "\r\n\nDirpurge syntax:   V-DP path-to-kill  [DO_NOT_ASK]\r\n");
 
   TempTree t;
-  auto missing = RunProgram(Utility("v-dp"), {"missing", "DO_NOT_ASK"}, "", t.Root());
+  auto missing = RunProgram(Utility("v-dp"), {"missing", "DO_NOT_ASK"}, "", t.Root(), Walkers());
   EXPECT_EQ(missing.output, kBanner + "Path not found: " + t.DosRoot() + "\\missing\\\r\n");
 
   // Asked for the root, the remover stops before its question; should that
   // ever break, the reply "n" still keeps everything.
   for (const char* root : {"/", "C:\\", "\\..", "/tmp/.."}) {
-    auto refused = RunProgram(Utility("v-dp"), {root}, "n\n", t.Root());
+    auto refused = RunProgram(Utility("v-dp"), {root}, "n\n", t.Root(), Walkers());
     EXPECT_EQ(refused.output, kBanner + "The root directory is never killed: C:\\\r\n") << root;
   }
 }
@@ -134,28 +142,37 @@ TEST(VDp, ATopThatIsALinkIsNotFollowed) {
   TempTree target;
   target.File("keep", 1);
   s.scratch.Link("tree", target.Root());
-  auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/");
-  EXPECT_EQ(run.output, kBanner + "Path not found: " + s.DosTop() + "\\\r\n");
+  for (const std::string& named : {s.Top(), s.Top() + "/"}) {
+    auto run = RunProgram(Utility("v-dp"), {named, "DO_NOT_ASK"}, "", "/", Walkers());
+    EXPECT_EQ(run.output, kBanner + "Path not found: " + s.DosTop() + "\\\r\n") << named;
+  }
   EXPECT_TRUE(target.Exists("keep"));
   EXPECT_TRUE(s.scratch.Exists("tree"));
 }
 
 TEST(VDp, RunFromInsideTheTreeLeavesItAndRemovesIt) {
-  for (const char* inside : {"tree", "tree/sub/inner"}) {
+  struct Case {
+    const char* inside;
+    const char* named;
+  };
+  for (const Case& c : {Case{"tree", nullptr}, Case{"tree/sub/inner", nullptr}, Case{"tree", "."},
+                        Case{"tree/sub", "..\\"}}) {
     Scene s;
     s.scratch.Dir("tree");
     s.scratch.Dir("tree/sub");
     s.scratch.Dir("tree/sub/inner");
-    auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", s.scratch.Path(inside));
-    EXPECT_FALSE(s.scratch.Exists("tree")) << inside;
-    EXPECT_EQ(DirectoriesKilled(run.output), "3") << inside;
+    const std::string top = c.named ? c.named : s.Top();
+    auto run = RunProgram(Utility("v-dp"), {top, "DO_NOT_ASK"}, "", s.scratch.Path(c.inside), Walkers());
+    EXPECT_FALSE(s.scratch.Exists("tree")) << c.inside << " " << top;
+    EXPECT_EQ(DirectoriesKilled(run.output), "3") << c.inside << " " << top;
+    EXPECT_EQ(run.exit_code, 0) << c.inside << " " << top << "\n" << run.errors;
   }
 }
 
 TEST(VDp, EmptyTreeAndLongPaths) {
   Scene s;
   s.scratch.Dir("tree");
-  auto empty = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/");
+  auto empty = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
   EXPECT_FALSE(s.scratch.Exists("tree"));
   EXPECT_EQ(DirectoriesKilled(empty.output), "1");
 
@@ -168,26 +185,144 @@ TEST(VDp, EmptyTreeAndLongPaths) {
     s.scratch.File(rel + "/f", 1);
   }
   ASSERT_GT(s.scratch.Path(rel).size(), 200u);
-  auto deep = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/");
+  auto deep = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
   EXPECT_FALSE(s.scratch.Exists("tree"));
   EXPECT_EQ(DirectoriesKilled(deep.output), "7");
   EXPECT_NE(deep.output.find("level-5-with-a-name-of-some-length\r\n"), std::string::npos);
 }
 
-TEST(VDp, UnreadableDirectoryIsLeftAndTheWalkGoesOn) {
+// What nobody may not remove: the contents of a directory it cannot search
+// (0600), of one it cannot write (root's), and one it cannot read (0300).
+// Each is named once with its reason, the directories above it are not, the
+// summary counts what went, and the exit code says the top is still there.
+TEST_P(VDpWorkers, WhatCannotBeRemovedIsNamedAndNotCounted) {
   Scene s;
-  chmod(s.scratch.Root().c_str(), 0755);
-  s.scratch.Dir("tree", 0777);
-  s.scratch.Dir("tree/closed", 0777);
-  s.scratch.File("tree/closed/x", 10);
-  s.scratch.Dir("tree/open", 0777);
-  s.scratch.File("tree/open/y", 5, 0666);
-  chmod(s.scratch.Path("tree/closed").c_str(), 0);
-  auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", RunAs::Nobody);
-  EXPECT_TRUE(s.scratch.Exists("tree/closed"));
-  EXPECT_FALSE(s.scratch.Exists("tree/open"));
-  EXPECT_EQ(DirectoriesKilled(run.output), "3");
-  EXPECT_NE(run.output.find("             5     1"), std::string::npos) << "only the attempted file counts";
+  const TempTree& t = s.scratch;
+  chmod(t.Root().c_str(), 0755);
+  t.Dir("tree");
+  t.File("tree/gone", 7);
+  t.Dir("tree/unsearchable");
+  t.File("tree/unsearchable/f", 1);
+  t.Dir("tree/unsearchable/sub");
+  t.Dir("tree/roots");
+  t.File("tree/roots/f", 2);
+  t.Dir("tree/unreadable");
+  t.File("tree/unreadable/f", 3);
+  t.Dir("tree/open");
+  t.File("tree/open/g", 5);
+  for (const char* mine : {"tree", "tree/gone", "tree/unsearchable", "tree/unsearchable/f", "tree/unsearchable/sub",
+                           "tree/unreadable", "tree/unreadable/f", "tree/open", "tree/open/g"}) {
+    ASSERT_EQ(chown(t.Path(mine).c_str(), 65534, 65534), 0) << mine;
+  }
+  chmod(t.Path("tree/unsearchable").c_str(), 0600);
+  chmod(t.Path("tree/unreadable").c_str(), 0300);
+
+  auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers(GetParam(), RunAs::Nobody));
+  if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+  EXPECT_EQ(run.exit_code, 1);
+  std::vector<std::string> lines = Lines(run.errors);
+  std::sort(lines.begin(), lines.end());
+  const std::string named = "v-dp: cannot remove " + s.Top();
+  EXPECT_EQ(lines, (std::vector<std::string>{named + "/roots/f: Permission denied",
+                                             named + "/unreadable: Permission denied",
+                                             named + "/unsearchable/f: Permission denied",
+                                             named + "/unsearchable/sub: Permission denied"}));
+  EXPECT_FALSE(t.Exists("tree/gone"));
+  EXPECT_FALSE(t.Exists("tree/open"));
+  EXPECT_TRUE(t.Exists("tree/roots/f"));
+  EXPECT_TRUE(t.Exists("tree/unreadable/f"));
+  // Removed: the files gone (7 bytes) and open/g (5), the directory open.
+  EXPECT_NE(run.output.find(kRule + "            12     2   0 mb"), std::string::npos) << run.output;
+  EXPECT_EQ(DirectoriesKilled(run.output), "1");
+  chmod(t.Path("tree/unsearchable").c_str(), 0755);
+  chmod(t.Path("tree/unreadable").c_str(), 0755);
+}
+
+// More failures than are named: twenty lines, then how many more.
+TEST(VDp, ManyFailuresAreNamedUpToTwentyThenCounted) {
+  Scene s;
+  const TempTree& t = s.scratch;
+  chmod(t.Root().c_str(), 0755);
+  t.Dir("tree", 0777);
+  t.Dir("tree/roots");
+  for (int i = 0; i < 25; ++i) t.File("tree/roots/f" + std::to_string(i), 1);
+  auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers("4", RunAs::Nobody));
+  if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+  std::vector<std::string> lines = Lines(run.errors);
+  ASSERT_EQ(lines.size(), 21u) << run.errors;
+  for (size_t i = 0; i < 20; ++i) {
+    EXPECT_TRUE(lines[i].starts_with("v-dp: cannot remove " + s.Top() + "/roots/f")) << lines[i];
+  }
+  EXPECT_EQ(lines[20], "v-dp: 5 more entries not removed");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST(VDp, AFileSystemMountedInsideIsLeftAlone) {
+  Scene s;
+  const TempTree& t = s.scratch;
+  t.Dir("tree");
+  t.File("tree/f", 1);
+  t.Dir("tree/mnt");
+  testing::ScopedMount mounted(t.Path("tree/mnt"));
+  if (!mounted.ok()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  t.File("tree/mnt/keep", 10);
+  t.Dir("tree/mnt/dir");
+
+  auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
+  EXPECT_EQ(run.errors, "v-dp: cannot remove " + s.Top() + "/mnt: A file system is mounted there\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(t.Exists("tree/mnt/keep"));
+  EXPECT_TRUE(t.Exists("tree/mnt/dir"));
+  EXPECT_FALSE(t.Exists("tree/f"));
+  EXPECT_EQ(run.output.find("mnt\\dir"), std::string::npos) << "the walk never enters it";
+  EXPECT_EQ(DirectoriesKilled(run.output), "0");
+}
+
+TEST(VDp, AnImmutableFileIsNamed) {
+  Scene s;
+  const TempTree& t = s.scratch;
+  t.Dir("tree");
+  t.Dir("tree/sub");
+  t.File("tree/sub/fixed", 4);
+  t.File("tree/sub/loose", 6);
+  testing::ScopedImmutable immutable(t.Path("tree/sub/fixed"));
+  if (!immutable.ok()) GTEST_SKIP() << "the immutable flag cannot be set on " << t.Root();
+  auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
+  EXPECT_EQ(run.errors, "v-dp: cannot remove " + s.Top() + "/sub/fixed: Operation not permitted\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(t.Exists("tree/sub/fixed"));
+  EXPECT_FALSE(t.Exists("tree/sub/loose"));
+  EXPECT_NE(run.output.find(kRule + "             6     1   0 mb"), std::string::npos) << run.output;
+}
+
+// Deeper than the descriptors allowed and than the path limit: every level
+// is removed, and memory does not run away.
+TEST(VDp, ATreeDeeperThanTheDescriptorsAllowedIsRemoved) {
+  Scene s;
+  s.scratch.Dir("tree");
+  ASSERT_FALSE(testing::MakeChain(s.Top(), std::vector<std::string>(3000, "d")).empty());
+  auto run = RunProgram("/usr/bin/prlimit", {"--nofile=256:256", Utility("v-dp"), s.Top(), "DO_NOT_ASK"}, "", "/",
+                        Walkers());
+  EXPECT_EQ(run.exit_code, 0) << run.errors.substr(0, 400);
+  EXPECT_EQ(DirectoriesKilled(run.output), "3001");
+  EXPECT_FALSE(s.scratch.Exists("tree"));
+  testing::RemoveDeepTree(s.Top());
+}
+
+// The working directory's path is longer than the system's path limit.
+TEST(VDp, AWorkingDirectoryBeyondThePathLimitIsNoObstacle) {
+  TempTree t;
+  std::vector<std::string> names(26, std::string(200, 'x'));
+  names.insert(names.end(), {"inner", "sub"});
+  const std::string deepest = testing::MakeChain(t.Root(), names);
+  ASSERT_FALSE(deepest.empty());
+  const std::string here = deepest.substr(0, deepest.size() - std::string("/inner/sub").size());
+  ASSERT_GT(here.size(), 5000u);
+
+  auto run = RunProgram(Utility("v-dp"), {"inner", "DO_NOT_ASK"}, "", here, Walkers());
+  EXPECT_EQ(run.exit_code, 0) << run.output.substr(0, 300) << run.errors;
+  EXPECT_EQ(DirectoriesKilled(run.output), "2");
+  testing::RemoveDeepTree(t.Path(names[0]));
 }
 
 TEST(VDp, KeyPressStopsTheWalkAndKeepsTheTop) {
@@ -195,10 +330,11 @@ TEST(VDp, KeyPressStopsTheWalkAndKeepsTheTop) {
   s.scratch.Dir("tree");
   s.scratch.File("tree/f", 10);
   s.scratch.Dir("tree/sub");
-  auto run = RunOnTerminal(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "x", "/");
-  EXPECT_EQ(run.exit_code, 0);
+  auto run = RunOnTerminal(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "x", "/", Walkers());
+  EXPECT_EQ(run.exit_code, 1) << "the top is still there";
   EXPECT_NE(run.output.find("\n    Terminated\r"), std::string::npos) << run.output;
-  EXPECT_EQ(DirectoriesKilled(run.output), "1");
+  EXPECT_EQ(DirectoriesKilled(run.output), "0") << "nothing was removed";
+  EXPECT_NE(run.output.find("\n             0     0   0 mb"), std::string::npos) << run.output;
   EXPECT_TRUE(s.scratch.Exists("tree/f"));
   EXPECT_TRUE(s.scratch.Exists("tree/sub"));
 }

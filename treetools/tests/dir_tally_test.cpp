@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
+#include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
-#include "treetools/tests/run_program.h"
+#include "treetools/tests/walker_fixtures.h"
 
 namespace treetools {
 namespace {
 
 using platform::testing::TempTree;
-using testing::RunOnTerminal;
-using testing::RunProgram;
-using testing::Utility;
+using support::RunOnTerminal;
+using support::RunProgram;
+using support::Utility;
+using testing::Walkers;
 using testing::WithoutSeconds;
+using testing::WithWorkers;
 
 const std::string kBar(77, '\xC4');
 
@@ -24,18 +29,15 @@ std::string Header() {
          "\xC0" + kBar + "\xD9\r\n";
 }
 
+// A directory's finished line: its figures, then its path from column 24.
 std::string DirLine(const std::string& shown, const std::string& figures) {
-  return std::string(23, ' ') + shown + "\r" + figures + "\r\n";
+  return figures + "   " + shown + "\r\n";
 }
 
 std::string DirectoriesCounted(const std::string& output) { return testing::NumberAfter(output, "Searched "); }
 
 // Each directory has one subdirectory at most, so the order is fixed.
-class DtWorkers : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override { testing::SetWalkWorkers(GetParam()); }
-  void TearDown() override { testing::SetWalkWorkers("4"); }
-};
+class DtWorkers : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DtWorkers, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
   TempTree outside, t;
@@ -51,7 +53,7 @@ TEST_P(DtWorkers, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
   t.File("sub/.hdir/d.txt", 7);
   t.Dir("sub/.hdir/empty");
 
-  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/");
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", WithWorkers(GetParam()));
   EXPECT_EQ(run.exit_code, 0);
   const std::string root = t.DosRoot();
   ASSERT_EQ(outside.Root().size(), 25u);  // the link's size: 100 + 1500 + 25 = 1625
@@ -92,14 +94,32 @@ TEST(Dt, TopPathForms) {
   };
   for (const Case& c : cases) {
     std::string what = c.args.empty() ? "(none)" : c.args[0];
-    auto run = RunProgram(Utility("dt"), c.args, "", t.Root());
+    auto run = RunProgram(Utility("dt"), c.args, "", t.Root(), Walkers());
     EXPECT_EQ(run.exit_code, 0) << what;
-    const std::string first = std::string(23, ' ') + c.first_line + "\r";
-    EXPECT_NE(run.output.find(Header() + first), std::string::npos) << what << "\n" << run.output;
+    ASSERT_TRUE(run.output.starts_with(Header())) << what;
+    const std::string first = run.output.substr(Header().size(), 20 + 3 + c.first_line.size() + 2);
+    EXPECT_EQ(first.substr(20), "   " + c.first_line + "\r\n") << what;
     EXPECT_EQ(DirectoriesCounted(run.output), c.directories) << what;
   }
 }
 
+// A link named as the top is followed, as du -H does; links inside never are.
+TEST(Dt, ATopThatIsALinkIsFollowed) {
+  TempTree t, target;
+  target.File("f", 300);
+  target.Dir("sub");
+  target.Link("sub/back", target.Root());
+  t.Link("top", target.Root());
+  for (const std::string& named : {t.Path("top"), t.Path("top") + "/"}) {
+    auto run = RunProgram(Utility("dt"), {named}, "", "/", Walkers());
+    EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\top", "           300     1")), std::string::npos)
+        << named << "\n" << run.output;
+    EXPECT_EQ(DirectoriesCounted(run.output), "2") << named;
+  }
+}
+
+// Long paths come whole and on one line, figures first: no carriage return
+// in the middle of a line that a terminal would wrap.
 TEST(Dt, PathsLongerThan79CharactersAreListedWhole) {
   TempTree t;
   std::string rel = "a-directory-name-of-forty-characters-xxx";
@@ -107,9 +127,9 @@ TEST(Dt, PathsLongerThan79CharactersAreListedWhole) {
   rel += "/another-directory-name-of-forty-chars-x";
   t.Dir(rel);
   t.File(rel + "/file", 1234);
-  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/");
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", Walkers());
   const std::string deepest = t.DosRoot() + "\\a-directory-name-of-forty-characters-xxx\\another-directory-name-of-forty-chars-x";
-  EXPECT_NE(run.output.find(DirLine(deepest, "         1.234     1")), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\r\n" + DirLine(deepest, "         1.234     1")), std::string::npos) << run.output;
 }
 
 TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
@@ -121,10 +141,27 @@ TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
   t.Dir("open");
   t.File("open/y", 5);
   chmod(t.Path("closed").c_str(), 0);
-  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", testing::RunAs::Nobody);
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", WithWorkers("4", support::RunAs::Nobody));
+  if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
   EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\open", "             5     1")), std::string::npos);
   EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\closed", "             0     0")), std::string::npos);
   EXPECT_EQ(DirectoriesCounted(run.output), "3");
+}
+
+// A file system mounted inside the tree counts as an empty directory.
+TEST(Dt, AFileSystemMountedInsideCountsAsEmpty) {
+  TempTree t;
+  t.File("f", 100);
+  t.Dir("mnt");
+  testing::ScopedMount mounted(t.Path("mnt"));
+  if (!mounted.ok()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  t.File("mnt/big", 5000);
+  t.Dir("mnt/dir");
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", Walkers());
+  EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\mnt", "             0     0")), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("mnt\\dir"), std::string::npos);
+  EXPECT_EQ(DirectoriesCounted(run.output), "2");
+  EXPECT_NE(run.output.find("           100     1   0 mb"), std::string::npos);
 }
 
 // The readahead keeps directories open; with few descriptors allowed it
@@ -137,21 +174,73 @@ TEST(Dt, FewOpenFilesAllowedStillListEveryDirectory) {
     t.Dir(d + "/inner");
     t.File(d + "/inner/f", 10);
   }
-  auto run = RunProgram("/usr/bin/prlimit", {"--nofile=40", Utility("dt"), t.Root()}, "", "/");
+  auto run = RunProgram("/usr/bin/prlimit", {"--nofile=40", Utility("dt"), t.Root()}, "", "/", Walkers());
   EXPECT_EQ(DirectoriesCounted(run.output), "241");
   EXPECT_NE(run.output.find("         1.200   120   0 mb"), std::string::npos) << run.output.substr(0, 400);
+}
+
+// Deeper than the descriptors allowed and than the path limit.
+TEST(Dt, ATreeDeeperThanTheDescriptorsAllowedIsListedInFull) {
+  TempTree t;
+  const std::string deepest = testing::MakeChain(t.Root(), std::vector<std::string>(3000, "d"));
+  ASSERT_FALSE(deepest.empty());
+  auto run = RunProgram("/usr/bin/prlimit", {"--nofile=256:256", Utility("dt"), t.Root()}, "", "/", Walkers());
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(DirectoriesCounted(run.output), "3001");
+  testing::RemoveDeepTree(t.Path("d"));
+}
+
+// The working directory's path is longer than the system's path limit.
+TEST(Dt, AWorkingDirectoryBeyondThePathLimitIsNoObstacle) {
+  TempTree t;
+  std::vector<std::string> names(26, std::string(200, 'x'));
+  names.push_back("inner");
+  const std::string inner = testing::MakeChain(t.Root(), names);
+  ASSERT_FALSE(inner.empty());
+  int fd = open(t.Root().c_str(), O_RDONLY | O_DIRECTORY);
+  for (const std::string& name : names) {
+    int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+  }
+  ASSERT_GE(fd, 0);
+  int file = openat(fd, "f", O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(ftruncate(file, 4321), 0);
+  close(file);
+  close(fd);
+
+  const std::string here = inner.substr(0, inner.size() - std::string("/inner").size());
+  ASSERT_GT(here.size(), 5000u);
+  auto run = RunProgram(Utility("dt"), {"inner"}, "", here, Walkers());
+  EXPECT_NE(run.output.find("         4.321     1   0 mb"), std::string::npos) << run.output.substr(0, 400);
+  testing::RemoveDeepTree(t.Path(names[0]));
 }
 
 TEST(Dt, KeyPressStopsTheWalk) {
   TempTree t;
   t.File("f", 10);
   t.Dir("sub");
-  auto run = RunOnTerminal(Utility("dt"), {t.Root()}, "x", "/");
+  auto run = RunOnTerminal(Utility("dt"), {t.Root()}, "x", "/", Walkers());
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.output.find(std::string(23, ' ') + t.DosRoot() + "\r             0     0"), std::string::npos);
   // The terminal turns each line end into CR CR LF.
+  EXPECT_NE(run.output.find("             0     0   " + t.DosRoot() + "\r\r\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("\n    Terminated\r"), std::string::npos) << run.output;
   EXPECT_EQ(DirectoriesCounted(run.output), "1");
+}
+
+// Ctrl-C in the middle of a walk: the terminal gets its own colours back
+// before the program ends.
+TEST(Dt, CtrlCPutsTheTerminalsColoursBack) {
+  TempTree t;
+  for (int i = 0; i < 1500; ++i) t.Dir("directory-" + std::to_string(i));
+  support::RunOptions options = Walkers();
+  options.colour = true;
+  options.interrupt_after = "DirSize";
+  auto run = RunOnTerminal(Utility("dt"), {t.Root()}, "", "/", options);
+  ASSERT_EQ(run.exit_code, 128 + SIGINT) << "the walk ended before Ctrl-C";
+  const size_t last_colour = run.output.rfind("\x1b[0;");
+  ASSERT_NE(last_colour, std::string::npos);
+  EXPECT_NE(run.output.find("\x1b[0m", last_colour), std::string::npos);
 }
 
 }  // namespace

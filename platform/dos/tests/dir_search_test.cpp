@@ -229,11 +229,68 @@ TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
     }
   };
   walk(DirListing::Read(t.Path("top")));
-  FinishQueuedErasures();
+  FinishQueuedRemovals();
   EXPECT_EQ(dirs, 301u);
   EXPECT_EQ(files, 450u);
   EXPECT_EQ(bytes, 3u * (149u * 150u / 2u));
   EXPECT_EQ(rmdir(t.Path("top").c_str()), 0) << "the tree is empty";
+}
+
+// A file that appears in a directory after it was read keeps the directory:
+// that one is named, not empty; the directories above it are not named
+// again; the tally counts what went.
+TEST(DirSearch, QueuedRemovalsNameWhatStaysOnce) {
+  ASSERT_TRUE(kWorkersForced);
+  TempTree t;
+  t.Dir("top");
+  t.Dir("top/a");
+  t.Dir("top/a/inner");
+  t.File("top/a/inner/f1", 10);
+  t.Dir("top/b");
+  t.File("top/b/f2", 20);
+  std::vector<RemovalFailure> failures;
+  SetRemovalFailureHook([&](const RemovalFailure& f) { failures.push_back(f); });
+  const RemovalTally before = QueuedRemovalsDone();
+
+  std::function<void(const DirListing&, const std::string&)> empty = [&](const DirListing& listing,
+                                                                          const std::string& path) {
+    if (path == "a/inner") t.File("top/a/inner/late", 1);
+    DirSearch search;
+    for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
+      const FileInfo& f = search.Found();
+      if (f.name == "." || f.name == "..") continue;
+      if (f.attributes & attr::kDirectory) {
+        EXPECT_EQ(search.FoundPath(), path.empty() ? f.name : path + "/" + f.name);
+        empty(search.ReadFoundDirectory(), search.FoundPath());
+      }
+    }
+    for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
+      const FileInfo& f = search.Found();
+      if (f.name == "." || f.name == "..") continue;
+      if (f.attributes & attr::kDirectory) {
+        search.QueueRemoveFoundDirectory();
+      } else {
+        search.QueueEraseFound();
+      }
+    }
+  };
+  DirListing top = DirListing::Read(t.Path("top"));
+  empty(top, "");
+  FinishQueuedRemovals();
+  int reason = 0;
+  EXPECT_NE(top.RemoveSelf(&reason), dos_error::kNone);
+  EXPECT_EQ(reason, failure::kKeptEntries);
+  SetRemovalFailureHook(nullptr);
+
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].path, "a/inner");
+  EXPECT_EQ(FailureText(failures[0].reason), "Directory not empty");
+  const RemovalTally after = QueuedRemovalsDone();
+  EXPECT_EQ(after.files - before.files, 2u);
+  EXPECT_EQ(after.bytes - before.bytes, 30u);
+  EXPECT_EQ(after.directories - before.directories, 1u);
+  EXPECT_TRUE(t.Exists("top/a/inner/late"));
+  EXPECT_FALSE(t.Exists("top/b"));
 }
 
 TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
@@ -277,6 +334,19 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
   EXPECT_FALSE(t.Exists("Sub"));
   EXPECT_NE(RemoveDirectory("missing"), dos_error::kNone);
   ASSERT_EQ(chdir(saved), 0);
+}
+
+TEST(LexicalPath, TakesAwayDotsAndStaysRelative) {
+  struct Case {
+    const char* typed;
+    const char* lexical;
+  };
+  const Case cases[] = {
+      {"", ""},           {".", ""},         {"C:", ""},           {"sub\\..\\x", "x"},
+      {"..\\x", "..\\x"},   {"../../a/./b/", "..\\..\\a\\b"}, {"a/../..", ".."},
+      {"\\", "\\"},        {"C:\\a\\..\\", "\\"}, {"\\..\\x", "\\x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LexicalPath(c.typed), c.lexical) << c.typed;
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#pragma once
+// What the walkers' end-to-end tests share: reading their output, and trees
+// that plain helpers cannot make or remove (deeper than the path limit, with
+// a file system mounted inside, with an immutable file).
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace treetools::testing {
+
+// The digits that follow `label` in `output` ("" when absent).
+inline std::string NumberAfter(const std::string& output, const std::string& label) {
+  size_t at = output.find(label);
+  if (at == std::string::npos) return "";
+  at += label.size();
+  size_t end = at;
+  while (end < output.size() && output[end] >= '0' && output[end] <= '9') ++end;
+  return output.substr(at, end - at);
+}
+
+// The output with the seconds of the summary replaced by "S".
+inline std::string WithoutSeconds(std::string output) {
+  const std::string label = " directories in ";
+  size_t at = output.find(label);
+  if (at == std::string::npos) return output;
+  at += label.size();
+  return output.substr(0, at) + "S" + output.substr(at + NumberAfter(output.substr(at), "").size());
+}
+
+// The lines of a text, each without its line end.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// The walkers' worker threads: "0" for none, or a few whatever the machine's load.
+inline support::RunOptions WithWorkers(const std::string& count, support::RunAs who = support::RunAs::Caller) {
+  support::RunOptions options;
+  options.who = who;
+  options.environment = {{"VANTOREL_WALK_WORKERS", count}};
+  return options;
+}
+inline support::RunOptions Walkers() { return WithWorkers("4"); }
+
+// Directories inside each other below `parent`, one for each name, made
+// through handles, so that the depth is not limited by the path's length.
+// Returns the deepest one's path, "" when they could not be made.
+inline std::string MakeChain(const std::string& parent, const std::vector<std::string>& names) {
+  std::string path = parent;
+  int at = open(parent.c_str(), O_RDONLY | O_DIRECTORY);
+  for (size_t level = 0; at >= 0 && level < names.size(); ++level) {
+    const char* name = names[level].c_str();
+    int next = mkdirat(at, name, 0755) == 0 ? openat(at, name, O_RDONLY | O_DIRECTORY) : -1;
+    close(at);
+    at = next;
+    path += "/" + names[level];
+  }
+  if (at < 0) return "";
+  close(at);
+  return path;
+}
+
+// Removes what a failed test may have left of a tree too deep for the
+// plain helpers.
+inline void RemoveDeepTree(const std::string& path) {
+  (void)!std::system(("rm -rf '" + path + "' 2>/dev/null").c_str());
+}
+
+// A small tmpfs mounted on a directory for the scope; ok() is false where
+// mounting is not allowed.
+class ScopedMount {
+ public:
+  explicit ScopedMount(std::string at) : at_(std::move(at)) {
+    ok_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~ScopedMount() {
+    if (ok_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  ScopedMount(const ScopedMount&) = delete;
+  ScopedMount& operator=(const ScopedMount&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string at_;
+  bool ok_ = false;
+};
+
+// The immutable flag (chattr +i) on a file for the scope; ok() is false
+// where the file system or the caller cannot set it.
+class ScopedImmutable {
+ public:
+  explicit ScopedImmutable(std::string path) : path_(std::move(path)) { ok_ = Set(true); }
+  ~ScopedImmutable() {
+    if (ok_) Set(false);
+  }
+  ScopedImmutable(const ScopedImmutable&) = delete;
+  ScopedImmutable& operator=(const ScopedImmutable&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool Set(bool on) const {
+    int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+  }
+
+  std::string path_;
+  bool ok_ = false;
+};
+
+}  // namespace treetools::testing
