@@ -112,9 +112,12 @@ void EmptyTree(platform::DirListing top, const std::string& shown, FailureReport
     }
     const platform::FileInfo& entry = level.search.Found();
     if (level.pass == 0) {
-      if (!IsSubdirectory(entry) || level.search.FoundIsMountPoint()) continue;
+      if (!IsSubdirectory(entry)) continue;
+      int reason = platform::failure::kNone;
+      platform::DirListing subdirectory = level.search.ReadFoundDirectory(nullptr, &reason);
+      if (reason == platform::failure::kMountPoint) continue;  // left alone; its removal is refused
       walk.FoundPath();
-      enter(level.search.ReadFoundDirectory());
+      enter(std::move(subdirectory));
     } else if (entry.name == ".") {
       (void)level.search.SetFoundAttributes(attr::kArchive);
     } else if ((entry.attributes & attr::kDirectory) == 0) {

@@ -89,7 +89,7 @@ class TreeLister {
       }
       if (!IsSubdirectory(level.search.Found())) continue;
       walk.FoundPath();
-      List(walk, level.search.FoundIsMountPoint() ? platform::DirListing() : level.search.ReadFoundDirectory());
+      List(walk, level.search.ReadFoundDirectory());
     }
   }
 
@@ -119,7 +119,7 @@ int RunDirTally(std::span<const platform::CommandWord> words) {
   BeginWalkOutput();
   const std::string top = TopPathOf(words);
   TreeLister lister;
-  lister.ListTree(platform::DirListing::Read(top, nullptr, platform::TopLink::Follow), ShownPathOf(top));
+  lister.ListTree(platform::DirListing::Read(top, nullptr, {.follow_top_link = true, .ordinary_files_only = true}), ShownPathOf(top));
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
   WriteSummary(lister.Totals(), "Searched", shared::ElapsedSeconds(kStartTimer));

@@ -14,6 +14,13 @@ namespace {
 
 uint64_t last_shown_us = 0;
 
+// A walk asks before every entry; the clock and the keyboard are looked at
+// on every kAskEvery-th question (the first included), and once a key is
+// waiting every question says stop.
+constexpr unsigned kAskEvery = 8;
+unsigned questions = 0;
+bool key_seen = false;
+
 void ShowWhenDue() {
   uint64_t now = platform::MonotonicMicros();
   if (now - last_shown_us < kShowEveryMs * 1000) return;
@@ -31,8 +38,11 @@ void BeginWalkOutput() {
 void EndWalkOutput() { platform::ConsoleHoldOutput(false); }
 
 bool KeepWalking() {
+  if (key_seen) return false;
+  if (questions++ % kAskEvery != 0) return true;
   ShowWhenDue();
-  return !platform::KeyWaiting();
+  key_seen = platform::KeyWaiting();
+  return !key_seen;
 }
 
 void Write(uint8_t attribute, std::string_view text) {

@@ -40,7 +40,9 @@ void BeginWalkOutput();
 void EndWalkOutput();
 // Asked before every entry of a walk: shows the held output when it is due
 // (a long run of entries without lines keeps the screen current too) and
-// tells whether the walk goes on, that is, no key is waiting.
+// tells whether the walk goes on, that is, no key is waiting. A key typed
+// during the walk is seen within a few entries; one typed before it, at
+// the first; from then on the answer is no.
 bool KeepWalking();
 
 void Write(uint8_t attribute, std::string_view text);

@@ -16,6 +16,8 @@ namespace platform::detail {
 
 namespace {
 
+constexpr int kReopenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
 size_t BudgetFromLimit() {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 16;
@@ -29,51 +31,65 @@ size_t BudgetFromLimit() {
 }
 
 struct HandleTable {
-  std::mutex mutex;
-  // Open, not in use and not permanent; the least recently used first.
-  std::list<DirHandle*> idle;
-  size_t open = 0;
+  AdaptiveMutex mutex;
+  std::vector<DirHandle*> open;  // handles with a descriptor
+  std::atomic<uint64_t> clock{0};
   const size_t budget = BudgetFromLimit();
 
-  bool CloseOneIdle() {
-    if (idle.empty()) return false;
-    DirHandle* victim = idle.front();
-    idle.pop_front();
-    victim->idle_listed = false;
-    close(victim->fd);
-    victim->fd = -1;
-    --open;
+  void List(DirHandle& dir) {
+    dir.open_index = open.size();
+    dir.listed_open = true;
+    open.push_back(&dir);
+  }
+
+  void Unlist(DirHandle& dir) {
+    if (!dir.listed_open) return;
+    open[dir.open_index] = open.back();
+    open[dir.open_index]->open_index = dir.open_index;
+    open.pop_back();
+    dir.listed_open = false;
+  }
+
+  // Closes the descriptor of a handle that is not in use; false when a user
+  // came in meanwhile (it keeps the descriptor).
+  bool TryClose(DirHandle& dir) {
+    if (dir.permanent || dir.uses.load() != 0) return false;
+    const int fd = dir.fd.exchange(-1);
+    if (fd < 0) return false;
+    if (dir.uses.load() != 0) {
+      dir.fd.store(fd);
+      return false;
+    }
+    close(fd);
+    Unlist(dir);
     return true;
   }
 
-  void KeepWithinBudget() {
-    while (open > budget && CloseOneIdle()) {
+  // Closes the least recently used handles not in use, `count` at most.
+  size_t CloseIdle(size_t count) {
+    std::vector<DirHandle*> idle;
+    for (DirHandle* d : open) {
+      if (!d->permanent && d->uses.load(std::memory_order_relaxed) == 0) idle.push_back(d);
     }
+    count = std::min(count, idle.size());
+    std::partial_sort(idle.begin(), idle.begin() + static_cast<long>(count), idle.end(),
+                      [](DirHandle* a, DirHandle* b) { return a->last_used.load() < b->last_used.load(); });
+    size_t closed = 0;
+    for (size_t i = 0; i < count; ++i) closed += TryClose(*idle[i]) ? 1 : 0;
+    return closed;
+  }
+
+  // Over the budget, a sixteenth of it goes at once, so that a walk deeper
+  // than the budget does not look for the oldest at every step.
+  void KeepWithinBudget() {
+    if (open.size() > budget) CloseIdle(open.size() - budget + budget / 16);
   }
 
   void Register(DirHandle& dir, int fd, unsigned uses) {
-    dir.fd = fd;
-    dir.uses = uses;
-    ++open;
-    if (uses == 0 && !dir.permanent) ListIdle(dir);
-    KeepWithinBudget();
-  }
-
-  void ListIdle(DirHandle& dir) {
-    idle.push_back(&dir);
-    dir.idle_position = std::prev(idle.end());
-    dir.idle_listed = true;
-  }
-
-  void Pin(DirHandle& dir) {
-    if (dir.uses++ == 0 && dir.idle_listed) {
-      idle.erase(dir.idle_position);
-      dir.idle_listed = false;
-    }
-  }
-
-  void Unpin(DirHandle& dir) {
-    if (--dir.uses == 0 && !dir.permanent && dir.fd >= 0) ListIdle(dir);
+    dir.uses.store(uses);
+    dir.last_used.store(clock.fetch_add(1, std::memory_order_relaxed), std::memory_order_relaxed);
+    dir.fd.store(fd);
+    List(dir);
     KeepWithinBudget();
   }
 };
@@ -91,7 +107,7 @@ int OpenAt(int at_fd, const char* name, int flags, int* err) {
     *err = errno;
     if (*err != EMFILE && *err != ENFILE) return -1;
     std::lock_guard lock(Table().mutex);
-    if (!Table().CloseOneIdle()) return -1;
+    if (Table().CloseIdle(1) == 0) return -1;
   }
 }
 
@@ -99,23 +115,29 @@ bool SameDirectory(const DirHandle& dir, const DirIdentity& found) {
   return dir.device == found.device && dir.inode == found.inode;
 }
 
-// Opens `dir` again, and any closed directories above it, from the nearest
-// open one down; `dir` is then in use. With the table locked.
-bool ReopenLocked(HandleTable& table, DirHandle& dir, int* err) {
+// The descriptor of `dir` for one more user, with the table locked: as it
+// is, or opened again together with any closed directories above it, from
+// the nearest open one down.
+int UseLocked(HandleTable& table, DirHandle& dir, int* err) {
+  dir.uses.fetch_add(1);
+  if (int fd = dir.fd.load(); fd >= 0) return fd;
+  dir.uses.fetch_sub(1);
+
   std::vector<DirHandle*> closed{&dir};
   DirHandle* open_above = nullptr;
   for (DirHandle* up = dir.parent.get(); up; up = up->parent.get()) {
-    if (up->fd >= 0) {
+    up->uses.fetch_add(1);
+    if (up->fd.load() >= 0) {
       open_above = up;
       break;
     }
+    up->uses.fetch_sub(1);
     closed.push_back(up);
   }
   if (!open_above) {
     *err = EBADF;
-    return false;
+    return -1;
   }
-  table.Pin(*open_above);
   DirHandle* held = open_above;
   for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
     DirHandle& next = **it;
@@ -123,10 +145,9 @@ bool ReopenLocked(HandleTable& table, DirHandle& dir, int* err) {
     if (next.name.empty()) {
       *err = EBADF;
     } else {
-      constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-      fd = openat(held->fd, next.name.c_str(), kFlags);
-      if (fd < 0 && (errno == EMFILE || errno == ENFILE) && table.CloseOneIdle()) {
-        fd = openat(held->fd, next.name.c_str(), kFlags);
+      fd = openat(held->fd.load(), next.name.c_str(), kReopenFlags);
+      if (fd < 0 && (errno == EMFILE || errno == ENFILE) && table.CloseIdle(1) > 0) {
+        fd = openat(held->fd.load(), next.name.c_str(), kReopenFlags);
       }
       if (fd < 0) *err = errno;
     }
@@ -142,15 +163,12 @@ bool ReopenLocked(HandleTable& table, DirHandle& dir, int* err) {
         fd = -1;
       }
     }
-    if (fd < 0) {
-      table.Unpin(*held);
-      return false;
-    }
+    held->uses.fetch_sub(1);
+    if (fd < 0) return -1;
     table.Register(next, fd, 1);
-    table.Unpin(*held);
     held = &next;
   }
-  return true;
+  return dir.fd.load();
 }
 
 }  // namespace
@@ -164,12 +182,9 @@ DirHandle::~DirHandle() {
   {
     HandleTable& table = Table();
     std::lock_guard lock(table.mutex);
-    if (idle_listed) table.idle.erase(idle_position);
-    if (fd >= 0) {
-      close(fd);
-      --table.open;
-    }
+    table.Unlist(*this);
   }
+  if (int descriptor = fd.exchange(-1); descriptor >= 0) close(descriptor);
   // A long chain of parents that only this one held goes one by one, not
   // by recursion.
   DirPtr up = std::move(parent);
@@ -193,22 +208,23 @@ bool IdentityOf(int fd, DirIdentity* identity, int* err) {
   return true;
 }
 
-DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, DirIdentity* identity, int* err) {
+DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, DirIdentity* identity, int* fd,
+                 int* err) {
   DirUse use(*parent);
   if (use.fd() < 0) {
     *err = use.error();
     return nullptr;
   }
-  int fd = OpenAt(use.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | (follow_link ? 0 : O_NOFOLLOW), err);
-  if (fd < 0) return nullptr;
-  if (!IdentityOf(fd, identity, err)) {
-    close(fd);
+  *fd = OpenAt(use.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | (follow_link ? 0 : O_NOFOLLOW), err);
+  if (*fd < 0) return nullptr;
+  if (!IdentityOf(*fd, identity, err)) {
+    close(*fd);
     return nullptr;
   }
   auto dir = std::make_shared<DirHandle>(parent, name, identity->device, identity->inode, false);
   HandleTable& table = Table();
   std::lock_guard lock(table.mutex);
-  table.Register(*dir, fd, 1);
+  table.Register(*dir, *fd, 1);
   return dir;
 }
 
@@ -222,30 +238,34 @@ DirPtr AdoptPermanent(int fd, DirPtr parent, std::string name, const DirIdentity
 }
 
 int Use(DirHandle& dir, int* err) {
+  dir.uses.fetch_add(1);
+  if (int fd = dir.fd.load(); fd >= 0) return fd;
+  dir.uses.fetch_sub(1);
   HandleTable& table = Table();
   std::lock_guard lock(table.mutex);
-  if (dir.fd >= 0) {
-    table.Pin(dir);
-    return dir.fd;
-  }
-  return ReopenLocked(table, dir, err) ? dir.fd : -1;
+  return UseLocked(table, dir, err);
 }
 
 void Release(DirHandle& dir) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  table.Unpin(dir);
+  dir.last_used.store(Table().clock.fetch_add(1, std::memory_order_relaxed), std::memory_order_relaxed);
+  dir.uses.fetch_sub(1, std::memory_order_release);
 }
 
 void ReopenParentThrough(DirHandle& child) {
+  DirHandle* up = child.parent.get();
+  if (!up || up->fd.load(std::memory_order_relaxed) >= 0) return;
   HandleTable& table = Table();
   std::lock_guard lock(table.mutex);
-  DirHandle* up = child.parent.get();
-  if (!up || up->fd >= 0 || child.fd < 0) return;
-  int fd = openat(child.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 && (errno == EMFILE || errno == ENFILE) && table.CloseOneIdle()) {
-    fd = openat(child.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  child.uses.fetch_add(1);  // so that it stays open while the parent is opened through it
+  const int child_fd = child.fd.load();
+  int fd = -1;
+  if (up->fd.load() < 0 && child_fd >= 0) {
+    fd = openat(child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && table.CloseIdle(1) > 0) {
+      fd = openat(child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
   }
+  child.uses.fetch_sub(1);
   if (fd < 0) return;
   DirIdentity found;
   int err = 0;

@@ -4,23 +4,28 @@
 // A DirHandle stands for one directory of a walk: the handle of its parent
 // and its name there, and its device and inode as first opened. Its
 // descriptor is open while it is in use and for as long as the budget
-// allows afterwards; the least recently used of those not in use is closed
-// when another directory needs the room. One that was closed is opened
-// again from its parent's descriptor (itself opened again if need be) and
-// must be the same directory as before (device and inode), else it counts as
-// replaced and is not used. On the way back up a walk, a parent that was
-// closed is opened through ".." of the child the walk leaves, which costs one
-// call instead of a climb from the top.
+// allows afterwards; when there are more, the least recently used of those
+// not in use are closed. One that was closed is opened again from its
+// parent's descriptor (itself opened again if need be) and must be the same
+// directory as before (device and inode), else it counts as replaced and is
+// not used. On the way back up a walk, a parent that was closed is opened
+// through ".." of the child the walk leaves, which costs one call instead of
+// a climb from the top.
+//
+// Taking a descriptor that is open, and giving it back, takes no lock: a
+// handle counts its users, and one that closes a descriptor first takes it
+// away and then looks whether a user came in the meantime (and if so puts it
+// back), so the two never miss each other.
 //
 // The budget is the open-file limit (raised to its hard limit) less a
 // reserve for the rest of the program, at most some thousands.
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +35,29 @@ namespace platform::detail {
 
 struct DirHandle;
 using DirPtr = std::shared_ptr<DirHandle>;
+
+// A mutex that spins for a moment before it sleeps. The walkers' locks are
+// held for a few instructions, and a sleep and a wake on them cost far more
+// (on a virtual machine above all).
+class AdaptiveMutex {
+ public:
+  AdaptiveMutex() {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+  }
+  ~AdaptiveMutex() { pthread_mutex_destroy(&mutex_); }
+  AdaptiveMutex(const AdaptiveMutex&) = delete;
+  AdaptiveMutex& operator=(const AdaptiveMutex&) = delete;
+  void lock() { pthread_mutex_lock(&mutex_); }
+  bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+  void unlock() { pthread_mutex_unlock(&mutex_); }
+
+ private:
+  pthread_mutex_t mutex_;
+};
 
 // STATX_ATTR_MOUNT_ROOT (Linux 5.8): a file system is mounted on the file.
 constexpr uint64_t kMountRootAttribute = 0x2000;
@@ -66,12 +94,13 @@ struct DirHandle {
   // outlives the handle when the walk has done with the directory.
   const std::shared_ptr<QueuedRemovalState> removals = std::make_shared<QueuedRemovalState>();
 
+  std::atomic<int> fd{-1};
+  std::atomic<unsigned> uses{0};
+  std::atomic<uint64_t> last_used{0};  // a tick of the table's clock
   // Guarded by the handle table.
-  int fd = -1;
-  unsigned uses = 0;
   bool permanent = false;  // never closed while the handle lives (the top and its parent)
-  std::list<DirHandle*>::iterator idle_position;
-  bool idle_listed = false;
+  size_t open_index = 0;   // in the table's list of open handles
+  bool listed_open = false;
 };
 
 // The device and inode of an open directory, and whether a file system is
@@ -85,8 +114,10 @@ struct DirIdentity {
 bool IdentityOf(int fd, DirIdentity* identity, int* err);
 
 // Opens the directory `name` in `parent`, not following a link unless
-// `follow_link`. The new handle is in use by the caller (Release it).
-DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, DirIdentity* identity, int* err);
+// `follow_link`. The new handle is in use by the caller (Release it); its
+// descriptor is in *fd.
+DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, DirIdentity* identity, int* fd,
+                 int* err);
 
 // Takes over an open descriptor as a handle that is never closed while it lives.
 DirPtr AdoptPermanent(int fd, DirPtr parent, std::string name, const DirIdentity& identity, bool is_top);

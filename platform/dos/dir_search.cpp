@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,8 +39,8 @@ struct Entry {
   std::string disk_name;
   EntryKind kind = EntryKind::Unknown;
   uint8_t attributes = 0;
-  bool mount_point = false;
-  mode_t mode = 0;  // 0 when the entry could not be examined
+  mutable bool mount_point = false;  // known from statx, or from reading it
+  mode_t mode = 0;  // 0 when the entry was not examined
   uint64_t size = 0;
   // Readahead of a subdirectory; taken (and dropped) by the one walker that
   // owns the listing.
@@ -51,18 +51,19 @@ struct Entry {
   mutable int read_reason = failure::kNone;
 };
 
+// What every directory of one walk shares.
+struct WalkContext {
+  dev_t device = 0;  // the file system of the walk's top
+  bool ordinary_files_only = false;
+};
+
 struct Listing {
   Listing() = default;
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
-  // The walk comes back up from a directory it walked: the parent's handle
-  // is opened again through ".." when it was given up on the way down.
-  ~Listing() {
-    if (walked && dir) ReopenParentThrough(*dir);
-  }
 
   DirPtr dir;
-  dev_t walk_device = 0;  // the file system of the walk's top
+  WalkContext walk;
   std::vector<Entry> entries;
   bool is_root = false;
   mutable bool walked = false;  // handed to a walker (not only read ahead)
@@ -87,11 +88,13 @@ namespace {
 using detail::DirHandle;
 using detail::DirIdentity;
 using detail::DirPtr;
+using detail::AdaptiveMutex;
 using detail::DirUse;
 using detail::Entry;
 using detail::EntryKind;
 using detail::EraseBatch;
 using detail::Listing;
+using detail::WalkContext;
 
 // Listings that wait in the readahead, read or not, and the entries of those read.
 std::atomic<size_t> pending_listings{0};
@@ -110,6 +113,11 @@ constexpr size_t kReadaheadEntries = size_t{1} << 18;
 constexpr size_t kEraseBatchNames = 64;
 constexpr size_t kQueuedEraseBatches = 1024;
 
+// Listings are freed by the workers in batches of kDisposalBatch, with up
+// to kQueuedDisposals batches waiting.
+constexpr size_t kDisposalBatch = 32;
+constexpr size_t kQueuedDisposals = 64;
+
 }  // namespace
 
 namespace detail {
@@ -117,8 +125,8 @@ namespace detail {
 struct PendingRead {
   enum class State { Queued, Reading, Done, Claimed };
 
-  PendingRead(DirPtr parent_dir, std::string name, dev_t device)
-      : parent(std::move(parent_dir)), disk_name(std::move(name)), walk_device(device) {
+  PendingRead(DirPtr parent_dir, std::string name, WalkContext context)
+      : parent(std::move(parent_dir)), disk_name(std::move(name)), walk(context) {
     pending_listings.fetch_add(1, std::memory_order_relaxed);
   }
   ~PendingRead() {
@@ -128,7 +136,7 @@ struct PendingRead {
 
   DirPtr parent;
   std::string disk_name;
-  dev_t walk_device;
+  WalkContext walk;
   std::mutex mutex;
   State state = State::Queued;
   std::shared_ptr<Listing> result;
@@ -153,9 +161,14 @@ struct DirRemoval {
   bool mount_point = false;
 };
 
-using RemovalJob = std::variant<EraseBatch, DirRemoval>;
+// Listings the walk is done with, freed (and their directories closed) by a worker.
+struct Disposal {
+  std::vector<std::shared_ptr<const Listing>> listings;
+};
 
-std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::string& name, dev_t walk_device,
+using Job = std::variant<EraseBatch, DirRemoval, Disposal>;
+
+std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::string& name, const WalkContext& walk,
                                           uint16_t* error, int* reason);
 
 // ---------------------------------------------------------------------------
@@ -265,8 +278,13 @@ std::optional<DirRemoval> Run(DirRemoval& removal) {
   return FinishOneInside(removal.parent->removals);
 }
 
-// One worker for each processor beside the walker's, at most eight: even on
-// a busy machine the workers win, as each thread gets its turn.
+std::optional<DirRemoval> Run(Disposal& disposal) {
+  disposal.listings.clear();
+  return std::nullopt;
+}
+
+// One worker for each processor beside the walker's, at most 32: even on a
+// busy machine the workers win, as each thread gets its turn.
 // VANTOREL_WALK_WORKERS=N sets the number (0: the walker does all itself).
 unsigned WorkerCount() {
   if (const char* forced = std::getenv("VANTOREL_WALK_WORKERS")) {
@@ -276,7 +294,7 @@ unsigned WorkerCount() {
   CPU_ZERO(&allowed);
   int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
                                                                   : static_cast<int>(std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::clamp(cpus - 1, 1, 8));
+  return static_cast<unsigned>(std::clamp(cpus - 1, 1, 32));
 }
 
 // Worker threads for the walkers. Reads: the newest queued subdirectory
@@ -287,57 +305,79 @@ unsigned WorkerCount() {
 class WorkerPool {
  public:
   WorkerPool() : listing_budget_(std::max<size_t>(4, detail::HandleBudget() / 4)) {
-    for (unsigned i = 0; i < WorkerCount(); ++i) threads_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < WorkerCount(); ++i) {
+      threads_.emplace_back([this] {
+        pthread_setname_np(pthread_self(), "walk-worker");  // as profilers and top show it
+        // A worker that is woken does not take the processor from the walker
+        // (or anyone else) at once; it keeps its fair share all the same.
+        sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+        Work();
+      });
+    }
   }
   ~WorkerPool() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    wake_.notify_all();
+    Wake(threads_.size());
     for (auto& t : threads_) t.join();
   }
 
-  // Queues reads of a listing's subdirectories, in order, until `ahead` of
+  // Queues reads of listings' subdirectories, in order, until `ahead` of
   // them wait for the walker or the readahead holds its share of open
   // directories (half of it for listings read in the background, so that
-  // the walker's own next directories always find room). The listings'
-  // batches go on the stack so that the first listing's first entry is on top.
-  void QueueSubdirectories(std::initializer_list<const Listing*> by_priority, size_t ahead, bool background) {
+  // the walker's own next directories always find room). The stack is kept
+  // in the order of the walk, the soonest on top: `next`'s subdirectories go
+  // on top, those of `later` (the rest of the directory the walker is in)
+  // below the ones of it still waiting.
+  void QueueSubdirectories(const Listing* next, const Listing* later, size_t ahead, bool background) {
     if (threads_.empty()) return;
-    std::vector<std::vector<std::weak_ptr<PendingRead>>> batches;
-    for (const Listing* listing : by_priority) {
-      auto& batch = batches.emplace_back();
-      if (!listing) continue;
-      auto& entries = listing->entries;
-      for (size_t& i = listing->readahead_scanned; i < entries.size() && listing->readahead_waiting < ahead; ++i) {
-        const Entry& e = entries[i];
-        if (e.kind != EntryKind::Directory || e.mount_point || e.mode == 0) continue;
-        const size_t listings = pending_listings.load(std::memory_order_relaxed);
-        if (listings >= (background ? listing_budget_ / 2 : listing_budget_)) break;
-        if (pending_entries.load(std::memory_order_relaxed) >= kReadaheadEntries) break;
-        e.ahead = std::make_shared<PendingRead>(listing->dir, e.disk_name, listing->walk_device);
-        ++listing->readahead_waiting;
-        batch.push_back(e.ahead);
-      }
-    }
-    size_t queued = 0, idle = 0;
+    std::vector<QueuedRead> soon = Batch(next, ahead, background);
+    std::vector<QueuedRead> after = Batch(later, ahead, background);
+    if (soon.empty() && after.empty()) return;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
-      for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
-        stack_.insert(stack_.end(), b->rbegin(), b->rend());
-        queued += b->size();
+      if (!after.empty()) {
+        auto below = std::find_if(stack_.begin(), stack_.end(),
+                                  [&](const QueuedRead& q) { return q.directory == later->dir.get(); });
+        stack_.insert(below, after.rbegin(), after.rend());
       }
-      idle = idle_workers_;
+      stack_.insert(stack_.end(), soon.rbegin(), soon.rend());
     }
-    for (size_t i = 0; i < std::min(queued, idle); ++i) wake_.notify_one();
+    Wake(soon.size() + after.size());
+  }
+
+  struct QueuedRead {
+    std::weak_ptr<PendingRead> read;
+    const DirHandle* directory;  // that it is in; compared, never followed
+  };
+
+  // Reads of a listing's next subdirectories (see QueueSubdirectories), in order.
+  std::vector<QueuedRead> Batch(const Listing* listing, size_t ahead, bool background) {
+    std::vector<QueuedRead> batch;
+    if (!listing) return batch;
+    auto& entries = listing->entries;
+    for (size_t& i = listing->readahead_scanned; i < entries.size() && listing->readahead_waiting < ahead; ++i) {
+      const Entry& e = entries[i];
+      if (e.kind != EntryKind::Directory || e.mount_point) continue;
+      const size_t listings = pending_listings.load(std::memory_order_relaxed);
+      if (listings >= (background ? listing_budget_ / 2 : listing_budget_)) break;
+      if (pending_entries.load(std::memory_order_relaxed) >= kReadaheadEntries) break;
+      e.ahead = std::make_shared<PendingRead>(listing->dir, e.disk_name, listing->walk);
+      ++listing->readahead_waiting;
+      batch.push_back({e.ahead, listing->dir.get()});
+    }
+    return batch;
   }
 
   // Queues a removal job. Without workers, or with kQueuedEraseBatches
   // deletion batches already waiting, the caller runs it itself: the names
   // waiting stay bounded.
-  void Submit(RemovalJob job) {
+  void Submit(Job job) {
+    bool queued = false;
     {
       std::lock_guard lock(mutex_);
       ++unfinished_;
@@ -345,12 +385,37 @@ class WorkerPool {
       if (!stopping_ && !threads_.empty() && (!batch || queued_batches_ < kQueuedEraseBatches)) {
         if (batch) ++queued_batches_;
         jobs_.push_back(std::move(job));
-        if (idle_workers_ > 0) wake_.notify_one();
         if (helpers_waiting_ > 0) done_.notify_all();
-        return;
+        queued = true;
       }
     }
-    RunHere(std::move(job));
+    if (queued) {
+      Wake(1);
+    } else {
+      RunHere(std::move(job));
+    }
+  }
+
+  // Frees a listing in a worker, with others in a batch, ahead of any other
+  // work; here when the workers are behind (or there are none), so that
+  // memory stays bounded.
+  void Dispose(std::shared_ptr<const Listing> listing) {
+    if (threads_.empty()) return;
+    Disposal batch;
+    {
+      // A lock of its own: the walker's, seldom wanted by another thread.
+      std::lock_guard lock(disposals_mutex_);
+      disposals_.push_back(std::move(listing));
+      if (disposals_.size() < kDisposalBatch) return;
+      batch.listings.swap(disposals_);
+    }
+    std::unique_lock lock(mutex_);
+    if (stopping_ || queued_disposals_ >= kQueuedDisposals) return;  // freed here, as `batch` ends
+    ++unfinished_;
+    ++queued_disposals_;
+    // Before reads too, so the memory goes back soon; but no worker is woken
+    // for it: the next one that looks for work takes it.
+    jobs_.push_front(std::move(batch));
   }
 
   // Runs queued jobs here too, until all are done.
@@ -358,7 +423,7 @@ class WorkerPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (!jobs_.empty()) {
-        RemovalJob job = TakeJob();
+        Job job = TakeJob();
         lock.unlock();
         RunHere(std::move(job));
         lock.lock();
@@ -372,15 +437,16 @@ class WorkerPool {
   }
 
  private:
-  RemovalJob TakeJob() {
-    RemovalJob job = std::move(jobs_.front());
+  Job TakeJob() {
+    Job job = std::move(jobs_.front());
     jobs_.pop_front();
     if (std::holds_alternative<EraseBatch>(job)) --queued_batches_;
+    if (std::holds_alternative<Disposal>(job)) --queued_disposals_;
     return job;
   }
 
   // Runs a job, and the directory removals that it makes due, one after the other.
-  void RunHere(RemovalJob job) {
+  void RunHere(Job job) {
     std::optional<DirRemoval> due = std::visit([](auto& j) { return Run(j); }, job);
     while (due) {
       DirRemoval removal = std::move(*due);
@@ -390,22 +456,55 @@ class WorkerPool {
     if (--unfinished_ == 0) done_.notify_all();
   }
 
+  // A worker with nothing to do sleeps on a signal of its own, so that waking
+  // one never waits for the others. (One condition variable for all can make
+  // the walker wait in its signal for workers to settle.)
+  struct Sleeper {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool woken = false;
+  };
+
+  // Wakes up to `count` sleeping workers.
+  void Wake(size_t count) {
+    std::vector<Sleeper*> waking;
+    {
+      std::lock_guard lock(mutex_);
+      while (count-- > 0 && !sleeping_.empty()) {
+        waking.push_back(sleeping_.back());
+        sleeping_.pop_back();
+      }
+    }
+    for (Sleeper* sleeper : waking) {
+      // Signalled with its lock held: once it is free, the sleeper may end.
+      std::lock_guard lock(sleeper->mutex);
+      sleeper->woken = true;
+      sleeper->wake.notify_one();
+    }
+  }
+
   void Work() {
+    Sleeper sleeper;
     for (;;) {
       std::shared_ptr<PendingRead> read;
       {
         std::unique_lock lock(mutex_);
-        ++idle_workers_;
-        wake_.wait(lock, [this] { return stopping_ || !stack_.empty() || !jobs_.empty(); });
-        --idle_workers_;
         if (stopping_) return;
-        if (stack_.empty()) {
-          RemovalJob job = TakeJob();
+        if (stack_.empty() && jobs_.empty()) {
+          sleeping_.push_back(&sleeper);
+          lock.unlock();
+          std::unique_lock own(sleeper.mutex);
+          sleeper.wake.wait(own, [&] { return sleeper.woken; });
+          sleeper.woken = false;
+          continue;
+        }
+        if (stack_.empty() || (!jobs_.empty() && std::holds_alternative<Disposal>(jobs_.front()))) {
+          Job job = TakeJob();
           lock.unlock();
           RunHere(std::move(job));
           continue;
         }
-        read = stack_.back().lock();
+        read = stack_.back().read.lock();
         stack_.pop_back();
       }
       if (read) ReadAhead(*read);
@@ -420,8 +519,9 @@ class WorkerPool {
     }
     uint16_t error = dos_error::kNone;
     int reason = failure::kNone;
-    auto result = ReadSubdirectory(job.parent, job.disk_name, job.walk_device, &error, &reason);
+    auto result = ReadSubdirectory(job.parent, job.disk_name, job.walk, &error, &reason);
     std::lock_guard lock(job.mutex);
+    if (job.state == PendingRead::State::Claimed) return;  // read by the walker meanwhile: dropped here
     job.entries = result ? result->entries.size() : 0;
     pending_entries.fetch_add(job.entries, std::memory_order_relaxed);
     job.result = std::move(result);
@@ -430,14 +530,16 @@ class WorkerPool {
     job.state = PendingRead::State::Done;
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
-  std::vector<std::weak_ptr<PendingRead>> stack_;
-  std::deque<RemovalJob> jobs_;
+  AdaptiveMutex mutex_;
+  std::vector<Sleeper*> sleeping_;  // workers waiting for work, the last asleep last
+  std::condition_variable_any done_;
+  std::vector<QueuedRead> stack_;
+  std::deque<Job> jobs_;
   size_t queued_batches_ = 0;   // deletion batches among jobs_
+  size_t queued_disposals_ = 0;  // and disposals
+  std::mutex disposals_mutex_;
+  std::vector<std::shared_ptr<const Listing>> disposals_;  // the next disposal
   size_t unfinished_ = 0;       // jobs submitted and not done
-  size_t idle_workers_ = 0;     // waiting for work
   size_t helpers_waiting_ = 0;  // in Finish, waiting for work or the end
   const size_t listing_budget_;
   bool stopping_ = false;
@@ -516,13 +618,25 @@ bool IsFileSystemRoot(const DirIdentity& identity) {
   return root && root->device == identity.device && root->inode == identity.inode;
 }
 
+// Whether a walk looks at what statx tells of an entry. A subdirectory is
+// examined when it is read.
+bool Examined(const Entry& e, const WalkContext& walk) {
+  switch (e.kind) {
+    case EntryKind::Dot:
+    case EntryKind::DotDot:
+    case EntryKind::Directory: return false;
+    case EntryKind::Special: return !walk.ordinary_files_only;
+    default: return !walk.ordinary_files_only || !e.disk_name.starts_with('.');
+  }
+}
+
 // The entries of the directory `dir` (whose descriptor `fd` is in use),
 // examined; its subdirectories go to the readahead.
-std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentity& identity, dev_t walk_device,
+std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentity& identity, const WalkContext& walk,
                                      uint16_t* error, int* reason) {
   auto listing = std::make_shared<Listing>();
   listing->dir = dir;
-  listing->walk_device = walk_device;
+  listing->walk = walk;
   listing->is_root = IsFileSystemRoot(identity);
   if (!listing->is_root) {
     Entry dot;
@@ -545,6 +659,9 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
       return nullptr;
     }
     if (got == 0) break;
+    size_t records = 0;
+    for (long at = 0; at < got; at += reinterpret_cast<const LinuxDirent64*>(buffer.data() + at)->d_reclen) ++records;
+    listing->entries.reserve(listing->entries.size() + records);
     for (long at = 0; at < got;) {
       auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
       at += d->d_reclen;
@@ -558,7 +675,7 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
   }
 
   for (Entry& e : listing->entries) {
-    if (e.kind != EntryKind::Dot && e.kind != EntryKind::DotDot) {
+    if (Examined(e, walk)) {
       struct statx st{};
       constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_SIZE;
       if (statx(fd, e.disk_name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &st) == 0) {
@@ -566,34 +683,34 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
         e.mode = st.stx_mode;
         if (e.kind == EntryKind::Regular || e.kind == EntryKind::Link) e.size = st.stx_size;
         e.mount_point = e.kind == EntryKind::Directory &&
-                        (makedev(st.stx_dev_major, st.stx_dev_minor) != walk_device ||
+                        (makedev(st.stx_dev_major, st.stx_dev_minor) != walk.device ||
                          (st.stx_attributes_mask & st.stx_attributes & detail::kMountRootAttribute) != 0);
       }
     }
     e.attributes = AttributesOf(e);
   }
-  Workers().QueueSubdirectories({listing.get()}, kReadaheadOnRead, true);
+  Workers().QueueSubdirectories(listing.get(), nullptr, kReadaheadOnRead, true);
   *error = dos_error::kNone;
   *reason = failure::kNone;
   return listing;
 }
 
-std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::string& name, dev_t walk_device,
+std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::string& name, const WalkContext& walk,
                                           uint16_t* error, int* reason) {
   DirIdentity identity;
-  int err = 0;
-  DirPtr dir = detail::OpenChild(parent, name, false, &identity, &err);
+  int err = 0, fd = -1;
+  DirPtr dir = detail::OpenChild(parent, name, false, &identity, &fd, &err);
   if (!dir) {
     *reason = err;
     *error = DirectoryError(err);
     return nullptr;
   }
   std::shared_ptr<Listing> listing;
-  if (identity.device != walk_device || identity.mount_root) {
-    *reason = failure::kMountPoint;  // mounted since its parent was read
+  if (identity.device != walk.device || identity.mount_root) {
+    *reason = failure::kMountPoint;
     *error = DirectoryError(*reason);
   } else {
-    listing = ReadEntries(dir, dir->fd, identity, walk_device, error, reason);
+    listing = ReadEntries(dir, fd, identity, walk, error, reason);
   }
   detail::Release(*dir);
   return listing;
@@ -742,16 +859,25 @@ std::string FailureText(int reason) {
   return strerror_r(reason, buffer, sizeof buffer);
 }
 
-DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, TopLink link) {
+DirListing::~DirListing() {
+  if (!impl_ || impl_.use_count() != 1) return;
+  // The walk comes back up from a directory it walked: the parent's handle
+  // is opened again through ".." when it was given up on the way down.
+  if (impl_->walked) ReopenParentThrough(*impl_->dir);
+  Workers().Dispose(std::move(impl_));
+}
+
+DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOptions options) {
   Workers();  // raises the open-file limit before the first directory is opened
   int err = 0;
-  Top top = OpenTop(dos_path, link == TopLink::Follow, &err);
+  Top top = OpenTop(dos_path, options.follow_top_link, &err);
   uint16_t dos_error = DirectoryError(err);
   std::shared_ptr<Listing> listing;
   if (top.dir) {
     DirUse use(*top.dir);
     int reason = failure::kNone;
-    listing = ReadEntries(top.dir, use.fd(), top.identity, top.identity.device, &dos_error, &reason);
+    const WalkContext walk{top.identity.device, options.ordinary_files_only};
+    listing = ReadEntries(top.dir, use.fd(), top.identity, walk, &dos_error, &reason);
     if (listing) listing->walked = true;
   }
   if (dos_error == dos_error::kNone) dos_error = dos_error::kPathNotFound;
@@ -836,10 +962,6 @@ std::string DirSearch::FoundPath() const {
   return PathOf(*listing_->dir, listing_->entries[index_].disk_name);
 }
 
-bool DirSearch::FoundIsMountPoint() const {
-  return listing_ && index_ < listing_->entries.size() && listing_->entries[index_].mount_point;
-}
-
 DirListing DirSearch::ReadFoundDirectory(uint16_t* error, int* reason) const {
   uint16_t err = dos_error::kPathNotFound;
   int why = ENOTDIR;
@@ -867,17 +989,18 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error, int* reason) const {
         ahead->state = PendingRead::State::Claimed;
       }
     }
-    if (read_here) result = ReadSubdirectory(listing_->dir, e.disk_name, listing_->walk_device, &err, &why);
+    if (read_here) result = ReadSubdirectory(listing_->dir, e.disk_name, listing_->walk, &err, &why);
     if (result) {
       result->walked = true;
       e.walked = result->dir->removals;
     } else {
       e.read_reason = why;
+      e.mount_point = why == failure::kMountPoint;
     }
     // The new directory is walked next, then the rest of this one; this one
-    // is topped up in halves, so that workers are woken for several at once.
-    const Listing* rest = listing_->readahead_waiting <= kReadaheadPerLevel / 2 ? listing_.get() : nullptr;
-    Workers().QueueSubdirectories({result.get(), rest}, kReadaheadPerLevel, false);
+    // is topped up in quarters, so that workers are woken for several at once.
+    const Listing* rest = listing_->readahead_waiting <= kReadaheadPerLevel * 3 / 4 ? listing_.get() : nullptr;
+    Workers().QueueSubdirectories(result.get(), rest, kReadaheadPerLevel, false);
   }
   if (error) *error = err;
   if (reason) *reason = result ? failure::kNone : why;

@@ -3,8 +3,8 @@
 // an attribute mask, over a directory that is read from the file system once.
 //
 // A DirListing is one directory's entries as read at one moment: the names
-// (getdents), then each entry's type, mode and size (statx, never following
-// a link). Several searches run over the same listing, so a walker that goes
+// and types (getdents), then each entry's mode and size (statx, never
+// following a link; a subdirectory is examined when it is read). Several searches run over the same listing, so a walker that goes
 // through a directory twice (subdirectories first, then the entries) reads it
 // once. While a listing is alive, a small pool of reader threads reads its
 // subdirectories ahead, nearest first, so a depth-first walk seldom waits for
@@ -22,7 +22,7 @@
 //
 // A walk stays on the file system of its top: a directory on which another
 // file system (or another mount of this one) is mounted is a mount point,
-// never read, changed or removed.
+// never read, changed or removed; reading it tells so.
 //
 // The entries are DOS entries: "." and ".." first (except in the root), then
 // the names on disk. Attributes on Linux:
@@ -76,17 +76,32 @@ struct RemovalTally {
   uint64_t directories = 0;
 };
 
-// Whether a top directory named by a link is followed (as du -H does) or
-// refused. Links inside the tree are never followed.
-enum class TopLink { Refuse, Follow };
+// How a walk reads its tree.
+struct WalkOptions {
+  // A top named by a link is followed (as du -H does) rather than refused.
+  // Links inside the tree are never followed.
+  bool follow_top_link = false;
+  // Only what a search with the mask 32 (archive) finds is examined: hidden
+  // entries, devices, FIFOs and sockets keep size 0 and a clear read-only
+  // bit, which saves a call for each.
+  bool ordinary_files_only = false;
+};
 
 class DirListing {
  public:
   DirListing() = default;
-  // Reads the directory a DOS path names (a closing "\" is accepted). A
-  // relative path is opened from the working directory, so neither its
-  // length nor the working directory's is limited.
-  static DirListing Read(std::string_view dos_path, uint16_t* error = nullptr, TopLink link = TopLink::Refuse);
+  DirListing(const DirListing&) = default;
+  DirListing(DirListing&&) = default;
+  DirListing& operator=(const DirListing&) = default;
+  DirListing& operator=(DirListing&&) = default;
+  // The last one of a listing hands it to a worker, which frees it and
+  // closes its directory, so that a walk does not wait for that.
+  ~DirListing();
+
+  // Reads the directory a DOS path names (a closing "\" is accepted), the
+  // top of a walk. A relative path is opened from the working directory, so
+  // neither its length nor the working directory's is limited.
+  static DirListing Read(std::string_view dos_path, uint16_t* error = nullptr, WalkOptions options = {});
 
   bool IsOpen() const { return impl_ != nullptr; }
   // True for the file system root, which holds no "." and "..".
@@ -125,12 +140,11 @@ class DirSearch {
   const FileInfo& Found() const { return found_; }
   // The found entry's path below the walk's top, as on disk ("sub/name").
   std::string FoundPath() const;
-  // True when the found entry is a directory with a file system mounted on it.
-  bool FoundIsMountPoint() const;
 
   // The found subdirectory, read (or taken from the readahead). "." and
-  // "..", a mount point and anything that is not a real directory give DOS
-  // error 3 (or 5 for a mount point); `reason` tells why it was not read.
+  // "..", and anything that is not a real directory, give DOS error 3, a
+  // mount point error 5 (with the reason failure::kMountPoint); `reason`
+  // tells why it was not read.
   DirListing ReadFoundDirectory(uint16_t* error = nullptr, int* reason = nullptr) const;
   // Sets the read-only attribute (the owner write bit) of the found entry;
   // the other bits follow from the name and the type and stay as they are.
@@ -140,7 +154,7 @@ class DirSearch {
   // Deletes the found file, link, device, FIFO or socket; a directory is refused.
   uint16_t EraseFound(int* reason = nullptr) const;
   // Removes the found directory, which must be empty; "." and "..", and a
-  // mount point, are refused. Waits first for the removals queued inside it.
+  // mount point (found when it was read), are refused. Waits first for the removals queued inside it.
   uint16_t RemoveFoundDirectory(int* reason = nullptr) const;
 
   // The same two, done by worker threads. The names of one directory go in
