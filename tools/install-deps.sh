@@ -11,7 +11,7 @@ packages=(
   libasound2-dev                        # ALSA sound backend
   libx11-dev xvfb x11-xserver-utils xauth  # XKB keyboard lights, tested under Xvfb
   tmux sharutils python3                # end-to-end peers: tmux, uuencode/uudecode
-  hyperfine time                        # whole-process benchmarks
+  hyperfine time gdu strace             # whole-process benchmarks: peers, counts of calls
 )
 
 missing=()
