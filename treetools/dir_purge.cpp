@@ -85,7 +85,7 @@ class FailureReport {
   std::atomic<bool> news_{false};
 };
 
-// Empties the tree below `top` (shown as `shown`, ending in ""): the
+// Empties the tree below `top` (shown as `shown`, ending in "\"): the
 // subdirectories' contents first, depth first, then every entry of each
 // directory: its files and links are deleted and its emptied subdirectories
 // removed by the workers. A directory is made writable to be emptied; a

@@ -74,7 +74,7 @@ class TreeLister {
  public:
   const TreeTotals& Totals() const { return totals_; }
 
-  // One line for the top directory `shown` (a full path ending in ""),
+  // One line for the top directory `shown` (a full path ending in "\"),
   // read as `top`, then the lines of the directories below it, depth first.
   // A directory that could not be read, or that another file system is
   // mounted on, shows 0 and 0 and has no subdirectories.
@@ -119,7 +119,10 @@ int RunDirTally(std::span<const platform::CommandWord> words) {
   BeginWalkOutput();
   const std::string top = TopPathOf(words);
   TreeLister lister;
-  lister.ListTree(platform::DirListing::Read(top, nullptr, {.follow_top_link = true, .ordinary_files_only = true}), ShownPathOf(top));
+  // A top named by a link is followed, as du -H does; only the ordinary
+  // files' sizes are looked at.
+  const platform::WalkOptions options{.follow_top_link = true, .ordinary_files_only = true};
+  lister.ListTree(platform::DirListing::Read(top, nullptr, options), ShownPathOf(top));
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
   WriteSummary(lister.Totals(), "Searched", shared::ElapsedSeconds(kStartTimer));
