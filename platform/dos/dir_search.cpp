@@ -22,6 +22,7 @@
 #include "platform/dos/cp437.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/dos/dos_files.h"
+#include "platform/dos/environment_number.h"
 
 namespace platform {
 
@@ -150,14 +151,11 @@ struct EraseBatch {
 // a busy machine the workers win, as each thread gets its turn.
 // VANTOREL_WALK_WORKERS=N sets the number (0: the walker does all itself).
 unsigned WorkerCount() {
-  if (const char* forced = std::getenv("VANTOREL_WALK_WORKERS")) {
-    return static_cast<unsigned>(std::clamp(std::atoi(forced), 0, 64));
-  }
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
                                                                   : static_cast<int>(std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::clamp(cpus - 1, 1, 8));
+  return static_cast<unsigned>(EnvironmentNumber("VANTOREL_WALK_WORKERS", std::clamp(cpus - 1, 1, 8), 0, 64));
 }
 
 // Deep trees keep one open directory per level: allow as many descriptors

@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // A name on disk as DOS text: code page 437 where it converts, else its bytes.
 std::string DosName(std::string_view on_disk) {
   auto cp437 = Utf8ToCp437(on_disk);
@@ -38,15 +36,13 @@ std::vector<std::string> SplitLinuxPath(std::string_view path) {
 
 }  // namespace
 
-std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error) {
+std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error, NameRule rule) {
   if (error) *error = dos_error::kNone;
-  if (dos_path.size() >= 2 && dos_path[1] == ':' &&
-      ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
-    dos_path.remove_prefix(2);
-  }
-  // Components as DOS text, "." and ".." taken away lexically.
+  const DosPathParts typed = SplitDosPath(dos_path);
+  // Components as bytes, "." and ".." taken away lexically. The current
+  // directory's components are taken as they are: they exist exactly.
   std::vector<std::string> parts;
-  if (dos_path.empty() || !IsSeparator(dos_path.front())) {
+  if (!typed.absolute) {
     std::vector<char> buffer(4096);
     while (!getcwd(buffer.data(), buffer.size())) {
       if (errno != ERANGE) {
@@ -55,33 +51,25 @@ std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* erro
       }
       buffer.resize(buffer.size() * 2);
     }
-    for (const std::string& name : SplitLinuxPath(buffer.data())) parts.push_back(DosName(name));
+    parts = SplitLinuxPath(buffer.data());
   }
-  std::string typed;
-  auto take = [&] {
-    if (typed == "..") {
+  for (const std::string& component : typed.components) {
+    if (component == "..") {
       if (!parts.empty()) parts.pop_back();
-    } else if (!typed.empty() && typed != ".") {
-      parts.push_back(typed);
-    }
-    typed.clear();
-  };
-  for (char c : dos_path) {
-    if (IsSeparator(c)) {
-      take();
-    } else {
-      typed.push_back(c);
+    } else if (component != ".") {
+      parts.push_back(component);
     }
   }
-  take();
 
-  std::string absolute(1, '\\');
+  std::string absolute(1, '/');
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) absolute += '\\';
+    if (i) absolute += '/';
     absolute += parts[i];
   }
+  const PathResolution resolved = ResolvePathDetailed(absolute, rule);
   ResolvedPath out;
-  out.linux = ResolvePath(absolute);
+  out.linux = resolved.linux;
+  out.found = resolved.found;
   out.dos = "C:\\";
   const std::vector<std::string> found = SplitLinuxPath(out.linux);
   for (size_t i = 0; i < found.size(); ++i) {
@@ -106,7 +94,7 @@ uint16_t ChangeDirectory(std::string_view dos_path) {
 
 uint16_t RemoveDirectory(std::string_view dos_path) {
   uint16_t error = dos_error::kNone;
-  auto path = ExpandPath(dos_path, &error);
+  auto path = ExpandPath(dos_path, &error, NameRule::NewName);
   if (!path) return error;
   return rmdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
 }

@@ -1,6 +1,7 @@
 #include "platform/dos/io_failure.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/dos/cp437.h"
 #include "platform/dos/dos_files.h"
@@ -13,7 +14,24 @@ std::string& ProgramNameStorage() {
   static std::string name = "vantorel";
   return name;
 }
+
+std::string& LastReason() {
+  thread_local std::string reason;
+  return reason;
+}
 }  // namespace
+
+void NoteFailure(int err) { LastReason() = std::strerror(err); }
+
+void NoteFailure(std::string_view reason) { LastReason() = reason; }
+
+std::string_view LastFailureReason() { return LastReason(); }
+
+void ReportFailureReason(std::string_view file_name) {
+  if (LastReason().empty()) return;
+  const std::string line = std::string(ProgramName()) + ": " + Cp437ToUtf8(file_name) + ": " + LastReason();
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 void SetProgramName(std::string_view name) {
   size_t slash = name.rfind('/');
