@@ -10,7 +10,9 @@
 namespace cfgtool {
 
 // Longest line the import reads; the rest of a longer line is skipped.
-inline constexpr std::size_t kMaxLineLength = 255;
+// Longer than any line that the export writes (the PRecs and User lines
+// exceed 255 characters), so that every exported text imports in full.
+inline constexpr std::size_t kMaxLineLength = 4096;
 
 enum class LineOutcome {
   Skipped,         // empty, only blanks and tabs, or a comment ("%" or ";" first)

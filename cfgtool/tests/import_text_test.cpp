@@ -130,17 +130,17 @@ TEST(ImportLine, NoLineWritesOutsideItsKeywordsFields) {
   }
 }
 
-// A line is read up to its 255th character: values behind it are missing.
+// A line is read up to its 4096th character: values behind it are missing.
 TEST(ImportLine, ValuesBeyondTheLongestLineAreMissing) {
   ConfigRecord record = PatternRecord();
-  std::string line = "PRecs__1 " + std::string(60, 'a') + " " + std::string(60, 'b') + " " + std::string(60, 'c') +
-                     " True True True True True X " + std::string(30, 'd') + " e True 4142";
+  std::string line = "PRecs__1 " + std::string(60 + 4096 - 255, 'a') + " " + std::string(60, 'b') + " " +
+                     std::string(60, 'c') + " True True True True True X " + std::string(30, 'd') + " e True 4142";
   ASSERT_GT(line.size(), kMaxLineLength);
   ApplyImportLine(line.substr(0, kMaxLineLength), record);
   const std::size_t precs = 4894;
   EXPECT_EQ(record.At(precs), 20);          // value 1 cut to its capacity
   EXPECT_EQ(record.At(precs + 119), 30);    // value 10
-  EXPECT_EQ(record.At(precs + 180), 1);     // value 11 ends at character 251
+  EXPECT_EQ(record.At(precs + 180), 1);     // value 11 ends at character 4092
   EXPECT_EQ(record.At(precs + 241), 0);     // value 12 is cut to "Tru": false
   EXPECT_EQ(record.At(precs + 242), 0);     // the hexadecimal bytes are missing
 }

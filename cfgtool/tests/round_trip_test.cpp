@@ -13,6 +13,7 @@
 #include "cfgtool/config_container.h"
 #include "cfgtool/export_text.h"
 #include "cfgtool/import_text.h"
+#include "cfgtool/keyword_table.h"
 #include "cfgtool/record_layout.h"
 #include "tools/sample_config/sample_record.h"
 
@@ -99,6 +100,45 @@ TEST(RoundTrip, ImportIntoAnotherRecordSetsEveryValue) {
         ASSERT_EQ(target.At(b), source.At(b)) << "seed " << seed << ", value byte " << b;
       } else if (!target_values[b]) {
         ASSERT_EQ(target.At(b), target_before.At(b)) << "seed " << seed << ", carried byte " << b;
+      }
+    }
+  }
+}
+
+// PRecs and User lines whose texts are long run far past 255 characters;
+// they import back in full.
+TEST(RoundTrip, LinesLongerThan255CharactersImportInFull) {
+  ConfigRecord source = sample_config::SampleRecord(7);
+  const int keywords[] = {KeywordNumber("PRECS__1"), KeywordNumber("USER__1")};
+  for (const int keyword : keywords) {
+    for (const ValueSlot& slot : LayoutOfKeyword(keyword).values) {
+      // Texts as long as a word of the import may be (80 characters).
+      std::size_t count = 0;
+      if (slot.field.encoding == Encoding::HexBytes) count = std::min<std::size_t>(slot.field.width - 1, 40);
+      if (slot.field.encoding == Encoding::WordText || slot.field.encoding == Encoding::BlankCodedText ||
+          slot.field.encoding == Encoding::RestOfLineText) {
+        count = std::min<std::size_t>(slot.field.width - 1, 79);
+      }
+      if (count == 0) continue;
+      source.bytes[slot.offset] = static_cast<std::uint8_t>(count);
+      for (std::size_t i = 1; i <= count; ++i) source.bytes[slot.offset + i] = static_cast<std::uint8_t>('A' + i % 26);
+    }
+  }
+  const std::string text = Export(source);
+  for (const std::string_view keyword : {"PRecs__1 ", "User__1 "}) {
+    const std::size_t start = text.find(std::string("\r\n") + std::string(keyword));
+    ASSERT_NE(start, std::string::npos) << keyword;
+    EXPECT_GT(text.find("\r\n", start + 2) - start - 2, 255u) << keyword;
+  }
+  ConfigRecord target = sample_config::SampleRecord(8);
+  ASSERT_TRUE(Import(text, target));
+  const std::vector<bool> values = ValueBytes(source);
+  for (const int keyword : keywords) {
+    for (const ValueSlot& slot : LayoutOfKeyword(keyword).values) {
+      for (std::size_t b = slot.offset; b < slot.offset + slot.field.width; ++b) {
+        if (values[b]) {
+          ASSERT_EQ(target.At(b), source.At(b)) << kKeywordNames[keyword] << ", byte " << b;
+        }
       }
     }
   }

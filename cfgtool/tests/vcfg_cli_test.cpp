@@ -71,13 +71,13 @@ TEST_F(Vcfg, ExportAcceptsAnyWordStartingWithE) {
   }
 }
 
-TEST_F(Vcfg, NamesAreUpperCasedAndFoundIgnoringCase) {
-  PutRecord("my.cfg", MakeRecord("1.50"));
+TEST_F(Vcfg, NamesAreUpperCasedOnScreenAndUsedAsWritten) {
+  PutRecord("MY.CFG", MakeRecord("1.50"));
   RunResult r = Run({"e", "my.cfg", "out.txt"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, kBanner + Reading("MY.CFG") + "Exporting : OUT.TXT\r\n\r\n");
-  ASSERT_TRUE(fs::exists(Path("OUT.TXT")));  // a new file gets the upper-cased name
-  const std::string text = Slurp(Path("OUT.TXT"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"MY.CFG", "out.txt"}));  // a new file gets the name as written
+  const std::string text = Slurp(Path("out.txt"));
   EXPECT_NE(text.find("% Configuration Exported from MY.CFG Version 1.50\r\n"), std::string::npos);
   EXPECT_NE(text.find("% To Import from this file: V-CFG15 I MY.CFG OUT.TXT\r\n"), std::string::npos);
 
@@ -95,7 +95,7 @@ TEST_F(Vcfg, LongNamesAreNotCut) {
   const std::string name = dir_name + "/vantorel.cfg";
   RunResult r = Run({"e", name, dir_name + "/config.txt"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_TRUE(fs::exists(Path(dir_name + "/CONFIG.TXT")));
+  EXPECT_TRUE(fs::exists(Path(dir_name + "/config.txt")));
 }
 
 TEST_F(Vcfg, ExportHeaderNamesFilesVersionAndDate) {
@@ -306,10 +306,15 @@ TEST_F(Vcfg, ExportOpeningErrorLeavesNoTextFile) {
 }
 
 TEST_F(Vcfg, UncheckedOutputFailuresEndWithAReportAndTheErrorNumber) {
+  // A full disk, as a file size limit: the earlier text stays byte for byte.
   PutRecord("VANTOREL.CFG", MakeRecord());
-  RunResult r = Run({"E", "VANTOREL.CFG", "/dev/full"});
+  const std::string edited = "% edited by hand\r\n" + std::string(3000, 'x') + "\r\n";
+  Put(Path("CONFIG.TXT"), edited);
+  RunResult r = Run({"E"}, "C", "", 4096);
   EXPECT_EQ(r.exit_code, 39);
-  EXPECT_EQ(r.err, "v-cfg: /DEV/FULL: Disk full (DOS error 39)\n");
+  EXPECT_EQ(r.err, "v-cfg: CONFIG.TXT: Disk full (DOS error 39)\n");
+  EXPECT_EQ(Slurp(Path("CONFIG.TXT")), edited);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "VANTOREL.CFG"}));
 
   r = Run({"E"}, "C", "/dev/full");
   EXPECT_EQ(r.exit_code, 39);

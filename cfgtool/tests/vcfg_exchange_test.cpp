@@ -27,7 +27,7 @@ TEST_F(VcfgExchange, ExportWritesTheWholeTextOfTheRecord) {
   const RunResult r = Run({"e", "vantorel.cfg", "out.txt"});
   ASSERT_EQ(r.exit_code, 0) << r.out;
   const std::string expected = ExportText(record, "VANTOREL.CFG", "OUT.TXT", platform::CurrentDateTime());
-  EXPECT_EQ(WithoutDateLine(Slurp(Path("OUT.TXT"))), WithoutDateLine(expected));
+  EXPECT_EQ(WithoutDateLine(Slurp(Path("out.txt"))), WithoutDateLine(expected));
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record));  // the export never writes the configuration
 }
 

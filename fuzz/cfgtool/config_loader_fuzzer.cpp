@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ConfigRecord record;
   uint16_t close_error = 0;
-  const LoadResult loaded = LoadConfig(path, record, &close_error);
+  const LoadResult loaded = LoadConfig(path, record, &close_error, nullptr);
   if ((loaded == LoadResult::Loaded) != (size >= kConfigRecordSize)) __builtin_trap();
   if (loaded != LoadResult::Loaded) return 0;
   if (std::memcmp(record.bytes.data(), data, kConfigRecordSize) != 0) __builtin_trap();
