@@ -27,13 +27,13 @@ int main(int argc, char** argv) {
 
   const std::string mode = shared::UpCaseCommandWord(words[0]);
   // Names are not cut short: a cut path names another file.
-  const std::string input_name = shared::UpCaseCommandWord(words[1]);
-  platform::ConsoleWriteLine("Input  : " + input_name);
+  const shared::FileArgument input = shared::FileArgumentFrom(words[1]);
+  platform::ConsoleWriteLine("Input  : " + input.shown);
   const char mode_letter = mode.empty() ? '\0' : mode.front();
   if (mode_letter == 'E') {
-    uucode::EncodeCommand(input_name);
+    uucode::EncodeCommand(input);
   } else if (mode_letter == 'D') {
-    uucode::DecodeCommand(input_name);
+    uucode::DecodeCommand(input);
   } else {
     platform::ConsoleWriteLine("Syntax error");
   }

@@ -15,6 +15,9 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::RunVCode;
 using testing_support::WriteFile;
+using testing_support::Quoted;
+using testing_support::RunShell;
+using testing_support::VCodePath;
 namespace fs = std::filesystem;
 
 std::string Repeat(size_t count, const std::string& glyph) {
@@ -72,14 +75,15 @@ TEST_F(VCode, EncodeScreenAndText) {
                          Repeat(50, kLight) + "\r" + Repeat(16, kMedium) + "\r" + Repeat(33, kMedium) + "\r" +
                          Repeat(50, kMedium) + "\r" + Repeat(50, kMedium) + "\r\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "X.UUE"), "begin 644 X.BIN\r\n#86)C\r\n`\r\nend\r\n");
+  // The begin line names the file as it is on disk.
+  EXPECT_EQ(ReadFile(dir_ / "X.UUE"), "begin 644 x.bin\r\n#86)C\r\n`\r\nend\r\n");
 }
 
 TEST_F(VCode, EmptyFileEncodesToThreeLines) {
   WriteFile(dir_ / "empty", "");
   const auto run = RunVCode(dir_, {"encode", "empty"});
   EXPECT_TRUE(EndsWith(run.out, "Uuencoding file...\r\n" + Repeat(50, kLight) + "\r" + Repeat(50, kMedium) + "\r\n"));
-  EXPECT_EQ(ReadFile(dir_ / "EMPTY.UUE"), "begin 644 EMPTY\r\n`\r\nend\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "EMPTY.UUE"), "begin 644 empty\r\n`\r\nend\r\n");
 }
 
 TEST_F(VCode, DecodeScreenAndFile) {
@@ -159,30 +163,38 @@ TEST_F(VCode, OutputThatCannotBeCreatedEndsWithTheErrorNumber) {
   EXPECT_EQ(run.exit_code, 5);  // access denied
 }
 
-TEST_F(VCode, AFailedWriteEndsWithTheErrorNumber) {
-  // Both outputs lead to a device that is always full.
-  fs::create_symlink("/dev/full", dir_ / "X.UUE");
-  fs::create_symlink("/dev/full", dir_ / "out.bin");
+TEST_F(VCode, AFailedWriteEndsWithTheErrorNumberAndKeepsTheEarlierOutput) {
+  // A full disk, as a file size limit of 64 KiB: the outputs of an earlier
+  // run stay byte for byte, and nothing else is left.
   WriteFile(dir_ / "x.bin", testing_support::RandomBytes(100000, 1));
-  WriteFile(dir_ / "in.uue", "begin 644 out.bin\r\n#86)C\r\n`\r\nend\r\n");
+  WriteFile(dir_ / "X.UUE", "earlier text");
+  ASSERT_EQ(RunShell(dir_, Quoted(VCodePath()) + " E x.bin >/dev/null && mv X.UUE in.uue").exit_code, 0);
+  WriteFile(dir_ / "X.UUE", "earlier text");
+  WriteFile(dir_ / "out.bin", "earlier output");
+  ASSERT_EQ(RunShell(dir_, "sed -i 's/^begin 644 x.bin/begin 644 out.bin/' in.uue").exit_code, 0);
   for (const auto& args : {std::vector<std::string>{"E", "x.bin"}, std::vector<std::string>{"D", "in.uue"}}) {
-    EXPECT_EQ(RunVCode(dir_, args).exit_code, 39) << args[0];  // disk full
+    std::string command = "trap '' XFSZ; ulimit -f 64; LC_ALL=C.UTF-8 NO_COLOR=1 " + Quoted(VCodePath());
+    for (const auto& arg : args) command += " " + Quoted(arg);
+    EXPECT_EQ(RunShell(dir_, command).exit_code, 39) << args[0];  // disk full
   }
+  EXPECT_EQ(ReadFile(dir_ / "X.UUE"), "earlier text");
+  EXPECT_EQ(ReadFile(dir_ / "out.bin"), "earlier output");
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"X.UUE", "in.uue", "out.bin", "x.bin"}));
 }
 
 TEST_F(VCode, NoFileIsEmptiedWhileItIsRead) {
   // A.UUE encodes to A.UUE, and a text may name itself: either would empty
   // the input before it is read.
-  const std::string text = "begin 644 IN.UUE\r\n#86)C\r\n`\r\nend\r\n";
-  WriteFile(dir_ / "a.uue", text);
-  const auto encode = RunVCode(dir_, {"E", "a.uue"});
+  const std::string text = "begin 644 in.uue\r\n#86)C\r\n`\r\nend\r\n";
+  WriteFile(dir_ / "A.UUE", text);
+  const auto encode = RunVCode(dir_, {"E", "A.UUE"});
   EXPECT_TRUE(EndsWith(encode.out, "Output : A.UUE\r\n\r\nCould not write to A.UUE\r\n")) << encode.out;
   EXPECT_EQ(encode.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "a.uue"), text);
+  EXPECT_EQ(ReadFile(dir_ / "A.UUE"), text);
 
-  fs::rename(dir_ / "a.uue", dir_ / "in.uue");
+  fs::rename(dir_ / "A.UUE", dir_ / "in.uue");
   const auto decode = RunVCode(dir_, {"D", "in.uue"});
-  EXPECT_TRUE(EndsWith(decode.out, "Output : IN.UUE\r\n")) << decode.out;
+  EXPECT_TRUE(EndsWith(decode.out, "Output : in.uue\r\n")) << decode.out;
   EXPECT_EQ(decode.exit_code, 32);  // sharing violation
   EXPECT_EQ(ReadFile(dir_ / "in.uue"), text);
 }
@@ -225,12 +237,12 @@ TEST_F(VCode, LongNamesAreNotCut) {
   const std::string encoded = std::string(120, 'N') + ".UUE";
   ASSERT_TRUE(fs::exists(dir_ / encoded));
   const std::string text = ReadFile(dir_ / encoded);
-  EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 " + std::string(120, 'N') + ".DAT");
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 " + long_name);
 
   fs::remove(dir_ / long_name);
   const auto run = RunVCode(dir_, {"D", encoded});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / (std::string(120, 'N') + ".DAT")), "abc");
+  EXPECT_EQ(ReadFile(dir_ / long_name), "abc");
 }
 
 TEST_F(VCode, ProgressBarIsRedrawnOnlyWhenItGrows) {
@@ -249,7 +261,99 @@ TEST_F(VCode, ProgressBarIsRedrawnOnlyWhenItGrows) {
     EXPECT_LE(redraws, 1u + 50u) << args[0];
     EXPECT_TRUE(EndsWith(run.out, Repeat(50, kMedium) + "\r\n")) << args[0];
   }
-  EXPECT_EQ(ReadFile(dir_ / "BIG.BIN"), ReadFile(dir_ / "orig.bin"));
+  EXPECT_EQ(ReadFile(dir_ / "big.bin"), ReadFile(dir_ / "orig.bin"));
+}
+
+TEST_F(VCode, TheFileNamedExactlyIsEncoded) {
+  WriteFile(dir_ / "a.bin", "lower");
+  WriteFile(dir_ / "A.BIN", "UPPER");
+  const auto run = RunVCode(dir_, {"E", "a.bin"});
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string text = ReadFile(dir_ / "A.UUE");
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 a.bin");
+  fs::rename(dir_ / "a.bin", dir_ / "a.orig");
+  RunVCode(dir_, {"D", "A.UUE"});
+  EXPECT_EQ(ReadFile(dir_ / "a.bin"), "lower");
+  EXPECT_EQ(ReadFile(dir_ / "A.BIN"), "UPPER");
+
+  // Both of another case and neither exact: no file is chosen.
+  const auto ambiguous = RunVCode(dir_, {"E", "A.bin"});
+  EXPECT_TRUE(EndsWith(ambiguous.out, "\r\nCould not open A.BIN\r\n")) << ambiguous.out;
+}
+
+TEST_F(VCode, TheOutputIsNamedAfterTheLastPartOfThePathBesideTheInput) {
+  fs::create_directories(dir_ / "my.project");
+  fs::create_directories(dir_ / "sub");
+  struct Case {
+    std::string run_in, input, shown, written;  // written: relative to dir_
+  };
+  const std::vector<Case> cases = {
+      {"", "./plain.bin", "./PLAIN.UUE", "PLAIN.UUE"},
+      {"sub", "../plain.bin", "../PLAIN.UUE", "PLAIN.UUE"},
+      {"", "my.project/data.bin", "MY.PROJECT/DATA.UUE", "my.project/DATA.UUE"},
+      {"", "my.project/.hidden", "MY.PROJECT/.UUE", "my.project/.UUE"},
+  };
+  WriteFile(dir_ / "plain.bin", "x");
+  WriteFile(dir_ / "my.project/data.bin", "x");
+  WriteFile(dir_ / "my.project/.hidden", "x");
+  for (const Case& c : cases) {
+    const auto run = RunVCode(dir_ / c.run_in, {"E", c.input});
+    EXPECT_NE(run.out.find("Output : " + c.shown + "\r\n"), std::string::npos) << c.input << "\n" << run.out;
+    EXPECT_TRUE(fs::exists(dir_ / c.written)) << c.input;
+    fs::remove(dir_ / c.written);
+  }
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"my.project/", "plain.bin", "sub/"}));
+}
+
+TEST_F(VCode, DecodingWritesOnlyUnderTheExactName) {
+  WriteFile(dir_ / "notes.txt", "my notes");
+  WriteFile(dir_ / "README", "my readme");
+  for (const char* name : {"NOTES.TXT", "readme"}) {
+    WriteFile(dir_ / "in.uue", std::string("begin 644 ") + name + "\r\n#86)C\r\n`\r\nend\r\n");
+    EXPECT_EQ(RunVCode(dir_, {"D", "in.uue"}).exit_code, 0);
+    EXPECT_EQ(ReadFile(dir_ / name), "abc") << name;
+  }
+  EXPECT_EQ(ReadFile(dir_ / "notes.txt"), "my notes");
+  EXPECT_EQ(ReadFile(dir_ / "README"), "my readme");
+}
+
+TEST_F(VCode, NamesWithBlanksAndNationalLettersComeBackAsTheyWere) {
+  struct Case {
+    std::string name, encoded;
+  };
+  const std::vector<Case> cases = {
+      {"my file.bin", "MY FILE.UUE"},
+      {"\xC3\xA4.bin", "\xC3\x84.UUE"},                  // "ä.bin" gives "Ä.UUE", both UTF-8
+      {"\xC5\x82\xC3\xB3" "d\xC5\xBA.txt", "\xC5\x82\xC3\xB3" "D\xC5\xBA.UUE"},  // "łódź": ASCII letters only
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir_ / c.name, "contents of " + c.name);
+    ASSERT_EQ(RunVCode(dir_, {"E", c.name}).exit_code, 0);
+    const std::string text = ReadFile(dir_ / c.encoded);
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 " + c.name) << c.name;
+    fs::remove(dir_ / c.name);
+    ASSERT_EQ(RunVCode(dir_, {"D", c.encoded}).exit_code, 0);
+    EXPECT_EQ(ReadFile(dir_ / c.name), "contents of " + c.name);
+  }
+  // A Linux encoder's UTF-8 name stays UTF-8.
+  if (RunShell(dir_, "command -v uuencode").exit_code == 0) {
+    WriteFile(dir_ / "data.bin", "xyz");
+    ASSERT_EQ(RunShell(dir_, "uuencode data.bin '\xC3\xA4-shar.bin' > shar.uue").exit_code, 0);
+    ASSERT_EQ(RunVCode(dir_, {"D", "shar.uue"}).exit_code, 0);
+    EXPECT_EQ(ReadFile(dir_ / "\xC3\xA4-shar.bin"), "xyz");
+  }
+}
+
+TEST_F(VCode, APlantedLinkIsReplacedAndItsTargetLeftAlone) {
+  const fs::path victim = dir_.string() + ".victim";
+  WriteFile(victim, "someone else's file");
+  fs::create_symlink(victim, dir_ / "PLING.WAV");
+  WriteFile(dir_ / "in.uue", "begin 644 PLING.WAV\r\n#86)C\r\n`\r\nend\r\n");
+  EXPECT_EQ(RunVCode(dir_, {"D", "in.uue"}).exit_code, 0);
+  EXPECT_EQ(ReadFile(victim), "someone else's file");
+  fs::remove(victim);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "PLING.WAV"));
+  EXPECT_EQ(ReadFile(dir_ / "PLING.WAV"), "abc");
 }
 
 }  // namespace
