@@ -1,6 +1,7 @@
 // vancostnl run as a user runs it, with the keys piped in: the screen
 // transcript, the exit code and the files left in the working directory.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,9 +61,10 @@ class VanCostNL : public ::testing::Test {
     fs::copy_file(fs::path(VANTOREL_SOURCE_DIR) / "data/BUITELND.DAT", dir_ / "BUITELND.DAT");
   }
 
-  RunResult RunWithKeys(std::string_view keys) {
+  // `shell_prefix` runs in the shell before the program (a file size limit).
+  RunResult RunWithKeys(std::string_view keys, const std::string& shell_prefix = "") {
     WriteBytes(dir_ / "keys.in", keys);
-    const std::string command = "cd '" + dir_.string() + "' && LC_ALL=C '" + VANTOREL_BIN_DIR +
+    const std::string command = "cd '" + dir_.string() + "' && " + shell_prefix + "LC_ALL=C '" + VANTOREL_BIN_DIR +
                                 "/vancostnl' < keys.in > screen.out 2> screen.err";
     const int status = std::system(command.c_str());
     RunResult run{ReadText(dir_ / "screen.out"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
@@ -74,6 +76,12 @@ class VanCostNL : public ::testing::Test {
 
   std::string CostFile() { return ReadText(dir_ / "VANCSTNL.CST"); }
   bool Exists(const char* name) { return fs::exists(dir_ / name); }
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   fs::path dir_;
 };
@@ -247,20 +255,62 @@ TEST_F(VanCostNL, ForeignLinesAreCopiedAsTextLines) {
   EXPECT_FALSE(Exists("BUITELND.CST"));
 }
 
-TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
+TEST_F(VanCostNL, BrokenForeignTariffsStopTheRunAndLeaveTheOldCostFile) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   std::vector<uint8_t> packed = tools::PackTariffText(std::vector<uint8_t>(200, 'a'));
   packed.resize(packed.size() - 2);
   WriteBytes(dir_ / "BUITELND.DAT", AsText(packed));
-  const RunResult run = RunWithKeys("020\r");
+  WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
+  const RunResult run = RunWithKeys("020\rj");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.screen.ends_with(Bulleted("Momentje, even de buitelandse nummers verwerken...") +
                                    "UNEXPECTED END OF FILE\r\n"))
       << run.screen;
-  EXPECT_TRUE(Exists("BUITELND.CST"));
-  // The cost file keeps its header, down to the column rule.
-  EXPECT_TRUE(CostFile().starts_with("%\r\n%          -=> VANTOREL COST FILE")) << CostFile();
-  EXPECT_TRUE(CostFile().ends_with("| |\xC4\xC4\xC4\xC4|\r\n")) << CostFile();
+  EXPECT_EQ(CostFile(), "old\r\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"BUITELND.DAT", "PTTBASIS.DAT", "VANCSTNL.CST"}));
+}
+
+TEST_F(VanCostNL, AFullDiskLeavesTheOldCostFile) {
+  UseShippedData();
+  WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
+  const RunResult run = RunWithKeys("020\rj", "trap '' XFSZ; ulimit -f 1; ");
+  EXPECT_EQ(run.exit_code, 39);  // disk full
+  EXPECT_EQ(CostFile(), "old\r\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"BUITELND.DAT", "PTTBASIS.DAT", "VANCSTNL.CST"}));
+}
+
+TEST_F(VanCostNL, TheForeignTextUsesNoNameOfAnyone) {
+  // A file of the user's own and a link to someone else's, under the name
+  // that the unpacked text once had: neither is opened, changed or removed.
+  UseShippedData();
+  const fs::path victim = dir_.string() + ".victim";
+  WriteBytes(victim, "someone else's file");
+  for (bool as_link : {false, true}) {
+    fs::remove(dir_ / "BUITELND.CST");
+    if (as_link) {
+      fs::create_symlink(victim, dir_ / "BUITELND.CST");
+    } else {
+      WriteBytes(dir_ / "BUITELND.CST", "mine");
+    }
+    fs::remove(dir_ / "VANCSTNL.CST");
+    const RunResult run = RunWithKeys("020\r");
+    EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted("Klaar!")}))) << run.screen;
+    EXPECT_NE(CostFile().find("\r\n% Lokale nummers"), std::string::npos);
+    EXPECT_EQ(as_link ? fs::read_symlink(dir_ / "BUITELND.CST").string() : ReadText(dir_ / "BUITELND.CST"),
+              as_link ? victim.string() : "mine");
+  }
+  EXPECT_EQ(ReadText(victim), "someone else's file");
+  fs::remove(victim);
+}
+
+TEST_F(VanCostNL, OnlyTheCostFileOfExactlyThatNameIsAskedAboutAndReplaced) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  WriteBytes(dir_ / "vancstnl.cst", "the user's own\r\n");
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.screen.find("bestaat al"), std::string::npos) << run.screen;
+  EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted("Klaar!")}))) << run.screen;
+  EXPECT_EQ(ReadText(dir_ / "vancstnl.cst"), "the user's own\r\n");
+  EXPECT_TRUE(CostFile().starts_with("%\r\n"));
 }
 
 TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
