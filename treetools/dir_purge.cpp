@@ -71,10 +71,19 @@ class TreeRemover {
   TreeTotals totals_;
 };
 
-// The top path: the argument as a full path with "\" appended.
-std::string TopPathOf(const std::string& argument) {
-  auto full = platform::ExpandPath(argument);
-  return (full ? full->dos : argument) + "\\";
+// The top path: the argument as a full path with "\" appended, as shown,
+// and the directory on disk. A tree is removed only when its path names
+// every directory exactly as it is on disk.
+struct TopPath {
+  std::string shown;
+  std::string linux;
+  bool found = false;
+};
+
+TopPath TopPathOf(const std::string& argument) {
+  auto full = platform::ExpandPath(argument, nullptr, platform::NameRule::Exact);
+  if (!full) return {argument + "\\", "", false};
+  return {full->dos + "\\", full->linux, full->found};
 }
 
 bool IsAtOrBelow(const std::string& directory, const std::string& top) {
@@ -82,10 +91,10 @@ bool IsAtOrBelow(const std::string& directory, const std::string& top) {
 }
 
 // The run's own directory must not stay inside the removed tree.
-void LeaveTree(const std::string& top) {
+void LeaveTree(const TopPath& top) {
   auto here = platform::CurrentDirectory();
-  if (!here || !IsAtOrBelow(*here, top)) return;
-  (void)platform::ChangeDirectory(top);
+  if (!here || !IsAtOrBelow(*here, top.shown)) return;
+  (void)platform::ChangeDirectory(top.linux);
   (void)platform::ChangeDirectory("..");
 }
 
@@ -100,10 +109,17 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
     return 0;
   }
   shared::StampTimer(kStartTimer);
-  const std::string top = TopPathOf(words[0].text);
+  // An empty argument (an unset variable in a script) names no tree.
+  if (words[0].bytes.empty()) {
+    platform::ConsoleWriteLine("Path not found: ");
+    return 0;
+  }
+  const TopPath top_path = TopPathOf(words[0].bytes);
+  const std::string& top = top_path.shown;
 
   uint16_t error = 0;
-  platform::DirListing listing = platform::DirListing::Read(top, &error);
+  platform::DirListing listing;
+  if (top_path.found) listing = platform::DirListing::Read(top_path.linux, &error);
   platform::DirSearch probe;
   uint16_t probe_rc = probe.First(listing, kEveryEntry);
   if (probe_rc != 0 && probe_rc != platform::dos_error::kNoMoreFiles) {
@@ -130,8 +146,8 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   remover.RemoveTree(listing, top);
   platform::FinishQueuedErasures();
   if (!platform::KeyWaiting()) {
-    LeaveTree(top);
-    (void)platform::RemoveDirectory(StripTrailingBackslash(top));
+    LeaveTree(top_path);
+    (void)platform::RemoveDirectory(top_path.linux);
   }
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();

@@ -45,10 +45,11 @@ void WriteBannerAndHeader() {
 }
 
 // The top path: the argument with "\" appended unless it is a bare drive
-// ("C:") or already ends with "\"; ".\" without an argument.
+// ("C:") or already ends with "\"; ".\" without an argument or with an
+// empty one.
 std::string TopPathOf(std::span<const platform::CommandWord> words) {
-  if (words.empty()) return ".\\";
-  const std::string& p = words[0].text;
+  if (words.empty() || words[0].bytes.empty()) return ".\\";
+  const std::string& p = words[0].bytes;
   bool bare_drive = p.size() == 2 && p[1] == ':';
   if (bare_drive || (!p.empty() && p.back() == '\\')) return p;
   return p + "\\";

@@ -129,6 +129,25 @@ TEST(VDp, SyntaxMissingPathAndTheRoot) {
   }
 }
 
+TEST(VDp, AnEmptyPathOrAnotherCaseRemovesNothing) {
+  // A script's unset variable, and a name that matches only ignoring case.
+  TempTree t;
+  t.Dir("Build");
+  t.File("Build/keep", 1);
+  t.File("here", 1);
+  struct Case {
+    std::string path, shown;
+  };
+  const Case cases[] = {{"", ""}, {"build", t.DosRoot() + "\\build\\"}, {"BUILD\\", t.DosRoot() + "\\BUILD\\"}};
+  for (const Case& c : cases) {
+    auto run = RunProgram(Utility("v-dp"), {c.path, "DO_NOT_ASK"}, "", t.Root());
+    EXPECT_EQ(run.exit_code, 0) << c.path;
+    EXPECT_EQ(run.output, kBanner + "Path not found: " + c.shown + "\r\n") << c.path;
+  }
+  EXPECT_TRUE(t.Exists("Build/keep"));
+  EXPECT_TRUE(t.Exists("here"));
+}
+
 TEST(VDp, ATopThatIsALinkIsNotFollowed) {
   Scene s;
   TempTree target;

@@ -82,6 +82,7 @@ TEST(Dt, TopPathForms) {
   };
   const Case cases[] = {
       {{}, root, "3"},
+      {{""}, root, "3"},  // an empty path is the current directory too
       {{"."}, root, "3"},
       {{"C:"}, root, "3"},
       {{"sub"}, root + "\\sub", "2"},
