@@ -11,9 +11,9 @@ namespace platform {
 namespace {
 
 // A value shown in the notice: long or odd ones cut and made visible, so
-// that the line stays one short line.
+// that the line stays under 80 columns.
 std::string Shown(std::string_view value) {
-  constexpr size_t kShownBytes = 16;
+  constexpr size_t kShownBytes = 8;
   std::string shown;
   for (char c : value.substr(0, kShownBytes)) {
     const unsigned char byte = static_cast<unsigned char>(c);
@@ -45,7 +45,7 @@ int64_t EnvironmentNumber(const char* name, int64_t fallback, int64_t min, int64
   const char* text = std::getenv(name);
   if (!text) return fallback;
   if (const auto value = ParseEnvironmentNumber(text, min, max)) return *value;
-  std::fprintf(stderr, "%s: %s=%s is not a number from %lld to %lld; using %lld\n", std::string(ProgramName()).c_str(),
+  std::fprintf(stderr, "%s: %s=%s is not a number in %lld..%lld; using %lld\n", std::string(ProgramName()).c_str(),
                name, Shown(text).c_str(), static_cast<long long>(min), static_cast<long long>(max),
                static_cast<long long>(fallback));
   return fallback;

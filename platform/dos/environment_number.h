@@ -15,7 +15,7 @@ std::optional<int64_t> ParseEnvironmentNumber(std::string_view text, int64_t min
 
 // The value of the variable `name`: `fallback` when it is not set, and when
 // it is no number within [min, max] (then with one line on stderr, e.g.
-// "v-dp: VANTOREL_WALK_WORKERS=abc is not a number from 0 to 64; using 7").
+// "v-dp: VANTOREL_WALK_WORKERS=abc is not a number in 0..64; using 7").
 int64_t EnvironmentNumber(const char* name, int64_t fallback, int64_t min, int64_t max);
 
 }  // namespace platform
