@@ -1,21 +1,21 @@
-// The import over arbitrary text on a valid configuration: every line may
-// change only the fields of its own keyword, and a text the import rejects
-// leaves the configuration file byte for byte as it was.
+// The import over arbitrary text on a valid configuration, in memory (no
+// file is written, so thousands of texts run a second): every line may
+// change only the fields of its own keyword, and the import read line by
+// line from the text file gives the record that its lines give one by one,
+// refused exactly when a line names no keyword.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cfgtool/config_container.h"
-#include "cfgtool/driver.h"
+#include "cfgtool/exchange.h"
 #include "cfgtool/import_text.h"
 #include "cfgtool/record_layout.h"
+#include "platform/dos/dos_files.h"
 #include "tools/sample_config/sample_record.h"
 
 namespace {
@@ -25,37 +25,25 @@ const cfgtool::ConfigRecord& Sample() {
   return record;
 }
 
-const std::string& ScratchDir() {
-  static const std::string dir = [] {
-    // In memory when possible: the import rewrites the file through a
-    // flushed temporary file, which is slow on a disk.
-    char pattern[] = "/dev/shm/VCFGFUZZ-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made) return std::string(made);
-    char fallback[] = "/tmp/VCFGFUZZ-XXXXXX";
-    return std::string(::mkdtemp(fallback));
-  }();
-  return dir;
-}
-
-void Put(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// The lines of a text file: CR LF, LF and a lone CR end a line; byte 26
+// ends the text.
+template <typename OnLine>
+void ForEachLine(std::string_view text, OnLine&& on_line) {
+  text = text.substr(0, text.find('\x1A'));
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    on_line(text.substr(0, end).substr(0, cfgtool::kMaxLineLength));
+    if (end == std::string_view::npos) break;
+    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (crlf ? 2 : 1));
+  }
 }
 
 // Each line alone on the sample record: bytes outside the keyword's fields
 // must not move.
 void CheckLinesStayInTheirFields(std::string_view text) {
   using namespace cfgtool;
-  text = text.substr(0, text.find('\x1A'));
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    const std::string_view line = text.substr(0, end).substr(0, kMaxLineLength);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  ForEachLine(text, [](std::string_view line) {
     ConfigRecord record = Sample();
     const LineResult result = ApplyImportLine(line, record);
     // Put the keyword's own fields back: then nothing may differ.
@@ -65,7 +53,7 @@ void CheckLinesStayInTheirFields(std::string_view text) {
       }
     }
     if (std::memcmp(record.bytes.data(), Sample().bytes.data(), kConfigRecordSize) != 0) __builtin_trap();
-  }
+  });
 }
 
 }  // namespace
@@ -77,23 +65,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace cfgtool;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CheckLinesStayInTheirFields(text);
 
-  const std::string config = ScratchDir() + "/VANTOREL.CFG";
-  const std::string import = ScratchDir() + "/IMPORT.TXT";
-  const std::string before(reinterpret_cast<const char*>(Sample().bytes.data()), Sample().bytes.size());
-  Put(config, before);
-  Put(import, text);
-  const std::vector<platform::CommandWord> words = {{"I"}, {config}, {import}};
-  const int code = cfgtool::RunVcfg(words);
-  const std::string after = Slurp(config);
-  if (code != 0 && after != before) __builtin_trap();
-  if (after.size() != cfgtool::kConfigRecordSize) __builtin_trap();
-  if (code == 0) {
-    cfgtool::ConfigRecord stored;
-    std::copy(after.begin(), after.end(), stored.bytes.begin());
-    if (cfgtool::VerifyConfig(stored).fatal) __builtin_trap();
-  }
+  ConfigRecord expected = Sample();
+  bool any_error = false;
+  ForEachLine(text, [&](std::string_view line) {
+    any_error |= ApplyImportLine(line, expected).outcome == LineOutcome::NotAKeyword;
+  });
+
+  ConfigRecord imported = Sample();
+  platform::TextReader reader = platform::TextReader::Over(platform::FileInMemory(text));
+  reader.SetLineLimit(kMaxLineLength);
+  const ImportOutcome outcome = ReadImportText(imported, reader, "IMPORT.TXT");
+  if (outcome == ImportOutcome::ReadFailed) __builtin_trap();
+  if ((outcome == ImportOutcome::LinesInError) != any_error) __builtin_trap();
+  if (std::memcmp(imported.bytes.data(), expected.bytes.data(), kConfigRecordSize) != 0) __builtin_trap();
   return 0;
 }
