@@ -1,8 +1,10 @@
-// The import behind the driver's seam: reads the text line by line, applies
-// each line to the record, and shows the running line counter and the
-// lines in error on the progress line.
+// The import behind the driver's seam: reads the text once to learn its
+// character set, then line by line, applies each line to the record, and
+// shows the running line counter and the lines in error on the progress
+// line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cfgtool/exchange.h"
@@ -45,6 +47,25 @@ class ProgressText {
   std::string pending_;
 };
 
+// The character set of the whole text, which is read to its end (the end
+// of the file or byte 26) and rewound; nullopt when it cannot be read. A
+// line end is fed as LF: a character that it cuts off is no UTF-8.
+std::optional<TextCharset> CharsetOfText(platform::TextReader& text) {
+  TextCharsetDetector detector;
+  uint16_t read_error = platform::dos_error::kNone;
+  while (std::optional<std::string> line = text.ReadLine(&read_error)) {
+    detector.Feed(*line);
+    detector.Feed("\n");
+  }
+  if (read_error != platform::dos_error::kNone || text.Rewind() != platform::dos_error::kNone) return std::nullopt;
+  return detector.Charset();
+}
+
+// A line as the console shows it: code page 437 text.
+std::string LineShown(std::string_view line, TextCharset charset) {
+  return charset == TextCharset::Utf8 ? Utf8TextShown(line) : std::string(line);
+}
+
 }  // namespace
 
 ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, std::string_view /*text_name*/) {
@@ -52,6 +73,11 @@ ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, s
   std::uint64_t counter = 0;
   bool error_flag = false;
   ProgressText console;
+  const std::optional<TextCharset> charset = CharsetOfText(text);
+  if (!charset) {
+    text.Close();
+    return ImportOutcome::ReadFailed;
+  }
   for (;;) {
     uint16_t read_error = platform::dos_error::kNone;
     std::optional<std::string> read = text.ReadLine(&read_error);
@@ -61,16 +87,17 @@ ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, s
       return ImportOutcome::ReadFailed;
     }
     if (!read) break;
-    const std::string_view line = std::string_view(*read).substr(0, kMaxLineLength);
+    const std::string_view line = LineAsRead(*read, *charset);
     ++counter;
     console.Write(kBackOverCounter);
     console.Write(CounterText(counter));
-    const LineResult result = ApplyImportLine(line, record);
+    const LineResult result = ApplyImportLine(line, record, *charset);
     switch (result.outcome) {
       case LineOutcome::NotAKeyword:
+      case LineOutcome::NoCodePageByte:
         console.WriteLine("");
         console.WriteLine("Error in Line " + std::to_string(counter) + ":");
-        console.WriteLine(line);
+        console.WriteLine(LineShown(line, *charset));
         error_flag = true;
         break;
       case LineOutcome::KeywordNoField:
