@@ -37,6 +37,18 @@ constexpr bool EveryByteHasACharacterOfItsOwn() {
 }
 static_assert(EveryByteHasACharacterOfItsOwn());
 
+// Each byte's character in UTF-8, encoded once.
+const std::array<std::string, 256>& Utf8OfByte() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> encoded;
+    for (std::size_t b = 0; b < encoded.size(); ++b) {
+      platform::AppendUtf8(encoded[b], CharacterOf(static_cast<std::uint8_t>(b)));
+    }
+    return encoded;
+  }();
+  return table;
+}
+
 // A character below 80h is its own byte (the ASCII controls included, which
 // the table shows as glyphs); above, the table's character.
 std::optional<std::uint8_t> ByteOf(char32_t character) {
@@ -111,13 +123,24 @@ void AppendInCharset(std::string& out, std::string_view cp437, TextCharset chars
     out += cp437;
     return;
   }
-  for (unsigned char c : cp437) platform::AppendUtf8(out, CharacterOf(c));
+  const std::array<std::string, 256>& utf8_of_byte = Utf8OfByte();
+  for (unsigned char c : cp437) {
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += utf8_of_byte[c];
+    }
+  }
 }
 
 std::optional<std::string> DecodeUtf8Text(std::string_view utf8, std::size_t max_characters) {
   std::string cp437;
   cp437.reserve(std::min(utf8.size(), max_characters));
   for (std::size_t at = 0; at < utf8.size() && cp437.size() < max_characters;) {
+    if (static_cast<std::uint8_t>(utf8[at]) < 0x80) {
+      cp437.push_back(utf8[at++]);
+      continue;
+    }
     std::size_t length = 1;
     const std::optional<std::uint8_t> byte = ByteAt(utf8, at, length);
     if (!byte) return std::nullopt;
@@ -139,6 +162,7 @@ std::string Utf8TextShown(std::string_view utf8) {
 }
 
 std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t max_characters) {
+  if (utf8.size() <= max_characters) return utf8.size();  // no character is shorter than a byte
   std::size_t at = 0;
   for (std::size_t characters = 0; at < utf8.size() && characters < max_characters; ++characters) {
     at += CharacterAt(utf8, at).length;
@@ -155,14 +179,13 @@ void TextCharsetDetector::Feed(std::string_view bytes) {
     bytes = joined;
     pending_.clear();
   }
-  for (std::size_t at = 0; at < bytes.size();) {
-    if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
-      ++at;
-      continue;
-    }
-    const Utf8Character c = CharacterAt(bytes, at);
+  const auto beyond_ascii = [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; };
+  for (std::string_view rest = bytes;;) {
+    rest.remove_prefix(static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), beyond_ascii) - rest.begin()));
+    if (rest.empty()) return;
+    const Utf8Character c = CharacterAt(rest, 0);
     if (c.status == Utf8Status::CutOff) {
-      pending_ = bytes.substr(at);
+      pending_ = rest;
       return;
     }
     if (c.status == Utf8Status::IllFormed) {
@@ -170,7 +193,7 @@ void TextCharsetDetector::Feed(std::string_view bytes) {
       return;
     }
     beyond_ascii_ = true;
-    at += c.length;
+    rest.remove_prefix(c.length);
   }
 }
 
