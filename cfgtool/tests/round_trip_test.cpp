@@ -53,7 +53,8 @@ bool Import(std::string_view text, ConfigRecord& record) {
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
     const LineResult result = ApplyImportLine(LineAsRead(line, charset), record, charset);
-    all_right = all_right && result.outcome != LineOutcome::NotAKeyword && result.outcome != LineOutcome::NoCodePageByte;
+    const bool refused = result.outcome == LineOutcome::NotAKeyword || result.outcome == LineOutcome::NoCodePageByte;
+    all_right = all_right && !refused;
   }
   return all_right;
 }

@@ -108,7 +108,8 @@ TEST_F(VcfgExchange, ExportInAUtf8LocaleIsUtf8WithCrLfLineEnds) {
   TextCharsetDetector detector;
   detector.Feed(text);
   EXPECT_EQ(detector.Charset(), TextCharset::Utf8);
-  EXPECT_TRUE(text.starts_with("%\r\n% --- VCFG \u25A0 Vantorel easy configuration \u25A0 Another Vantorel utility ---\r\n"));
+  EXPECT_TRUE(
+      text.starts_with("%\r\n% --- VCFG \u25A0 Vantorel easy configuration \u25A0 Another Vantorel utility ---\r\n"));
   const long lines = 20 + 25 * 3 + 484;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), lines);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), lines);

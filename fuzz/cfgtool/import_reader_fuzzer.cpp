@@ -76,7 +76,8 @@ void CheckLinesStayInTheirFields(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     const ConfigRecord as_cp437 = CheckLineStaysInItsFields(line, TextCharset::Cp437);
     const ConfigRecord as_utf8 = CheckLineStaysInItsFields(line, TextCharset::Utf8);
-    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii && as_cp437.bytes != as_utf8.bytes) __builtin_trap();
   }
 }
