@@ -52,7 +52,7 @@ std::vector<std::string_view> WordsOf(std::string_view work) {
 }
 
 // Word n (from 1), cut to 80 characters; the empty word beyond the last.
-std::string_view WordAt(const std::vector<std::string_view>& words, std::size_t n) {
+std::string_view Word(const std::vector<std::string_view>& words, std::size_t n) {
   return n <= words.size() ? words[n - 1].substr(0, kMaxWordLength) : std::string_view();
 }
 
@@ -79,13 +79,13 @@ LineResult ApplyImportLine(std::string_view line, ConfigRecord& record, TextChar
   const std::optional<std::string> work = WorkText(line, charset);
   if (!work) return {LineOutcome::NoCodePageByte, 0};
   const std::vector<std::string_view> words = WordsOf(*work);
-  const int keyword = KeywordNumber(shared::UpCaseStr(WordAt(words, 1)));
+  const int keyword = KeywordNumber(shared::UpCaseStr(Word(words, 1)));
   if (keyword == 0) return {LineOutcome::NotAKeyword, 0};
   if (KeywordHasNoField(keyword)) return {LineOutcome::KeywordNoField, keyword};
 
-  // Value k is the word after k words (the keyword's and the values'
-  // before it); a missing word reads as the empty word. A rest-of-line
-  // text is everything after the keyword but the blanks in front.
+  // Value k is word k + 1 (word 1 is the keyword); a missing word reads as
+  // the empty word. A rest-of-line text is everything after the keyword
+  // but the blanks in front of it.
   const std::string_view keyword_word = words.front();
   const std::string rest_of_line =
       shared::TrimLeft(std::string_view(*work).substr(keyword_word.data() + keyword_word.size() - work->data()));
@@ -95,7 +95,7 @@ LineResult ApplyImportLine(std::string_view line, ConfigRecord& record, TextChar
     const auto bytes = FieldBytes(record.bytes).subspan(slot.offset, slot.field.width);
     ++word_number;
     const std::string_view value =
-        slot.field.encoding == Encoding::RestOfLineText ? rest_of_line : WordAt(words, word_number);
+        slot.field.encoding == Encoding::RestOfLineText ? rest_of_line : Word(words, word_number);
     ReadValue(slot.field, value, bytes, context);
   }
   return {LineOutcome::Applied, keyword};
