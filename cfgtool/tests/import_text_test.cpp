@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,13 +62,25 @@ TEST(ImportLine, KindsOfLines) {
   }
 }
 
+// A line and the bytes it stores from `offset` on.
+struct StoredBytes {
+  std::string line;
+  std::size_t offset;
+  std::vector<std::uint8_t> bytes;
+};
+
+void ExpectStoredBytes(std::span<const StoredBytes> cases, TextCharset charset) {
+  for (const StoredBytes& c : cases) {
+    ConfigRecord record = PatternRecord();
+    ASSERT_EQ(ApplyImportLine(c.line, record, charset).outcome, LineOutcome::Applied) << c.line;
+    const std::vector<std::uint8_t> got(record.bytes.begin() + static_cast<long>(c.offset),
+                                        record.bytes.begin() + static_cast<long>(c.offset + c.bytes.size()));
+    EXPECT_EQ(got, c.bytes) << c.line;
+  }
+}
+
 TEST(ImportLine, StoresValuesAtTheirOffsets) {
-  struct Case {
-    std::string line;
-    std::size_t offset;
-    std::vector<std::uint8_t> bytes;
-  };
-  const Case cases[] = {
+  const StoredBytes cases[] = {
       {"Sound True", 1804, {1}},
       {"sound true", 1804, {1}},
       {"Sound Yes", 1804, {0}},
@@ -84,13 +97,7 @@ TEST(ImportLine, StoresValuesAtTheirOffsets) {
       {"Boss__1 _ x", 14269, {0}},  // a single blank is stored as the empty text
       {"External__1 _ x", 1012, {1, ' '}},
   };
-  for (const Case& c : cases) {
-    ConfigRecord record = PatternRecord();
-    ASSERT_EQ(ApplyImportLine(c.line, record).outcome, LineOutcome::Applied) << c.line;
-    const std::vector<std::uint8_t> got(record.bytes.begin() + static_cast<long>(c.offset),
-                                        record.bytes.begin() + static_cast<long>(c.offset + c.bytes.size()));
-    EXPECT_EQ(got, c.bytes) << c.line;
-  }
+  ExpectStoredBytes(cases, TextCharset::Cp437);
 }
 
 // Device__3 is bytes 493 to 548; a line naming only its first value sets
@@ -149,12 +156,7 @@ TEST(ImportLine, ValuesBeyondTheLongestLineAreMissing) {
 // own tabs separate, the characters of CR, LF, 1Ah, 09h and 00h are bytes of
 // a value wherever they stand.
 TEST(ImportLine, Utf8LinesStoreTheCodePage437BytesOfTheirCharacters) {
-  struct Case {
-    std::string line;
-    std::size_t offset;
-    std::vector<std::uint8_t> bytes;
-  };
-  const Case cases[] = {
+  const StoredBytes cases[] = {
       {"ConnectString Caf\u00E9", 2368, {4, 'C', 'a', 'f', 0x82}},
       {"connectstring\tCaf\u00E9 more", 2368, {4, 'C', 'a', 'f', 0x82}},
       {"ConnectString \u25CBAT\u25D9", 2368, {4, 0x09, 'A', 'T', 0x0A}},  // ○ first is no tab
@@ -164,13 +166,7 @@ TEST(ImportLine, Utf8LinesStoreTheCodePage437BytesOfTheirCharacters) {
       {"SoundOnOff 1\t\t2", 982, {1, 0, 2, 0}},
       {"Internal__10 True \u2660", 4892, {1, 0x06}},
   };
-  for (const Case& c : cases) {
-    ConfigRecord record = PatternRecord();
-    ASSERT_EQ(ApplyImportLine(c.line, record, TextCharset::Utf8).outcome, LineOutcome::Applied) << c.line;
-    const std::vector<std::uint8_t> got(record.bytes.begin() + static_cast<long>(c.offset),
-                                        record.bytes.begin() + static_cast<long>(c.offset + c.bytes.size()));
-    EXPECT_EQ(got, c.bytes) << c.line;
-  }
+  ExpectStoredBytes(cases, TextCharset::Utf8);
 }
 
 TEST(ImportLine, AUtf8CharacterWithoutACodePage437ByteMakesAnErrorLine) {
