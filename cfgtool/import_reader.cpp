@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cfgtool/exchange.h"
 #include "cfgtool/import_text.h"
@@ -47,19 +49,43 @@ class ProgressText {
   std::string pending_;
 };
 
-// The character set of the whole text, which is read to its end (the end
-// of the file or byte 26) and rewound; nullopt when it cannot be read. A
-// line end is fed as LF: a character that it cuts off is no UTF-8.
-std::optional<TextCharset> CharsetOfText(platform::TextReader& text) {
-  TextCharsetDetector detector;
-  uint16_t read_error = platform::dos_error::kNone;
-  while (std::optional<std::string> line = text.ReadLine(&read_error)) {
-    detector.Feed(*line);
-    detector.Feed("\n");
+// The text read twice: whole for its character set (to the end of the file
+// or byte 26), then line by line. A file is read again from its start; a
+// text that cannot go back (a pipe) keeps its lines from the first reading.
+class TextReadTwice {
+ public:
+  explicit TextReadTwice(platform::TextReader& text)
+      : text_(text), keep_lines_(text.Rewind() != platform::dos_error::kNone) {}
+
+  // Reads the whole text; nullopt when it cannot be read. A line end is fed
+  // as LF: a character that it cuts off is no UTF-8.
+  std::optional<TextCharset> Charset() {
+    TextCharsetDetector detector;
+    uint16_t read_error = platform::dos_error::kNone;
+    while (std::optional<std::string> line = text_.ReadLine(&read_error)) {
+      detector.Feed(*line);
+      detector.Feed("\n");
+      if (keep_lines_) kept_.push_back(std::move(*line));
+    }
+    if (read_error != platform::dos_error::kNone) return std::nullopt;
+    if (!keep_lines_ && text_.Rewind() != platform::dos_error::kNone) return std::nullopt;
+    return detector.Charset();
   }
-  if (read_error != platform::dos_error::kNone || text.Rewind() != platform::dos_error::kNone) return std::nullopt;
-  return detector.Charset();
-}
+
+  // The next line of the second reading, nullopt at the end of the text.
+  std::optional<std::string> NextLine(uint16_t* error) {
+    if (!keep_lines_) return text_.ReadLine(error);
+    *error = platform::dos_error::kNone;
+    if (next_kept_ == kept_.size()) return std::nullopt;
+    return std::move(kept_[next_kept_++]);
+  }
+
+ private:
+  platform::TextReader& text_;
+  bool keep_lines_;
+  std::vector<std::string> kept_;
+  std::size_t next_kept_ = 0;
+};
 
 // A line as the console shows it: code page 437 text.
 std::string LineShown(std::string_view line, TextCharset charset) {
@@ -73,14 +99,15 @@ ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, s
   std::uint64_t counter = 0;
   bool error_flag = false;
   ProgressText console;
-  const std::optional<TextCharset> charset = CharsetOfText(text);
+  TextReadTwice reading(text);
+  const std::optional<TextCharset> charset = reading.Charset();
   if (!charset) {
     text.Close();
     return ImportOutcome::ReadFailed;
   }
   for (;;) {
     uint16_t read_error = platform::dos_error::kNone;
-    std::optional<std::string> read = text.ReadLine(&read_error);
+    std::optional<std::string> read = reading.NextLine(&read_error);
     if (read_error != platform::dos_error::kNone) {
       console.Flush();
       text.Close();
