@@ -114,7 +114,8 @@ ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, s
       return ImportOutcome::ReadFailed;
     }
     if (!read) break;
-    const std::string_view line = LineAsRead(*read, *charset);
+    std::string_view line = LineAsRead(*read, *charset);
+    if (counter == 0 && *charset == TextCharset::Utf8) line = WithoutByteOrderMark(line);
     ++counter;
     console.Write(kBackOverCounter);
     console.Write(CounterText(counter));

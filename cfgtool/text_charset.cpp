@@ -170,6 +170,12 @@ std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t max_characters) 
   return at;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view first_line) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (first_line.starts_with(kByteOrderMark)) first_line.remove_prefix(kByteOrderMark.size());
+  return first_line;
+}
+
 void TextCharsetDetector::Feed(std::string_view bytes) {
   if (!well_formed_) return;
   std::string joined;

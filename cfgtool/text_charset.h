@@ -43,6 +43,10 @@ std::string Utf8TextShown(std::string_view utf8);
 // text; a byte that is no UTF-8 counts as one character.
 std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t max_characters);
 
+// The first line of a UTF-8 text without the byte order mark (U+FEFF) that
+// some editors put in front of the text.
+std::string_view WithoutByteOrderMark(std::string_view first_line);
+
 // The character set of a whole text, fed to it in order in pieces of any
 // size (a piece may end inside a character): UTF-8 when every byte is
 // well-formed UTF-8 and at least one character is above 7Fh, code page 437

@@ -156,6 +156,22 @@ TEST_F(VcfgExchange, AValueTypedInUtf8IsStoredInCodePage437) {
   }
 }
 
+// A byte order mark in front of a UTF-8 text is not part of its first line.
+TEST_F(VcfgExchange, AUtf8TextMayBeginWithAByteOrderMark) {
+  const ConfigRecord record = sample_config::SampleRecord(8);
+  PutRecord("VANTOREL.CFG", record);
+  Put(Path("CONFIG.TXT"), "\xEF\xBB\xBF" "ConnectString Caf\u00E9\r\n\xEF\xBB\xBF" "Sound True\r\n");
+  const RunResult r = Run({"I"}, kUtf8Locale);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(ConnectStringBytes(Slurp(Path("VANTOREL.CFG"))), ConnectStringBytes(Bytes(record)));
+  EXPECT_EQ(r.out.find("Error in Line 1:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\r\nError in Line 2:\r\n?Sound True\r\n"), std::string::npos) << r.out;  // only in front
+
+  Put(Path("CONFIG.TXT"), "\xEF\xBB\xBF" "ConnectString Caf\u00E9\r\n");
+  ASSERT_EQ(Run({"I"}, kUtf8Locale).exit_code, 0);
+  EXPECT_EQ(ConnectStringBytes(Slurp(Path("VANTOREL.CFG"))), "\x04" "Caf\x82");
+}
+
 TEST_F(VcfgExchange, AUtf8CharacterWithoutACodePage437ByteIsAnErrorLine) {
   const ConfigRecord record = sample_config::SampleRecord(10);
   PutRecord("VANTOREL.CFG", record);
