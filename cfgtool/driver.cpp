@@ -122,22 +122,27 @@ int Export(const Names& names) {
   if (!text) return ErrorOpening(names.text.shown);
   Line("Exporting : " + names.text.shown);
   const platform::DosDateTime today = platform::CurrentDateTime();
-  error = WriteExportText(record, ExportNames{names.config.shown, names.text.shown}, today, *text);
+  // The text is for the user's editor: in the locale's character set. Any
+  // other locale than a UTF-8 one gets the code page 437 bytes, the text
+  // that V-CFG on DOS reads too.
+  const TextCharset charset = platform::LocaleIsUtf8() ? TextCharset::Utf8 : TextCharset::Cp437;
+  error = WriteExportText(record, ExportNames{names.config.shown, names.text.shown}, today, charset, *text);
   if (error != platform::dos_error::kNone) platform::IoFailure(names.text.shown, error);
   return kExitDone;
 }
 
-// The text to import: a regular file that is not the configuration.
+// The text to import: a regular file that is not the configuration, or a
+// pipe.
 std::optional<platform::TextReader> OpenImportText(const FileName& name, const ConfigFile& config) {
   uint16_t error = platform::dos_error::kNone;
-  platform::DosFile file = platform::DosFile::OpenRegular(name.path, &error);
+  platform::DosFile file = platform::DosFile::OpenStream(name.path, &error);
   if (!file.IsOpen()) return std::nullopt;
   if (file.Identity() == config.identity) {
     platform::NoteFailure("the same file as the configuration");
     return std::nullopt;
   }
   platform::TextReader reader = platform::TextReader::Over(std::move(file));
-  reader.SetLineLimit(kMaxLineLength);
+  reader.SetLineLimit(kMaxLineBytes);
   return reader;
 }
 

@@ -96,6 +96,7 @@ TEST_F(VcfgFiles, NoOutputIsTheConfigurationItself) {
   EXPECT_EQ(Slurp(Path("vantorel.cfg")).substr(0, 3), "%\r\n");
 }
 
+// A pipe is taken only as the text to import (ATextFromAPipeImports).
 TEST_F(VcfgFiles, OnlyRegularFilesAreTakenAndAtOnce) {
   PutRecord("VANTOREL.CFG", MakeRecord());
   ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);  // no writer ever comes
@@ -105,9 +106,13 @@ TEST_F(VcfgFiles, OnlyRegularFilesAreTakenAndAtOnce) {
     std::string refused;
   };
   const Case cases[] = {
-      {{"e", "fifo"}, "FIFO"},           {{"i", "fifo"}, "FIFO"},
-      {{"e", "folder"}, "FOLDER"},       {{"i", "VANTOREL.CFG", "fifo"}, "FIFO"},
-      {{"i", "VANTOREL.CFG", "folder"}, "FOLDER"}, {{"e", "VANTOREL.CFG", "/dev/null"}, "/DEV/NULL"},
+      {{"e", "fifo"}, "FIFO"},
+      {{"i", "fifo"}, "FIFO"},
+      {{"e", "folder"}, "FOLDER"},
+      {{"e", "VANTOREL.CFG", "fifo"}, "FIFO"},
+      {{"i", "VANTOREL.CFG", "folder"}, "FOLDER"},
+      {{"i", "VANTOREL.CFG", "/dev/zero"}, "/DEV/ZERO"},
+      {{"e", "VANTOREL.CFG", "/dev/null"}, "/DEV/NULL"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.args);

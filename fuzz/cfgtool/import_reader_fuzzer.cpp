@@ -1,20 +1,24 @@
 // The import over arbitrary text on a valid configuration, in memory (no
-// file is written, so thousands of texts run a second): every line may
-// change only the fields of its own keyword, and the import read line by
-// line from the text file gives the record that its lines give one by one,
-// refused exactly when a line names no keyword.
+// file is written, so thousands of texts run a second): every line, read as
+// code page 437 or as UTF-8, may change only the fields of its own keyword
+// (and an ASCII line reads the same either way); and the import read line
+// by line from the text file gives the record that its lines give one by
+// one, refused exactly when a line is in error.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cfgtool/config_container.h"
 #include "cfgtool/exchange.h"
 #include "cfgtool/import_text.h"
 #include "cfgtool/record_layout.h"
+#include "cfgtool/text_charset.h"
 #include "platform/dos/dos_files.h"
 #include "tools/sample_config/sample_record.h"
 
@@ -25,35 +29,47 @@ const cfgtool::ConfigRecord& Sample() {
   return record;
 }
 
-// The lines of a text file: CR LF, LF and a lone CR end a line; byte 26
-// ends the text.
-template <typename OnLine>
-void ForEachLine(std::string_view text, OnLine&& on_line) {
+// The lines of a text file as the reader gives them: CR LF, LF and a lone
+// CR end a line; byte 26 ends the text; a line is cut to kMaxLineBytes.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
   text = text.substr(0, text.find('\x1A'));
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
-    on_line(text.substr(0, end).substr(0, cfgtool::kMaxLineLength));
+    lines.push_back(text.substr(0, end).substr(0, cfgtool::kMaxLineBytes));
     if (end == std::string_view::npos) break;
     const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
     text.remove_prefix(end + (crlf ? 2 : 1));
   }
+  return lines;
 }
 
-// Each line alone on the sample record: bytes outside the keyword's fields
-// must not move.
-void CheckLinesStayInTheirFields(std::string_view text) {
+// One line alone on the sample record, in `charset`: bytes outside the
+// keyword's fields must not move. Returns the record as the line left it.
+cfgtool::ConfigRecord CheckLineStaysInItsFields(std::string_view line, cfgtool::TextCharset charset) {
   using namespace cfgtool;
-  ForEachLine(text, [](std::string_view line) {
-    ConfigRecord record = Sample();
-    const LineResult result = ApplyImportLine(line, record);
-    // Put the keyword's own fields back: then nothing may differ.
-    if (result.outcome == LineOutcome::Applied) {
-      for (const ValueSlot& slot : LayoutOfKeyword(result.keyword).values) {
-        std::memcpy(record.bytes.data() + slot.offset, Sample().bytes.data() + slot.offset, slot.field.width);
-      }
+  ConfigRecord record = Sample();
+  const LineResult result = ApplyImportLine(LineAsRead(line, charset), record, charset);
+  ConfigRecord restored = record;
+  // Put the keyword's own fields back: then nothing may differ.
+  if (result.outcome == LineOutcome::Applied) {
+    for (const ValueSlot& slot : LayoutOfKeyword(result.keyword).values) {
+      std::memcpy(restored.bytes.data() + slot.offset, Sample().bytes.data() + slot.offset, slot.field.width);
     }
-    if (std::memcmp(record.bytes.data(), Sample().bytes.data(), kConfigRecordSize) != 0) __builtin_trap();
-  });
+  }
+  if (std::memcmp(restored.bytes.data(), Sample().bytes.data(), kConfigRecordSize) != 0) __builtin_trap();
+  return record;
+}
+
+void CheckLinesStayInTheirFields(const std::vector<std::string_view>& lines) {
+  using namespace cfgtool;
+  for (const std::string_view line : lines) {
+    const ConfigRecord as_cp437 = CheckLineStaysInItsFields(line, TextCharset::Cp437);
+    const ConfigRecord as_utf8 = CheckLineStaysInItsFields(line, TextCharset::Utf8);
+    const bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && as_cp437.bytes != as_utf8.bytes) __builtin_trap();
+  }
 }
 
 }  // namespace
@@ -67,17 +83,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace cfgtool;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  CheckLinesStayInTheirFields(text);
+  const std::vector<std::string_view> lines = LinesOf(text);
+  CheckLinesStayInTheirFields(lines);
 
+  // The lines one by one, in the character set of the whole text.
+  TextCharsetDetector detector;
+  for (const std::string_view line : lines) {
+    detector.Feed(line);
+    detector.Feed("\n");
+  }
+  const TextCharset charset = detector.Charset();
   ConfigRecord expected = Sample();
   bool any_error = false;
-  ForEachLine(text, [&](std::string_view line) {
-    any_error |= ApplyImportLine(line, expected).outcome == LineOutcome::NotAKeyword;
-  });
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = LineAsRead(lines[i], charset);
+    if (i == 0 && charset == TextCharset::Utf8) line = WithoutByteOrderMark(line);
+    const LineOutcome outcome = ApplyImportLine(line, expected, charset).outcome;
+    any_error |= outcome == LineOutcome::NotAKeyword || outcome == LineOutcome::NoCodePageByte;
+  }
 
   ConfigRecord imported = Sample();
   platform::TextReader reader = platform::TextReader::Over(platform::FileInMemory(text));
-  reader.SetLineLimit(kMaxLineLength);
+  reader.SetLineLimit(kMaxLineBytes);
   const ImportOutcome outcome = ReadImportText(imported, reader, "IMPORT.TXT");
   if (outcome == ImportOutcome::ReadFailed) __builtin_trap();
   if ((outcome == ImportOutcome::LinesInError) != any_error) __builtin_trap();

@@ -108,6 +108,10 @@ class DosFile {
   // Opens for reading a regular file only: a FIFO, device or folder is
   // refused at once (access denied), without waiting for a writer.
   static DosFile OpenRegular(std::string_view dos_path, uint16_t* error);
+  // Opens for reading a regular file or a pipe (a FIFO is waited for as any
+  // reader of a pipe waits for its writer); a device, socket or folder is
+  // refused at once (access denied). Links are followed.
+  static DosFile OpenStream(std::string_view dos_path, uint16_t* error);
   // A new file for reading and writing that no name leads to (unnamed where
   // the file system allows, else made under an unpredictable name that is
   // removed at once), in the folder of a DOS path; gone when closed.
@@ -121,7 +125,7 @@ class DosFile {
   // Writes all bytes; a short write is kDiskFull.
   uint16_t Write(std::span<const uint8_t> bytes);
   uint16_t Write(std::string_view bytes);
-  // Moves to `offset` from the start of the file.
+  // Moves to `offset` from the start of the file; a pipe cannot move.
   uint16_t Seek(uint64_t offset);
   uint16_t Close();
   uint64_t Size() const;
@@ -157,6 +161,9 @@ class TextReader {
   void SetLineLimit(size_t bytes) { line_limit_ = bytes > 0 ? bytes : 1; }
   // The next line, or nullopt at the end of the text.
   std::optional<std::string> ReadLine(uint16_t* error = nullptr);
+  // Reads the text again from its first line (a reader that looks at the
+  // whole text before it takes it line by line).
+  uint16_t Rewind();
   uint16_t Close() { return file_.Close(); }
 
  private:
