@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -319,11 +320,27 @@ std::optional<std::string> TextReader::ReadLine(uint16_t* error) {
         return std::nullopt;
       }
     }
-    const char c = static_cast<char>(buffer_[pos_++]);
     if (pending_cr_) {
       pending_cr_ = false;
-      if (c == '\n') continue;  // the LF of a CR LF
+      if (buffer_[pos_] == '\n') {  // the LF of a CR LF
+        ++pos_;
+        continue;
+      }
     }
+    // The ordinary bytes up to the next line end or byte 26, in one piece;
+    // what lies past the limit is only passed over.
+    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(pos_);
+    const auto stop = std::find_if(begin, buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
+                                   [](uint8_t b) { return b == '\r' || b == '\n' || b == 0x1A; });
+    if (stop != begin) {
+      const size_t run = static_cast<size_t>(stop - begin);
+      const size_t room = line_limit_ > line.size() ? line_limit_ - line.size() : 0;
+      line.append(reinterpret_cast<const char*>(&*begin), std::min(run, room));
+      pos_ += run;
+      any = true;
+      continue;
+    }
+    const char c = static_cast<char>(buffer_[pos_++]);
     if (c == '\x1A') {
       eof_ = true;
       if (any) return line;
@@ -333,9 +350,7 @@ std::optional<std::string> TextReader::ReadLine(uint16_t* error) {
       pending_cr_ = true;
       return line;
     }
-    if (c == '\n') return line;
-    if (line.size() < line_limit_) line.push_back(c);
-    any = true;
+    return line;  // LF
   }
 }
 
