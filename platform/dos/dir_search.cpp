@@ -179,7 +179,8 @@ size_t ReadaheadListingBudget() {
 class WorkerPool {
  public:
   WorkerPool() : listing_budget_(ReadaheadListingBudget()) {
-    for (unsigned i = 0; i < WorkerCount(); ++i) threads_.emplace_back([this] { Work(); });
+    const unsigned workers = WorkerCount();
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
   ~WorkerPool() {
     {

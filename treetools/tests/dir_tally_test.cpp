@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/temp_tree.h"
@@ -69,6 +71,19 @@ TEST_P(DtWorkers, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
 
 // Alone, and with reader threads.
 INSTANTIATE_TEST_SUITE_P(WalkWorkers, DtWorkers, ::testing::Values("0", "4"));
+
+TEST(Dt, AWorkerCountThatIsNoNumberIsNamedOnceAndTheDefaultUsed) {
+  TempTree t;
+  const std::string command = "cd '" + t.Root() + "' && VANTOREL_WALK_WORKERS=abc '" + Utility("dt") + "' . 2>&1 >/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string notice;
+  char buffer[512];
+  while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) notice.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_TRUE(notice.starts_with("dt: VANTOREL_WALK_WORKERS=abc is not a number in 0..64; using ")) << notice;
+  EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1) << notice;
+}
 
 TEST(Dt, TopPathForms) {
   TempTree t;
