@@ -36,6 +36,12 @@ class ProgressText {
     Write(text);
     Write("\r\n");
   }
+  // A line of the text as read: its bytes are shown as visible characters.
+  void WriteOutsideLine(std::string_view line) {
+    Flush();
+    platform::ConsoleWriteOutside(line);
+    WriteLine("");
+  }
   void Flush() {
     if (!pending_.empty()) platform::ConsoleWrite(pending_);
     pending_.clear();
@@ -70,7 +76,7 @@ ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, s
       case LineOutcome::NotAKeyword:
         console.WriteLine("");
         console.WriteLine("Error in Line " + std::to_string(counter) + ":");
-        console.WriteLine(line);
+        console.WriteOutsideLine(line);
         error_flag = true;
         break;
       case LineOutcome::KeywordNoField:
