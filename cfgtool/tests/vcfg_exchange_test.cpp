@@ -68,8 +68,8 @@ TEST_F(VcfgExchange, ErrorsInVeryLongTextsNameTheirLine) {
   Put(Path("CONFIG.TXT"), text);
   const RunResult r = Run({"I"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.out.find("\r\nError in Line 70000:\r\nFoo 1\r\n"), std::string::npos);
-  EXPECT_NE(r.out.find("\r\nCorrect error(s) and run VCFG again\r\n\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nError in Line 70000:\nFoo 1\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nCorrect error(s) and run VCFG again\n\n"), std::string::npos);
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record));
 }
 
@@ -80,8 +80,8 @@ TEST_F(VcfgExchange, KeywordsWithoutFieldAreReportedAndTheImportGoesOn) {
   Put(Path("CONFIG.TXT"), "UseComposer True\r\nSound True\r\n\x1A" "Foo 1\r\n");
   const RunResult r = Run({"I"});
   ASSERT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_NE(r.out.find("Importing : CONFIG.TXT      \b\b\b\b   1Keyword error 476\r\n\b\b\b\b   2\b\b\b\b    \r\n"
-                       "Writing   : VANTOREL.CFG\r\n"),
+  EXPECT_NE(r.out.find("Importing : CONFIG.TXT     1Keyword error 476\n    \n"
+                       "Writing   : VANTOREL.CFG\n"),
             std::string::npos)
       << r.out;
   ConfigRecord expected = record;

@@ -1,5 +1,7 @@
 #include "platform/dos/io_failure.h"
 
+#include <errno.h>
+
 #include <cstdio>
 
 #include "platform/dos/dos_files.h"
@@ -20,8 +22,9 @@ void WritePrintableAscii(std::string_view line) {
 
 ReportWriter report_writer = WritePrintableAscii;
 
+// The name that started the program, until argv[0] says otherwise.
 std::string& ProgramNameStorage() {
-  static std::string name = "vantorel";
+  static std::string name = program_invocation_short_name;
   return name;
 }
 

@@ -17,7 +17,7 @@ std::string walk_workers = "4";
 
 [[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
   if (chdir(cwd.c_str()) != 0) _exit(126);
-  // Code page 437 bytes as they are, no colours: output that tests can compare.
+  // ASCII, no colours: output that tests can compare.
   setenv("LC_ALL", "C", 1);
   setenv("NO_COLOR", "1", 1);
   setenv("VANTOREL_WALK_WORKERS", walk_workers.c_str(), 1);
