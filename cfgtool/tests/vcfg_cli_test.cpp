@@ -327,3 +327,45 @@ TEST_F(Vcfg, ConsoleTextIsUtf8UnderAUtf8Locale) {
 
 }  // namespace
 }  // namespace cfgtool::testing
+
+namespace cfgtool::testing {
+namespace {
+
+// A shared CONFIG.TXT may hold any bytes: the "Error in Line" report shows
+// the line with every control byte as its visible glyph, so that no text can
+// clear the screen, set the window title or send any other terminal command.
+TEST_F(VcfgRun, TheLineInErrorReachesTheConsoleAsVisibleCharacters) {
+  PutRecord("VANTOREL.CFG", MakeRecord());
+  Put(Path("CONFIG.TXT"), "Foo \x1b[2J\x1b]0;pwned\x07 \x9b" "31m\xc2\x9b" "0m \xc5\x82\xc3\xb3" "d\xc5\xba\r\n");
+  struct Case {
+    const char* locale;
+    const char* shown;
+  } cases[] = {
+      {"C.UTF-8", "Foo ←[2J←]0;pwned• ¢31m┬¢0m łódź"},
+      {"C", "Foo ?[2J?]0;pwned? ?31m+?0m ??d?"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run({"I"}, c.locale);
+    EXPECT_EQ(r.exit_code, 1) << c.locale;
+    EXPECT_NE(r.out.find(std::string("\nError in Line 1:\n") + c.shown + "\n"), std::string::npos)
+        << c.locale << "\n" << r.out;
+    for (unsigned char b : r.out) {
+      ASSERT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << c.locale << ": control byte " << int(b);
+      if (std::string_view(c.locale) == "C") {
+        ASSERT_LT(b, 0x80) << "an ASCII locale gets ASCII";
+      }
+    }
+  }
+}
+
+// A name that code page 437 lacks is shown as written, not as the code page
+// 437 characters of its UTF-8 bytes; upper-casing touches its ASCII letters only.
+TEST_F(VcfgRun, AUtf8NameIsShownAsWritten) {
+  PutRecord("\xc5\x82\xc3\xb3" "d\xc5\xba.cfg", MakeRecord());
+  const RunResult r = Run({"e", "\xc5\x82\xc3\xb3" "d\xc5\xba.cfg", "\xd0\x9f.txt"}, "C.UTF-8");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("Reading   : łóDź.CFG\nExporting : П.TXT\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace cfgtool::testing

@@ -114,6 +114,28 @@ TEST(VDp, AsksUnlessToldNotToAndGoesOnOnlyAfterYes) {
   }
 }
 
+// The question names the tree as it is on disk, so that the user can check
+// what is about to be removed; every name of the walk is shown safely.
+TEST(VDp, NamesAreShownAsVisibleCharactersAlsoInTheQuestion) {
+  for (const auto& name : testing::NamesFromOutside()) {
+    TempTree t;
+    t.Dir(name.on_disk);
+    t.Dir(name.on_disk + "/" + name.on_disk);
+    auto asked = RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("v-dp"), t.Path(name.on_disk)}, "n\n", "/");
+    EXPECT_EQ(testing::FirstControlByte(asked.output), -1) << asked.output;
+    EXPECT_TRUE(asked.output.ends_with(t.DosRoot() + "\\" + name.shown + "\\\n" + kQuestion)) << asked.output;
+    EXPECT_TRUE(t.Exists(name.on_disk));
+
+    auto killed = RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("v-dp"), t.Path(name.on_disk), "DO_NOT_ASK"},
+                             "", "/");
+    EXPECT_EQ(testing::FirstControlByte(killed.output), -1) << killed.output;
+    const std::string top = t.DosRoot() + "\\" + name.shown;
+    EXPECT_NE(killed.output.find("\n" + top + "\n" + top + "\\" + name.shown + "\n"), std::string::npos)
+        << killed.output;
+    EXPECT_FALSE(t.Exists(name.on_disk));
+  }
+}
+
 TEST(VDp, SyntaxMissingPathAndTheRoot) {
   auto syntax = RunProgram(Utility("v-dp"), {}, "", "/");
   EXPECT_EQ(syntax.exit_code, 0);

@@ -133,6 +133,17 @@ TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
 
 // The readahead keeps directories open; with few descriptors allowed it
 // must still leave the walk enough to list every directory in full.
+TEST(Dt, DirectoryNamesAreShownAsVisibleCharacters) {
+  TempTree t;
+  for (const auto& name : testing::NamesFromOutside()) t.Dir(name.on_disk);
+  auto run = RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("dt"), t.Root()}, "", "/");
+  EXPECT_EQ(testing::FirstControlByte(run.output), -1) << run.output;
+  for (const auto& name : testing::NamesFromOutside()) {
+    EXPECT_NE(run.output.find("     0     0   " + t.DosRoot() + "\\" + name.shown + "\n"), std::string::npos)
+        << name.shown << "\n" << run.output;
+  }
+}
+
 TEST(Dt, FewOpenFilesAllowedStillListEveryDirectory) {
   TempTree t;
   for (int i = 0; i < 120; ++i) {

@@ -140,4 +140,28 @@ RunResult RunOnTerminal(const std::string& program, const std::vector<std::strin
   return result;
 }
 
+const std::vector<ShownName>& NamesFromOutside() {
+  static const std::vector<ShownName> names = {
+      // on disk                         shown
+      {"esc\x1b[2J\x1b]0;t\x07",            "esc←[2J←]0;t•"},
+      {"cr\rbs\b",                         "cr♪bs◘"},
+      {"c1\x9b" "31m",                     "c1¢31m"},
+      {"c1\xc2\x9b" "31m",                 "c1┬¢31m"},
+      {"caf\xe9",                          "cafΘ"},
+      {"caf\xc3\xa9",                      "café"},
+      {"\xc5\x82\xc3\xb3" "d\xc5\xba",      "łódź"},
+      {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "Привет"},
+  };
+  return names;
+}
+
+int FirstControlByte(const std::string& output) {
+  for (size_t i = 0; i < output.size(); ++i) {
+    const auto b = static_cast<unsigned char>(output[i]);
+    const bool c1 = i > 0 && static_cast<unsigned char>(output[i - 1]) == 0xC2 && b >= 0x80 && b <= 0x9F;
+    if ((b < 0x20 && b != '\n') || b == 0x7F || c1) return b;
+  }
+  return -1;
+}
+
 }  // namespace treetools::testing

@@ -228,6 +228,47 @@ TEST_F(VCode, DecodedFilesStayInTheTextsDirectory) {
   EXPECT_EQ(Listing(box), (std::vector<std::string>{"in.uue"}));
 }
 
+// Names from a begin line or the command line reach the screen as visible
+// characters: a text cannot send the terminal a command, and a UTF-8 name
+// shows as written.
+TEST_F(VCode, NamesAreShownAsVisibleCharacters) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"esc\x1b[2J\x1b]0;t\x07", "esc←[2J←]0;t•"},
+      {"c1\x9b" "31m\xc2\x9b" "0m", "c1¢31m┬¢0m"},
+      {"caf\xe9.bin", "cafΘ.bin"},
+      {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.bin", "Привет.bin"},
+  };
+  // The input name is upper-cased in its ASCII letters only.
+  const auto ascii_upper = [](std::string text) {
+    for (char& ch : text) {
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return text;
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir_ / "in.uue", "begin 644 " + c.name + "\r\n#86)C\r\n`\r\nend\r\n");
+    const auto decoded = RunVCode(dir_, {"D", "in.uue"});
+    EXPECT_NE(decoded.out.find("Output : " + c.shown + "\n"), std::string::npos) << decoded.out;
+
+    WriteFile(dir_ / ("x" + c.name), "abc");
+    const auto encoded = RunVCode(dir_, {"E", "x" + c.name});
+    EXPECT_NE(encoded.out.find("Input  : " + ascii_upper("x" + c.shown) + "\n"), std::string::npos) << encoded.out;
+    for (const auto* out : {&decoded.out, &encoded.out}) {
+      for (size_t i = 0; i < out->size(); ++i) {
+        const auto b = static_cast<unsigned char>((*out)[i]);
+        EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << c.shown << ": byte " << int(b);
+        if (i > 0 && static_cast<unsigned char>((*out)[i - 1]) == 0xC2) {
+          EXPECT_GE(b, 0xA0) << c.shown << ": C1";
+        }
+      }
+    }
+  }
+}
+
 TEST_F(VCode, LongNamesAreNotCut) {
   const std::string long_name = std::string(120, 'n') + ".dat";
   WriteFile(dir_ / long_name, "abc");
