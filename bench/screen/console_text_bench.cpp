@@ -47,7 +47,8 @@ void VisibleName(benchmark::State& state, std::string path) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * path.size()));
 }
-BENCHMARK_CAPTURE(VisibleName, ascii, std::string("C:\\home\\user\\projects\\vantorel\\build\\release\\platform\\tests"));
+BENCHMARK_CAPTURE(VisibleName, ascii,
+                  std::string("C:\\home\\user\\projects\\vantorel\\build\\release\\platform\\tests"));
 BENCHMARK_CAPTURE(VisibleName, utf8,
                   std::string("C:\\home\\user\\\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\\\xC5\x82\xC3\xB3"
                               "d\xC5\xBA\\caf\xC3\xA9\\Fotos 2026"));

@@ -33,9 +33,8 @@ std::string Hex(std::string_view bytes) {
 bool HoldsControl(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F && (i == 0 || static_cast<unsigned char>(bytes[i - 1]) == 0xC2))) {
-      return true;
-    }
+    const bool c1 = b >= 0x80 && b <= 0x9F && (i == 0 || static_cast<unsigned char>(bytes[i - 1]) == 0xC2);
+    if (b < 0x20 || b == 0x7F || c1) return true;
   }
   return false;
 }
