@@ -336,15 +336,22 @@ namespace {
 // clear the screen, set the window title or send any other terminal command.
 TEST_F(VcfgRun, TheLineInErrorReachesTheConsoleAsVisibleCharacters) {
   PutRecord("VANTOREL.CFG", MakeRecord());
-  Put(Path("CONFIG.TXT"), "Foo \x1b[2J\x1b]0;pwned\x07 \x9b" "31m\xc2\x9b" "0m \xc5\x82\xc3\xb3" "d\xc5\xba\r\n");
+  // A text that is UTF-8 throughout shows its characters; any other text is
+  // code page 437, each byte its glyph.
+  const std::string utf8_text = "Foo \x1b[2J\x1b]0;pwned\x07 \xc2\x9b" "0m \xc5\x82\xc3\xb3" "d\xc5\xba\r\n";
+  const std::string cp437_text = "Foo \x1b[2J\x1b]0;pwned\x07 \x9b" "31m \xc5\x82\r\n";
   struct Case {
+    const std::string& text;
     const char* locale;
     const char* shown;
   } cases[] = {
-      {"C.UTF-8", "Foo ←[2J←]0;pwned• ¢31m┬¢0m łódź"},
-      {"C", "Foo ?[2J?]0;pwned? ?31m+?0m ??d?"},
+      {utf8_text, "C.UTF-8", "Foo ←[2J←]0;pwned• ┬¢0m łódź"},
+      {utf8_text, "C", "Foo ?[2J?]0;pwned? +?0m ??d?"},
+      {cp437_text, "C.UTF-8", "Foo ←[2J←]0;pwned• ¢31m ┼é"},
+      {cp437_text, "C", "Foo ?[2J?]0;pwned? ?31m +?"},
   };
   for (const auto& c : cases) {
+    Put(Path("CONFIG.TXT"), c.text);
     const RunResult r = Run({"I"}, c.locale);
     EXPECT_EQ(r.exit_code, 1) << c.locale;
     EXPECT_NE(r.out.find(std::string("\nError in Line 1:\n") + c.shown + "\n"), std::string::npos)

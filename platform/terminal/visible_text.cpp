@@ -50,6 +50,30 @@ Decoded DecodeUtf8(std::string_view bytes) {
 
 bool IsC1Control(char32_t c) { return c >= 0x80 && c <= 0x9F; }
 
+// Characters that take no place on the screen or reorder what follows, so
+// that a text holding them would look like another text.
+struct CharacterRange {
+  char32_t first, last;
+};
+constexpr CharacterRange kInvisibleCharacters[] = {
+    // first    last       what
+    {0x00AD, 0x00AD},  // soft hyphen
+    {0x061C, 0x061C},  // Arabic letter mark
+    {0x180E, 0x180E},  // Mongolian vowel separator
+    {0x200B, 0x200F},  // zero-width space, joiners, left-to-right and right-to-left marks
+    {0x2028, 0x202E},  // line and paragraph separators, bidirectional embeddings and overrides
+    {0x2060, 0x206F},  // word joiner, invisible operators, bidirectional isolates
+    {0xFEFF, 0xFEFF},  // byte order mark, zero-width no-break space
+    {0xFFF9, 0xFFFB},  // interlinear annotation
+};
+
+bool IsInvisible(char32_t c) {
+  for (const CharacterRange& range : kInvisibleCharacters) {
+    if (c >= range.first && c <= range.last) return true;
+  }
+  return false;
+}
+
 char32_t Glyph(uint8_t byte) { return byte == 0 ? U' ' : kCp437ToUnicode[byte]; }
 
 }  // namespace
@@ -67,7 +91,7 @@ std::u32string VisibleText(std::string_view bytes) {
     }
     if (byte >= 0x80) {
       const Decoded decoded = DecodeUtf8(bytes.substr(i));
-      if (decoded.length != 0 && !IsC1Control(decoded.character)) {
+      if (decoded.length != 0 && !IsC1Control(decoded.character) && !IsInvisible(decoded.character)) {
         text.push_back(decoded.character);
         i += decoded.length;
         continue;

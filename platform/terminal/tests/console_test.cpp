@@ -68,6 +68,8 @@ TEST(VisibleText, ControlsShowAsTheirDosGlyphsAndUtf8AsItsCharacters) {
       {"\xED\xA0\x80", "φáÇ"},                 // a surrogate
       {"\xF4\x90\x80\x80", "⌠ÉÇÇ"},            // beyond U+10FFFF
       {"ab\xC3", "ab├"},                       // cut short
+      {"\xEF\xBB\xBFSound", "∩╗┐Sound"},       // a byte order mark shows
+      {"a\xE2\x80\xAE" "cba", "aΓÇ«cba"},        // so does a right-to-left override
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8Of(VisibleText(c.bytes)), c.shown) << Hex(c.bytes);
 }
