@@ -41,6 +41,9 @@ constexpr std::string_view kUsageLines[] = {
 
 void Line(std::string_view text) { platform::ConsoleWriteLine(text); }
 
+// A line that ends with a file name, whose bytes are shown as they came.
+void NamedLine(std::string_view text, std::string_view name) { platform::ConsoleWriteNamedLine(text, name); }
+
 void WriteBanner() {
   const std::string rule = shared::RepeatChar(kHorizontalLine, kRuleWidth);
   Line("\r" + rule);
@@ -61,14 +64,15 @@ int Usage() {
 // The message names the file; the reason goes to stderr.
 int ErrorOpening(std::string_view name) {
   Line("");
-  Line("Error opening: " + std::string(name));
+  NamedLine("Error opening: ", name);
   platform::ReportFailureReason(name);
   return Usage();
 }
 
-int FatalStop(std::string_view message) {
+// The message, then the name it is about, if any.
+int FatalStop(std::string_view message, std::string_view name = {}) {
   Line("");
-  Line(message);
+  NamedLine(message, name);
   Line("");
   return kExitFailed;
 }
@@ -93,7 +97,7 @@ Names NamesFrom(std::span<const platform::CommandWord> words) {
 // an exit code when the command must stop.
 std::optional<int> ReadCheckedConfig(const Names& names, ConfigRecord& record, ConfigFile& file,
                                      std::string_view read_error) {
-  Line("Reading   : " + names.config.shown);
+  NamedLine("Reading   : ", names.config.shown);
   if (auto message = CheckConfigVersion(names.config.path)) return FatalStop(*message);
   uint16_t close_error = platform::dos_error::kNone;
   switch (LoadConfig(names.config.path, record, &close_error, &file)) {
@@ -120,7 +124,7 @@ int Export(const Names& names) {
   const platform::ReplaceChecks checks{.must_be = std::nullopt, .inputs = {config.identity}};
   std::optional<platform::TextWriter> text = platform::TextWriter::Create(names.text.path, checks, &error);
   if (!text) return ErrorOpening(names.text.shown);
-  Line("Exporting : " + names.text.shown);
+  NamedLine("Exporting : ", names.text.shown);
   const platform::DosDateTime today = platform::CurrentDateTime();
   // The text is for the user's editor: in the locale's character set. Any
   // other locale than a UTF-8 one gets the code page 437 bytes, the text
@@ -152,7 +156,9 @@ int Import(const Names& names) {
   if (auto stop = ReadCheckedConfig(names, record, config, "Error while reading old configuration")) return *stop;
   std::optional<platform::TextReader> text = OpenImportText(names.text, config);
   if (!text) return ErrorOpening(names.text.shown);
-  platform::ConsoleWrite("Importing : " + names.text.shown + "      ");
+  platform::ConsoleWrite("Importing : ");
+  platform::ConsoleWriteOutside(names.text.shown);
+  platform::ConsoleWrite("      ");
   switch (ReadImportText(record, *text, names.text.shown)) {
     case ImportOutcome::ReadFailed:
       return FatalStop("\r\nError while reading");
@@ -161,12 +167,12 @@ int Import(const Names& names) {
     case ImportOutcome::Store:
       break;
   }
-  Line("Writing   : " + names.config.shown);
+  NamedLine("Writing   : ", names.config.shown);
   switch (StoreConfig(std::move(config), record)) {
     case StoreResult::CreateFailed:
       return ErrorOpening(names.config.shown);
     case StoreResult::WriteFailed: {
-      const int code = FatalStop("Error writing " + names.config.shown);
+      const int code = FatalStop("Error writing ", names.config.shown);
       platform::ReportFailureReason(names.config.shown);
       return code;
     }

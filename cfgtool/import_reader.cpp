@@ -40,6 +40,17 @@ class ProgressText {
     Write(text);
     Write("\r\n");
   }
+  // A line of the text as read, every byte visible: a UTF-8 text's
+  // characters as they are, a code page 437 text's bytes as their glyphs.
+  void WriteTextLine(std::string_view line, TextCharset charset) {
+    Flush();
+    if (charset == TextCharset::Utf8) {
+      platform::ConsoleWriteOutside(line);
+    } else {
+      platform::ConsoleWriteGlyphs(line);
+    }
+    WriteLine("");
+  }
   void Flush() {
     if (!pending_.empty()) platform::ConsoleWrite(pending_);
     pending_.clear();
@@ -87,11 +98,6 @@ class TextReadTwice {
   std::size_t next_kept_ = 0;
 };
 
-// A line as the console shows it: code page 437 text.
-std::string LineShown(std::string_view line, TextCharset charset) {
-  return charset == TextCharset::Utf8 ? Utf8TextShown(line) : std::string(line);
-}
-
 }  // namespace
 
 ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, std::string_view /*text_name*/) {
@@ -125,7 +131,7 @@ ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, s
       case LineOutcome::NoCodePageByte:
         console.WriteLine("");
         console.WriteLine("Error in Line " + std::to_string(counter) + ":");
-        console.WriteLine(LineShown(line, *charset));
+        console.WriteTextLine(line, *charset);
         error_flag = true;
         break;
       case LineOutcome::KeywordNoField:

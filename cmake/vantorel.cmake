@@ -12,6 +12,8 @@ endfunction()
 # One component of platform/: the library platform_NAME from the folder's
 # sources, linking the components below it (LIBS) and what it uses from the
 # system (PRIVATE_LIBS); its tests/*_test.cpp become platform_NAME_tests.
+# Its tests/*_terminal_test.cpp run programs and are added by its own
+# CMakeLists.txt (vantorel_terminal_test).
 # SERVICES: the component adds interrupt or port services to the machine
 # from NAME_component.cpp, which no one calls; the linker is told to keep it
 # in every program that links the component.
@@ -25,6 +27,7 @@ function(vantorel_platform_component name)
     target_link_options(${target} INTERFACE "LINKER:--undefined=vantorel_${name}_services")
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  list(FILTER tests EXCLUDE REGEX "_terminal_test\\.cpp$")
   if(tests)
     vantorel_test(${target}_tests SOURCES ${tests} LIBS ${target} ${ARG_TEST_LIBS})
   endif()

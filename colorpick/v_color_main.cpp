@@ -18,7 +18,7 @@ int main() {
   // instead of waiting on input that does not come.
   if (!platform::InputIsTerminal() || !platform::ConsoleIsTerminal() ||
       platform::BeginFullScreen() == platform::FullScreenStart::NoTerminal) {
-    platform::ConsoleNotice("v-color: needs a terminal (standard input and output) that can show its dialog");
+    platform::ConsoleNotice("v-color: needs a terminal for its dialog (standard input and output)");
     platform::Exit(1);
   }
   shared::StartUp();

@@ -20,10 +20,12 @@ namespace uucode {
 
 namespace {
 
-// Decoding failures: the progress line ends, then "Line n: " and the message.
-void ShowFailure(uint64_t line_number, std::string_view message) {
+// Decoding failures: the progress line ends, then "Line n: " and the
+// message, and the name it is about if any.
+void ShowFailure(uint64_t line_number, std::string_view message, std::string_view name = {}) {
   platform::ConsoleWriteLine("");
-  platform::ConsoleWriteLine(DecodeMessageText(line_number, message));
+  const std::string text = DecodeMessageText(line_number, message);
+  platform::ConsoleWriteNamedLine(text, MessageNamePart(text, name));
 }
 
 class DecodeRun {
@@ -61,7 +63,7 @@ class DecodeRun {
  private:
   void CreateOutput() {
     output_name_ = std::string(DirectoryPart(input_name_.shown)) + decoder_.FileName();
-    platform::ConsoleWriteLine("Output : " + *output_name_);
+    platform::ConsoleWriteNamedLine("Output : ", *output_name_);
     // The name's bytes as they stand, beside the text; a begin line that
     // names the text itself may not replace it while it is read.
     const std::string path = std::string(DirectoryPart(input_name_.path)) + decoder_.FileName();
@@ -108,7 +110,7 @@ void DecodeCommand(const shared::FileArgument& input_name) {
   std::optional<platform::FilePlace> place = platform::FilePlace::Of(input_name.path, platform::NameRule::Find, &error);
   platform::DosFile input = place ? place->OpenForReading(&error) : platform::DosFile();
   if (!input.IsOpen()) {
-    ShowFailure(0, "Could not open " + input_name.shown);
+    ShowFailure(0, "Could not open ", input_name.shown);
     return platform::ReportFailureReason(input_name.shown);
   }
   const uint64_t size = input.Size();

@@ -20,10 +20,12 @@ namespace uucode {
 
 namespace {
 
-// Encoding failures: an empty line, then the message.
-void ShowFailure(const std::string& message) {
+// Encoding failures: an empty line, then the message and the name it is
+// about, cut to 80 characters together.
+void ShowFailure(std::string_view message, std::string_view name) {
   platform::ConsoleWriteLine("");
-  platform::ConsoleWriteLine(MessageText(message));
+  const std::string text = MessageText(message);
+  platform::ConsoleWriteNamedLine(text, MessageNamePart(text, name));
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ void EncodeCommand(const shared::FileArgument& input_name) {
   std::optional<platform::FilePlace> input_place = platform::FilePlace::Of(input_name.path, platform::NameRule::Find, &error);
   platform::DosFile input = input_place ? input_place->OpenForReading(&error) : platform::DosFile();
   if (!input.IsOpen()) {
-    ShowFailure("Could not open " + input_name.shown);
+    ShowFailure("Could not open ", input_name.shown);
     return platform::ReportFailureReason(input_name.shown);
   }
   const uint64_t size = input.Size();
@@ -42,7 +44,7 @@ void EncodeCommand(const shared::FileArgument& input_name) {
   const std::string output_shown = EncodedFileName(input_name.shown);
   const std::string output_path =
       EncodedFileName(std::string(DirectoryPart(input_name.path)) + shared::UpCaseFileName(NamePart(input_name.path)));
-  platform::ConsoleWriteLine("Output : " + output_shown);
+  platform::ConsoleWriteNamedLine("Output : ", output_shown);
   // X.UUE would encode to itself: it may not be replaced while it is read.
   const platform::ReplaceChecks checks{.must_be = std::nullopt, .inputs = {input.Identity()}};
   std::optional<platform::FilePlace> output_place =
@@ -51,7 +53,7 @@ void EncodeCommand(const shared::FileArgument& input_name) {
   if (output_place) output = platform::ReplacementFile::Create(std::move(*output_place), checks, &error);
   if (!output) {
     input.Close();
-    ShowFailure("Could not write to " + output_shown);
+    ShowFailure("Could not write to ", output_shown);
     return platform::ReportFailureReason(output_shown);
   }
 

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   const std::string mode = shared::UpCaseCommandWord(words[0]);
   // Names are not cut short: a cut path names another file.
   const shared::FileArgument input = shared::FileArgumentFrom(words[1]);
-  platform::ConsoleWriteLine("Input  : " + input.shown);
+  platform::ConsoleWriteNamedLine("Input  : ", input.shown);
   const char mode_letter = mode.empty() ? '\0' : mode.front();
   if (mode_letter == 'E') {
     uucode::EncodeCommand(input);

@@ -73,8 +73,8 @@ TEST_F(VcfgExchange, ErrorsInVeryLongTextsNameTheirLine) {
   Put(Path("CONFIG.TXT"), text);
   const RunResult r = Run({"I"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.out.find("\r\nError in Line 70000:\r\nFoo 1\r\n"), std::string::npos);
-  EXPECT_NE(r.out.find("\r\nCorrect error(s) and run VCFG again\r\n\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nError in Line 70000:\nFoo 1\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nCorrect error(s) and run VCFG again\n\n"), std::string::npos);
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record));
 }
 
@@ -85,8 +85,8 @@ TEST_F(VcfgExchange, KeywordsWithoutFieldAreReportedAndTheImportGoesOn) {
   Put(Path("CONFIG.TXT"), "UseComposer True\r\nSound True\r\n\x1A" "Foo 1\r\n");
   const RunResult r = Run({"I"});
   ASSERT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_NE(r.out.find("Importing : CONFIG.TXT      \b\b\b\b   1Keyword error 476\r\n\b\b\b\b   2\b\b\b\b    \r\n"
-                       "Writing   : VANTOREL.CFG\r\n"),
+  EXPECT_NE(r.out.find("Importing : CONFIG.TXT     1Keyword error 476\n    \n"
+                       "Writing   : VANTOREL.CFG\n"),
             std::string::npos)
       << r.out;
   ConfigRecord expected = record;
@@ -165,7 +165,9 @@ TEST_F(VcfgExchange, AUtf8TextMayBeginWithAByteOrderMark) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(ConnectStringBytes(Slurp(Path("VANTOREL.CFG"))), ConnectStringBytes(Bytes(record)));
   EXPECT_EQ(r.out.find("Error in Line 1:"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\r\nError in Line 2:\r\n?Sound True\r\n"), std::string::npos) << r.out;  // only in front
+  // Only in front; elsewhere it is shown as its bytes' glyphs, so that the
+  // line does not look right.
+  EXPECT_NE(r.out.find("\nError in Line 2:\n\u2229\u2557\u2510Sound True\n"), std::string::npos) << r.out;
 
   Put(Path("CONFIG.TXT"), "\xEF\xBB\xBF" "ConnectString Caf\u00E9\r\n");
   ASSERT_EQ(Run({"I"}, kUtf8Locale).exit_code, 0);
@@ -178,9 +180,10 @@ TEST_F(VcfgExchange, AUtf8CharacterWithoutACodePage437ByteIsAnErrorLine) {
   Put(Path("CONFIG.TXT"), "Sound True\r\nConnectString 5\u20AC\r\nCaf\u00E9 1\r\n");
   const RunResult r = Run({"I"}, kUtf8Locale);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.out.find("\r\nError in Line 2:\r\nConnectString 5?\r\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\r\nError in Line 3:\r\nCaf\u00E9 1\r\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\r\nCorrect error(s) and run VCFG again\r\n\r\n"), std::string::npos);
+  // The line in error is shown as written.
+  EXPECT_NE(r.out.find("\nError in Line 2:\nConnectString 5\u20AC\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nError in Line 3:\nCaf\u00E9 1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nCorrect error(s) and run VCFG again\n\n"), std::string::npos);
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record));
 }
 

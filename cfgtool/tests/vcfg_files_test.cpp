@@ -22,11 +22,11 @@ using VcfgFiles = VcfgRun;
 constexpr std::size_t kSoundFlag = 1804;
 
 std::string Usage() {
-  return "\r\nSyntax:   V-CFG command [.cfg [.txt]]\r\n";
+  return "\nSyntax:   V-CFG command [.cfg [.txt]]\n";
 }
 
 bool EndsWithErrorOpening(const std::string& out, const std::string& name) {
-  const std::string tail = "\r\nError opening: " + name + "\r\n" + Usage();
+  const std::string tail = "\nError opening: " + name + "\n" + Usage();
   return out.find(tail) != std::string::npos;
 }
 

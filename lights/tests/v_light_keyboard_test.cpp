@@ -123,9 +123,7 @@ TEST_F(X11Keyboard, TurboGivesTheServerTheFastestRepeat) {
 }
 
 TEST(NoKeyboard, OneNoticeAndTheExitCodes) {
-  const std::string kNotice =
-      "keyboard: the keyboard lights cannot be reached from here (no Linux console on standard input, no X "
-      "display); the lock states last for this run only\n";
+  const std::string kNotice = "keyboard: no Linux console or X display: lock states last for this run only\n";
   struct Case {
     std::vector<std::string> args;
     std::string display;
@@ -134,11 +132,11 @@ TEST(NoKeyboard, OneNoticeAndTheExitCodes) {
   };
   // args            DISPLAY            exit  output
   const std::vector<Case> cases = {
-      {{"caps", "on"}, "",                0,    "Vantorel: Setting Caps Lock On\r\n"},
+      {{"caps", "on"}, "",                0,    "Vantorel: Setting Caps Lock On\n"},
       {{"c", "t"},     "",                0,    ""},   // the state at start: off; a panel, not shown
-      {{"turbo"},      "",                0,    "Vantorel: Turbo enabled...\r\n"},
-      {{"caps"},       "",                2,    " Use Off, On or Test (0,1,T) as last statement\r\n"},
-      {{"xyz", "1"},   "",                0,    " Use only CAPS, SCROLL or NUM (C,S,N)\r\n"},
+      {{"turbo"},      "",                0,    "Vantorel: Turbo enabled...\n"},
+      {{"caps"},       "",                2,    " Use Off, On or Test (0,1,T) as last statement\n"},
+      {{"xyz", "1"},   "",                0,    " Use only CAPS, SCROLL or NUM (C,S,N)\n"},
       {{},             "",                2,    ""},
       {{"n", "t"},     ":nonexistent.0",  0,    ""},
   };

@@ -45,7 +45,7 @@ TEST(VLightTerminal, HelpScreenStaysOnTheNormalScreen) {
   EXPECT_EQ(run.Row(11).substr(59, 18), " Scroll Lock : Off");
   EXPECT_EQ(run.Foreground(60, 9), 0x07);
   EXPECT_EQ(run.Foreground(75, 9), 0x0E);
-  EXPECT_NE(run.Text().find("the lock states last for this run only"), std::string::npos)
+  EXPECT_NE(run.Text().find("lock states last for this run only"), std::string::npos)
       << "the notice comes after the picture, not under it";
   EXPECT_TRUE(run.TerminalCooked());
 }
@@ -69,7 +69,9 @@ TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
   {
     TerminalRun run(ProgramPath("v-light"), {"caps", "t"}, options);
     EXPECT_EQ(run.WaitForExit(), 0);
-    EXPECT_NE(run.Text().find("This terminal has 80 columns and 20 rows"), std::string::npos) << run.Text();
+    EXPECT_NE(run.Text().find("v-light: the screen (80x24) is not shown: this terminal is only 80x20"),
+              std::string::npos)
+        << run.Text();
     EXPECT_TRUE(run.TerminalCooked());
   }
   // A run that only says a line needs no screen at all.
@@ -77,7 +79,7 @@ TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
   EXPECT_EQ(run.WaitForExit(), 0);
   EXPECT_EQ(lights_testing::ServerLocks(server.Display()), 0x40u);
   EXPECT_EQ(run.Row(1).substr(0, 30), "Vantorel: Setting Caps Lock On");
-  EXPECT_EQ(run.Text().find("This terminal has"), std::string::npos) << run.Text();
+  EXPECT_EQ(run.Text().find("is not shown"), std::string::npos) << run.Text();
   EXPECT_TRUE(run.TerminalCooked());
 }
 

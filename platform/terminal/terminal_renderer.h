@@ -1,6 +1,7 @@
 #pragma once
-// Shows a text screen on an ANSI terminal: code page 437 glyphs as UTF-8,
-// PC attributes as SGR colours, the cursor as DECSCUSR shapes. Pure: a
+// Shows a text screen on an ANSI terminal: code page 437 glyphs in the
+// terminal's character set (UTF-8, or ASCII stand-ins where another set
+// lacks them), PC attributes as SGR colours, the cursor as DECSCUSR shapes. Pure: a
 // picture in, the escape sequences that bring the terminal there out.
 //
 // Only the cells that differ from the picture last shown are written; a run
@@ -20,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/terminal/console_charset.h"
 
 namespace platform {
 
@@ -64,7 +67,8 @@ struct TerminalDialect {
 
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(TerminalDialect dialect = {}) : dialect_(dialect) {}
+  // `charset` outlives the renderer; by default UTF-8.
+  explicit TerminalRenderer(TerminalDialect dialect = {}, const ConsoleCharset* charset = nullptr);
   // The sequences that turn the shown picture into `next`, clipped to a
   // terminal of `columns` x `rows`; afterwards `next` counts as shown.
   std::string Update(const ScreenPicture& next, uint16_t columns, uint16_t rows);
@@ -74,6 +78,7 @@ class TerminalRenderer {
 
  private:
   TerminalDialect dialect_;
+  const ConsoleCharset* charset_;
   ScreenPicture shown_;
   bool valid_ = false;
 };

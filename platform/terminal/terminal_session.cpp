@@ -4,17 +4,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/dos/io_failure.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/text_screen.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/console_charset.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_size.h"
@@ -71,6 +72,9 @@ std::string LeaveSequence(ScreenPlace place, const TerminalDialect& d) {
   return leave;
 }
 
+// "80x24": columns by rows.
+std::string Size(unsigned columns, unsigned rows) { return std::to_string(columns) + "x" + std::to_string(rows); }
+
 void FinalRefresh() {
   RefreshScreen();
   TheSession().active = false;
@@ -83,7 +87,6 @@ void WritePictureAsLines() {
   const ScreenPicture picture = CapturePicture(TheMachine());
   uint16_t last_row = picture.cursor.row;
   if (picture.cursor.column == 0 && last_row > 0) --last_row;
-  std::string text;
   for (uint16_t row = 0; row <= last_row && row < picture.rows; ++row) {
     std::string line;
     for (uint16_t col = 0; col < picture.columns; ++col) {
@@ -91,10 +94,9 @@ void WritePictureAsLines() {
       line.push_back(ch == '\0' ? ' ' : ch);
     }
     line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
-    text += "\r\n";
+    ConsoleWriteGlyphs(line);
+    ConsoleWriteLine("");
   }
-  ConsoleWrite(text);
   ConsoleFlush();
 }
 
@@ -119,17 +121,15 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
   // 50-row screen shows its top, rather than refusing to run at all.
   const uint16_t rows_needed = std::min<uint16_t>(layout.rows, 24);
   if (size->columns < layout.columns || size->rows < rows_needed) {
+    const std::string program(ProgramName());
+    const std::string has = Size(size->columns, size->rows);
+    const std::string needed = Size(layout.columns, rows_needed);
     if (small == SmallTerminal::DrawUnseen) {
-      std::fprintf(stderr,
-                   "This terminal has %u columns and %u rows, fewer than the %u columns and %u rows of the text "
-                   "screen: the screen is not shown.\n",
-                   size->columns, size->rows, layout.columns, rows_needed);
+      ConsoleNotice(program + ": the screen (" + needed + ") is not shown: this terminal is only " + has);
       s.unseen = true;
       return FullScreenStart::NoTerminal;
     }
-    std::fprintf(stderr,
-                 "This program needs a terminal of at least %u columns and %u rows; this one has %u columns and %u rows.\n",
-                 layout.columns, rows_needed, size->columns, size->rows);
+    ConsoleNotice(program + ": needs a terminal of at least " + needed + "; this one is " + has);
     Exit(1);
   }
   s.dialect = TerminalDialect::FromTerm(term);
@@ -142,7 +142,7 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
   TakeRawInput();
   s.place = place;
   s.active = true;
-  s.renderer = TerminalRenderer(s.dialect);
+  s.renderer = TerminalRenderer(s.dialect, &LocaleCharset());
   SetBeforeWaitHook(RefreshScreen);
   AddCleanup(FinalRefresh);
   std::atexit(FinalRefresh);

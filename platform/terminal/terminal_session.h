@@ -38,13 +38,12 @@ enum class SmallTerminal {
 };
 
 // Starts showing the video buffer. A terminal narrower than the text screen
-// or with fewer than 24 rows ends the program with exit code 1 after the message "This program needs a
-// terminal of at least 80 columns and 24 rows; this one has 72 columns and
-// 20 rows." on standard error; with DrawUnseen the program goes on as
-// without a terminal, after "This terminal has 72 columns and 20 rows, fewer
-// than the 80 columns and 24 rows of the text screen: the screen is not
-// shown." (and later calls answer NoTerminal). A terminal of at least 24 rows but
-// fewer than the screen's shows the rows that fit.
+// or with fewer than 24 rows ends the program with exit code 1 after the
+// notice "v-info: needs a terminal of at least 80x24; this one is 72x20" on
+// standard error; with DrawUnseen the program goes on as without a
+// terminal, after "v-light: the screen (80x24) is not shown: this terminal
+// is only 72x20" (and later calls answer NoTerminal). A terminal of at least
+// 24 rows but fewer than the screen's shows the rows that fit.
 [[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate,
                                               SmallTerminal small = SmallTerminal::Ends);
 
