@@ -45,30 +45,33 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
 }
 
 // One line alone on the sample record, in `charset`: bytes outside the
-// keyword's fields must not move. Returns the record as the line left it.
-cfgtool::ConfigRecord CheckLineStaysInItsFields(std::string_view line, cfgtool::TextCharset charset) {
+// keyword's fields must not move. `scratch` holds the sample before and
+// after; returns the values that the line stored in its keyword's fields.
+std::string CheckLineStaysInItsFields(std::string_view line, cfgtool::TextCharset charset,
+                                      cfgtool::ConfigRecord& scratch) {
   using namespace cfgtool;
-  ConfigRecord record = Sample();
-  const LineResult result = ApplyImportLine(LineAsRead(line, charset), record, charset);
-  ConfigRecord restored = record;
+  const LineResult result = ApplyImportLine(LineAsRead(line, charset), scratch, charset);
+  std::string stored;
   // Put the keyword's own fields back: then nothing may differ.
   if (result.outcome == LineOutcome::Applied) {
     for (const ValueSlot& slot : LayoutOfKeyword(result.keyword).values) {
-      std::memcpy(restored.bytes.data() + slot.offset, Sample().bytes.data() + slot.offset, slot.field.width);
+      stored.append(reinterpret_cast<const char*>(scratch.bytes.data() + slot.offset), slot.field.width);
+      std::memcpy(scratch.bytes.data() + slot.offset, Sample().bytes.data() + slot.offset, slot.field.width);
     }
   }
-  if (std::memcmp(restored.bytes.data(), Sample().bytes.data(), kConfigRecordSize) != 0) __builtin_trap();
-  return record;
+  if (std::memcmp(scratch.bytes.data(), Sample().bytes.data(), kConfigRecordSize) != 0) __builtin_trap();
+  return stored;
 }
 
 void CheckLinesStayInTheirFields(const std::vector<std::string_view>& lines) {
   using namespace cfgtool;
+  ConfigRecord scratch = Sample();
   for (const std::string_view line : lines) {
-    const ConfigRecord as_cp437 = CheckLineStaysInItsFields(line, TextCharset::Cp437);
-    const ConfigRecord as_utf8 = CheckLineStaysInItsFields(line, TextCharset::Utf8);
+    const std::string as_cp437 = CheckLineStaysInItsFields(line, TextCharset::Cp437, scratch);
+    const std::string as_utf8 = CheckLineStaysInItsFields(line, TextCharset::Utf8, scratch);
     const bool ascii =
         std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii && as_cp437.bytes != as_utf8.bytes) __builtin_trap();
+    if (ascii && as_cp437 != as_utf8) __builtin_trap();
   }
 }
 
