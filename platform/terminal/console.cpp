@@ -14,6 +14,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/machine/exit.h"
+#include "platform/terminal/terminal_modes.h"
 
 namespace platform {
 
@@ -144,6 +145,7 @@ void ConsoleResetAttr() {
 }
 
 void ConsoleNotice(std::string_view line) {
+  if (HoldNoticeWhileScreenTaken(line)) return;  // a full screen is shown: written once it is given back
   FlushPending(State());
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
