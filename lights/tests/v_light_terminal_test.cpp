@@ -60,7 +60,7 @@ TEST(VLightTerminal, TestDrawsThePanelBesideItsMessages) {
   EXPECT_EQ(run.Row(10).substr(59, 18), " Num Lock    : Off");
 }
 
-TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
+TEST(VLightTerminal, ASmallTerminalGetsTheHelpAndThePanelAsLines) {
   lights_testing::XvfbServer server;
   if (!server.Running()) GTEST_SKIP() << "Xvfb did not start";
   lights_testing::SetServerLocks(server.Display(), 0);
@@ -69,15 +69,29 @@ TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
   {
     TerminalRun run(ProgramPath("v-light"), {"caps", "t"}, options);
     EXPECT_EQ(run.WaitForExit(), 0);
-    EXPECT_NE(run.Text().find("This terminal has 80 columns and 20 rows"), std::string::npos) << run.Text();
+    EXPECT_EQ(run.Row(1).substr(0, 27), "Vantorel: Testing Caps Lock");
+    EXPECT_EQ(run.Row(9), std::string(59, ' ') + " Caps Lock   : Off   ");
+    EXPECT_EQ(run.Row(11).substr(59, 18), " Scroll Lock : Off");
+    EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 12));
+    EXPECT_EQ(run.Text().find("This terminal has"), std::string::npos) << run.Text();
     EXPECT_TRUE(run.TerminalCooked());
+  }
+  {
+    // 22 lines and the cursor's on 20 rows: the logo's first three rows
+    // have scrolled away.
+    TerminalRun run(ProgramPath("v-light"), {}, options);
+    EXPECT_EQ(run.WaitForExit(), 2);
+    EXPECT_FALSE(run.AlternateScreen());
+    EXPECT_EQ(run.Row(6).substr(26, 22), "Vantorel lights On/Off");
+    EXPECT_EQ(run.Row(6).substr(48), std::string(11, ' ') + " Caps Lock   : Off   ");
+    EXPECT_EQ(run.Row(17).substr(0, 45), " V-LIGHT Num Test    <=- Will test Num Lock  ");
+    EXPECT_EQ(run.Row(19).substr(0, 46), " V-LIGHT Flash       <=- Will flash the lights");
   }
   // A run that only says a line needs no screen at all.
   TerminalRun run(ProgramPath("v-light"), {"caps", "on"}, options);
   EXPECT_EQ(run.WaitForExit(), 0);
   EXPECT_EQ(lights_testing::ServerLocks(server.Display()), 0x40u);
   EXPECT_EQ(run.Row(1).substr(0, 30), "Vantorel: Setting Caps Lock On");
-  EXPECT_EQ(run.Text().find("This terminal has"), std::string::npos) << run.Text();
   EXPECT_TRUE(run.TerminalCooked());
 }
 
