@@ -16,8 +16,10 @@
 int main() {
   // Without a terminal no key could ever reach the dialog: refuse at once
   // instead of waiting on input that does not come.
+  // Its colours are the dialog's content: shown even under NO_COLOR.
   if (!platform::InputIsTerminal() || !platform::ConsoleIsTerminal() ||
-      platform::BeginFullScreen() == platform::FullScreenStart::NoTerminal) {
+      platform::BeginFullScreen(platform::ScreenPlace::Alternate, platform::SmallTerminal::Ends,
+                                platform::ColourUse::Content) == platform::FullScreenStart::NoTerminal) {
     platform::ConsoleNotice("v-color: needs a terminal (standard input and output) that can show its dialog");
     platform::Exit(1);
   }

@@ -92,6 +92,8 @@ class TerminalRun {
   // Same, ignoring the blink and background: the foreground colour 0-15.
   uint8_t Foreground(int column, int row) const { return Attribute(column, row) & 0x0F; }
   bool Underlined(int column, int row) const;
+  bool Bold(int column, int row) const;
+  bool Reversed(int column, int row) const;
 
   bool AlternateScreen() const { return props_.alternate_screen; }
   bool CursorVisible() const { return props_.cursor_visible; }
