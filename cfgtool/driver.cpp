@@ -39,6 +39,9 @@ constexpr std::string_view kUsageLines[] = {
 
 void Line(std::string_view text) { platform::ConsoleWriteLine(text); }
 
+// A line that ends with a file name, whose bytes are shown as they came.
+void NamedLine(std::string_view text, std::string_view name) { platform::ConsoleWriteNamedLine(text, name); }
+
 void WriteBanner() {
   const std::string rule = shared::RepeatChar(kHorizontalLine, kRuleWidth);
   Line("\r" + rule);
@@ -58,13 +61,14 @@ int Usage() {
 
 int ErrorOpening(std::string_view name) {
   Line("");
-  Line("Error opening: " + std::string(name));
+  NamedLine("Error opening: ", name);
   return Usage();
 }
 
-int FatalStop(std::string_view message) {
+// The message, then the name it is about, if any.
+int FatalStop(std::string_view message, std::string_view name = {}) {
   Line("");
-  Line(message);
+  NamedLine(message, name);
   Line("");
   return kExitFailed;
 }
@@ -86,7 +90,7 @@ Names NamesFrom(std::span<const platform::CommandWord> words) {
 // The steps both commands share: size check, load, close, checks. Returns
 // an exit code when the command must stop.
 std::optional<int> ReadCheckedConfig(const Names& names, ConfigRecord& record, std::string_view read_error) {
-  Line("Reading   : " + names.config);
+  NamedLine("Reading   : ", names.config);
   if (auto message = CheckConfigVersion(names.config)) return FatalStop(*message);
   uint16_t close_error = platform::dos_error::kNone;
   switch (LoadConfig(names.config, record, &close_error)) {
@@ -110,9 +114,13 @@ int Export(const Names& names) {
   uint16_t error = platform::dos_error::kNone;
   std::optional<platform::TextWriter> text = platform::TextWriter::Create(names.text, &error);
   if (!text) return ErrorOpening(names.text);
-  Line("Exporting : " + names.text);
+  NamedLine("Exporting : ", names.text);
   const platform::DosDateTime today = platform::CurrentDateTime();
-  error = WriteExportText(record, ExportNames{names.config, names.text}, today, *text);
+  // The text is for the user's editor: in the locale's character set. Any
+  // other locale than a UTF-8 one gets the code page 437 bytes, the text
+  // that V-CFG on DOS reads too.
+  const TextCharset charset = platform::LocaleIsUtf8() ? TextCharset::Utf8 : TextCharset::Cp437;
+  error = WriteExportText(record, ExportNames{names.config, names.text}, today, charset, *text);
   if (error != platform::dos_error::kNone) platform::IoFailure(names.text, error);
   return kExitDone;
 }
@@ -123,7 +131,9 @@ int Import(const Names& names) {
   uint16_t error = platform::dos_error::kNone;
   std::optional<platform::TextReader> text = platform::TextReader::Open(names.text, &error);
   if (!text) return ErrorOpening(names.text);
-  platform::ConsoleWrite("Importing : " + names.text + "      ");
+  platform::ConsoleWrite("Importing : ");
+  platform::ConsoleWriteOutside(names.text);
+  platform::ConsoleWrite("      ");
   switch (ReadImportText(record, *text, names.text)) {
     case ImportOutcome::ReadFailed:
       return FatalStop("\r\nError while reading");
@@ -132,12 +142,12 @@ int Import(const Names& names) {
     case ImportOutcome::Store:
       break;
   }
-  Line("Writing   : " + names.config);
+  NamedLine("Writing   : ", names.config);
   switch (StoreConfig(names.config, record)) {
     case StoreResult::CreateFailed:
       return ErrorOpening(names.config);
     case StoreResult::WriteFailed:
-      return FatalStop("Error writing " + names.config);
+      return FatalStop("Error writing ", names.config);
     case StoreResult::Stored:
       break;
   }

@@ -20,7 +20,7 @@ int main() {
   if (!platform::InputIsTerminal() || !platform::ConsoleIsTerminal() ||
       platform::BeginFullScreen(platform::ScreenPlace::Alternate, platform::SmallTerminal::Ends,
                                 platform::ColourUse::Content) == platform::FullScreenStart::NoTerminal) {
-    platform::ConsoleNotice("v-color: needs a terminal (standard input and output) that can show its dialog");
+    platform::ConsoleNotice("v-color: needs a terminal for its dialog (standard input and output)");
     platform::Exit(1);
   }
   shared::StartUp();

@@ -11,6 +11,7 @@ packages=(
   libasound2-dev                        # ALSA sound backend
   libx11-dev xvfb x11-xserver-utils xauth  # XKB keyboard lights, tested under Xvfb
   tmux sharutils python3                # end-to-end peers: tmux, uuencode/uudecode
+  groff-base man-db                     # man pages: rendering and their warnings check
   hyperfine time                        # whole-process benchmarks
 )
 

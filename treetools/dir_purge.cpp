@@ -44,7 +44,8 @@ class TreeRemover {
   // Counters tell what was attempted; a failed deletion is still counted.
   void RemoveTree(const platform::DirListing& listing, const std::string& path) {
     ++totals_.directories;
-    WriteLine(attribute::kLightGrey, StripTrailingBackslash(path));
+    WritePath(attribute::kLightGrey, StripTrailingBackslash(path));
+    WriteLine(attribute::kLightGrey, "");
 
     platform::DirSearch search;
     for (uint16_t rc = search.First(listing, kEveryEntry); rc == 0 && KeepWalking(); rc = search.Next()) {
@@ -107,16 +108,16 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   platform::DirSearch probe;
   uint16_t probe_rc = probe.First(listing, kEveryEntry);
   if (probe_rc != 0 && probe_rc != platform::dos_error::kNoMoreFiles) {
-    platform::ConsoleWriteLine("Path not found: " + top);
+    platform::ConsoleWriteNamedLine("Path not found: ", top);
     return 0;
   }
   if (listing.IsRoot()) {
-    platform::ConsoleWriteLine(std::string(kRootRefused) + StripTrailingBackslash(top));
+    platform::ConsoleWriteNamedLine(kRootRefused, StripTrailingBackslash(top));
     return 0;
   }
   bool asked_off = words.size() > 1 && shared::UpCaseCommandWord(words[1]) == "DO_NOT_ASK";
   if (probe_rc == 0 && !asked_off) {
-    platform::ConsoleWriteLine(top);
+    platform::ConsoleWriteNamedLine("", top);
     platform::ConsoleWrite(kQuestion);
     platform::ConsoleFlush();
     std::string reply;

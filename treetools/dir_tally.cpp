@@ -71,7 +71,8 @@ class TreeLister {
   // that could not be read shows 0 and 0 and has no subdirectories.
   void List(const platform::DirListing& listing, const std::string& shown) {
     ++totals_.directories;
-    Write(attribute::kLightGrey, std::string(kPathColumn, ' ') + StripTrailingBackslash(shown));
+    Write(attribute::kLightGrey, std::string(kPathColumn, ' '));
+    WritePath(attribute::kLightGrey, StripTrailingBackslash(shown));
 
     uint64_t bytes = 0, files = 0;
     platform::DirSearch search;

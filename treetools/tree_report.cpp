@@ -47,6 +47,12 @@ void WriteLine(uint8_t attribute, std::string_view text) {
   ShowWhenDue();
 }
 
+void WritePath(uint8_t attribute, std::string_view path) {
+  platform::ConsoleSetAttr(attribute);
+  platform::ConsoleWriteOutside(path);
+  ShowWhenDue();
+}
+
 void WriteRule() { WriteLine(attribute::kBlue, shared::RepeatChar(glyph::kHorizontal, 79)); }
 
 void WriteTerminated() { WriteLine(attribute::kBlinkingLightRed, "    Terminated"); }

@@ -45,6 +45,9 @@ bool KeepWalking();
 
 void Write(uint8_t attribute, std::string_view text);
 void WriteLine(uint8_t attribute, std::string_view text);
+// A directory's path as its bytes came from the command line and the disk,
+// shown as visible characters.
+void WritePath(uint8_t attribute, std::string_view path);
 
 // 79 horizontal lines in blue, then a line end.
 void WriteRule();

@@ -18,10 +18,12 @@ namespace uucode {
 
 namespace {
 
-// Decoding failures: the progress line ends, then "Line n: " and the message.
-void ShowFailure(uint64_t line_number, std::string_view message) {
+// Decoding failures: the progress line ends, then "Line n: " and the
+// message, and the name it is about if any.
+void ShowFailure(uint64_t line_number, std::string_view message, std::string_view name = {}) {
   platform::ConsoleWriteLine("");
-  platform::ConsoleWriteLine(DecodeMessageText(line_number, message));
+  const std::string text = DecodeMessageText(line_number, message);
+  platform::ConsoleWriteNamedLine(text, MessageNamePart(text, name));
 }
 
 class DecodeRun {
@@ -58,7 +60,7 @@ class DecodeRun {
  private:
   void CreateOutput() {
     output_name_ = std::string(DirectoryPart(input_name_)) + decoder_.FileName();
-    platform::ConsoleWriteLine("Output : " + *output_name_);
+    platform::ConsoleWriteNamedLine("Output : ", *output_name_);
     // A begin line that names the text itself would empty it while it is read.
     if (NamesSameFile(*output_name_, input_name_)) platform::IoFailure(*output_name_, platform::dos_error::kSharingViolation);
     uint16_t error = platform::dos_error::kNone;
@@ -100,7 +102,7 @@ class DecodeRun {
 void DecodeCommand(const std::string& input_name) {
   uint16_t error = platform::dos_error::kNone;
   platform::DosFile input = platform::DosFile::Open(input_name, platform::OpenMode::Read, &error);
-  if (!input.IsOpen()) return ShowFailure(0, "Could not open " + input_name);
+  if (!input.IsOpen()) return ShowFailure(0, "Could not open ", input_name);
   const uint64_t size = input.Size();
   if (size == 0) return ShowFailure(0, DecodeFailureMessage(DecodeFailure::NothingToDecode));
 

@@ -16,10 +16,12 @@ namespace uucode {
 
 namespace {
 
-// Encoding failures: an empty line, then the message.
-void ShowFailure(const std::string& message) {
+// Encoding failures: an empty line, then the message and the name it is
+// about, cut to 80 characters together.
+void ShowFailure(std::string_view message, std::string_view name) {
   platform::ConsoleWriteLine("");
-  platform::ConsoleWriteLine(MessageText(message));
+  const std::string text = MessageText(message);
+  platform::ConsoleWriteNamedLine(text, MessageNamePart(text, name));
 }
 
 }  // namespace
@@ -27,17 +29,17 @@ void ShowFailure(const std::string& message) {
 void EncodeCommand(const std::string& input_name) {
   uint16_t error = platform::dos_error::kNone;
   platform::DosFile input = platform::DosFile::Open(input_name, platform::OpenMode::Read, &error);
-  if (!input.IsOpen()) return ShowFailure("Could not open " + input_name);
+  if (!input.IsOpen()) return ShowFailure("Could not open ", input_name);
   const uint64_t size = input.Size();
 
   const std::string output_name = EncodedFileName(input_name);
-  platform::ConsoleWriteLine("Output : " + output_name);
+  platform::ConsoleWriteNamedLine("Output : ", output_name);
   // X.UUE would encode to itself: creating the output would empty the input.
   platform::DosFile output;
   if (!NamesSameFile(output_name, input_name)) output = platform::DosFile::Create(output_name, &error);
   if (!output.IsOpen()) {
     input.Close();
-    return ShowFailure("Could not write to " + output_name);
+    return ShowFailure("Could not write to ", output_name);
   }
 
   std::string text = UuBeginLine(NamePart(input_name));

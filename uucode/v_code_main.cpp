@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   const std::string mode = shared::UpCaseCommandWord(words[0]);
   // Names are not cut short: a cut path names another file.
   const std::string input_name = shared::UpCaseCommandWord(words[1]);
-  platform::ConsoleWriteLine("Input  : " + input_name);
+  platform::ConsoleWriteNamedLine("Input  : ", input_name);
   const char mode_letter = mode.empty() ? '\0' : mode.front();
   if (mode_letter == 'E') {
     uucode::EncodeCommand(input_name);

@@ -186,7 +186,7 @@ TEST(VColor, WithoutATerminalOneLineAndNoWait) {
     for (const auto& variable : c.environment) options.environment.push_back(variable);
     TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("v-color") + "' " + c.redirection}, options);
     EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(WithoutEmptyTail(run.Text()), "v-color: needs a terminal (standard input and output) that can show its dialog");
+    EXPECT_EQ(WithoutEmptyTail(run.Text()), "v-color: needs a terminal for its dialog (standard input and output)");
     ExpectTerminalLeftClean(run);
   }
 }

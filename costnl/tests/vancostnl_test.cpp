@@ -78,27 +78,36 @@ class VanCostNL : public ::testing::Test {
   fs::path dir_;
 };
 
+// The screen as a pipe gets it under LC_ALL=C: lines ending in LF, the
+// bullets and the rule in their ASCII stand-ins.
 const std::string kBanner =
-    "\r\n"
-    "  \xFE VanCostNL v2.00 \xFE Vantorel 1.xx Costfile maker voor Nederland! \xFE\r\n"
-    " " + std::string(69, '\xC4') + "\r\n"
-    "             Herschreven voor Linux door het Vantorel-project\r\n"
-    "\r\n"
-    "\xFE Geef uw netnummer op AUB: ";
+    "\n"
+    "  ? VanCostNL v2.00 ? Vantorel 1.xx Costfile maker voor Nederland! ?\n"
+    " " + std::string(69, '-') + "\n"
+    "             Herschreven voor Linux door het Vantorel-project\n"
+    "\n"
+    "? Geef uw netnummer op AUB: ";
 
+// Lines of the cost file, which end in CR LF.
 std::string Lines(std::initializer_list<std::string_view> lines) {
   std::string text;
   for (std::string_view line : lines) text.append(line).append("\r\n");
   return text;
 }
 
-std::string Bulleted(std::string_view text) { return std::string("\xFE ").append(text); }
+std::string ScreenLines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) text.append(line).append("\n");
+  return text;
+}
+
+std::string Bulleted(std::string_view text) { return std::string("? ").append(text); }
 
 TEST_F(VanCostNL, AmsterdamGetsTheWholeCostFile) {
   UseShippedData();
   const RunResult run = RunWithKeys("020\r");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.screen, kBanner + Lines({"020",
+  EXPECT_EQ(run.screen, kBanner + ScreenLines({"020",
                                          Bulleted("Momentje, even de basisgebieden ophalen!"),
                                          Bulleted("Aantal Basisgebieden in Nederland : 141"),
                                          Bulleted("Uw basisgebied : 020"),
@@ -177,25 +186,25 @@ TEST_F(VanCostNL, StopsAndFailuresBeforeTheCostFile) {
     std::string screen_after_prompt;
     int exit_code;
   } cases[] = {
-      {"Esc", "\x1b", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
-      {"Esc after digits", "02\x1b", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
-      {"empty Enter", "\r", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
-      {"input ends", "020", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
-      {"too large", "66666\r", two_areas, Lines({"66666", Bulleted("Fout in opgegeven Netnummer")}), 0},
+      {"Esc", "\x1b", two_areas, ScreenLines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"Esc after digits", "02\x1b", two_areas, ScreenLines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"empty Enter", "\r", two_areas, ScreenLines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"input ends", "020", two_areas, ScreenLines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"too large", "66666\r", two_areas, ScreenLines({"66666", Bulleted("Fout in opgegeven Netnummer")}), 0},
       {"unknown code", "099\r", two_areas,
-       Lines({"099", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 2"),
+       ScreenLines({"099", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 2"),
               Bulleted("Basisgebied voor uw opgegeven netnummer bestaat niet in PTTBASIS.DAT!")}),
        0},
       {"no basis file", "020\r", "",
-       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("De file PTTBASIS.DAT is niet aanwezig!"),
+       ScreenLines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("De file PTTBASIS.DAT is niet aanwezig!"),
               Bulleted("Programma afgebroken!")}),
        0},
       {"short last record", "020\r", std::string(4353, '\0'),
-       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 128"),
+       ScreenLines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 128"),
               Bulleted("Fout bij het lezen/schrijven van de file : PTTBASIS.DAT!"), Bulleted("Programma Afgebroken")}),
        0},
       {"more than 200 records", "020\r", two_areas + std::string(199 * 34, '\0'),
-       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 201"),
+       ScreenLines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 201"),
               Bulleted("Fout bij het lezen/schrijven van de file : PTTBASIS.DAT!"), Bulleted("Programma Afgebroken")}),
        0},
   };
@@ -214,7 +223,7 @@ TEST_F(VanCostNL, LeavingTheFieldOpensAFreshOne) {
   // Tab discards "12"; a non-digit and a sixth digit are not taken.
   const RunResult run = RunWithKeys("12\t0x2\x08" "200000\r");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.screen.substr(kBanner.size(), 7), "02000\r\n");
+  EXPECT_EQ(run.screen.substr(kBanner.size(), 6), "02000\n");
   EXPECT_NE(run.screen.find(Bulleted("Basisgebied voor uw opgegeven netnummer bestaat niet in PTTBASIS.DAT!")),
             std::string::npos);
 }
@@ -223,7 +232,7 @@ TEST_F(VanCostNL, MissingForeignTariffsLeaveTheirNote) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   const RunResult run = RunWithKeys("020\r");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.screen.find(Lines({Bulleted("File VANCSTNL.CST wordt aangemaakt."), "",
+  EXPECT_NE(run.screen.find(ScreenLines({Bulleted("File VANCSTNL.CST wordt aangemaakt."), "",
                                    Bulleted("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!"), "",
                                    Bulleted("Buitelandse nummers niet verwerkt!"), Bulleted("Klaar!")})),
             std::string::npos)
@@ -255,7 +264,7 @@ TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
   const RunResult run = RunWithKeys("020\r");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.screen.ends_with(Bulleted("Momentje, even de buitelandse nummers verwerken...") +
-                                   "UNEXPECTED END OF FILE\r\n"))
+                                   "UNEXPECTED END OF FILE\n"))
       << run.screen;
   EXPECT_TRUE(Exists("BUITELND.CST"));
   // The cost file keeps its header, down to the column rule.
@@ -268,7 +277,7 @@ TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
   fs::create_directory(dir_ / "VANCSTNL.CST");  // a directory of that name
   const RunResult run = RunWithKeys("020\r");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted("File VANCSTNL.CST wordt aangemaakt."),
+  EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted("File VANCSTNL.CST wordt aangemaakt."),
                                           Bulleted("Fout bij het lezen/schrijven van de file : VANCSTNL.CST!"),
                                           Bulleted("Programma Afgebroken")})))
       << run.screen;
@@ -276,7 +285,7 @@ TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
 
 TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
-  const std::string question = Bulleted("De file VANCSTNL.CST bestaat al! Doorgaan? (j/n) ") + "\r\n";
+  const std::string question = Bulleted("De file VANCSTNL.CST bestaat al! Doorgaan? (j/n) ") + "\n";
   const struct {
     const char* keys;
     bool replaced;
@@ -295,7 +304,7 @@ TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
     const RunResult run = RunWithKeys(c.keys);
     EXPECT_EQ(run.exit_code, 0) << c.keys;
     EXPECT_NE(run.screen.find(question), std::string::npos) << c.keys;
-    EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted(c.last_line)}))) << c.keys;
+    EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted(c.last_line)}))) << c.keys;
     EXPECT_EQ(CostFile() == "old\r\n", !c.replaced) << c.keys;
   }
 }

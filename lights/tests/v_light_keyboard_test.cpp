@@ -127,15 +127,13 @@ TEST_F(X11Keyboard, TurboGivesTheServerTheFastestRepeat) {
 std::string TestLines(const std::string& lock, bool caps, bool num, bool scroll) {
   const std::string panel_indent(59, ' ');
   auto state = [](bool on) { return on ? "On" : "Off"; };
-  return "Vantorel: Testing " + lock + "\r\nReturning errorlevel 0\r\n" + std::string("\r\n") + "\r\n\r\n\r\n\r\n\r\n" +
-         panel_indent + " Caps Lock   : " + state(caps) + "\r\n" + panel_indent + " Num Lock    : " + state(num) +
-         "\r\n" + panel_indent + " Scroll Lock : " + state(scroll) + "\r\n";
+  return "Vantorel: Testing " + lock + "\nReturning errorlevel 0\n" + std::string(6, '\n') + panel_indent +
+         " Caps Lock   : " + state(caps) + "\n" + panel_indent + " Num Lock    : " + state(num) + "\n" + panel_indent +
+         " Scroll Lock : " + state(scroll) + "\n";
 }
 
 TEST(NoKeyboard, OneNoticeAndTheExitCodes) {
-  const std::string kNotice =
-      "keyboard: the keyboard lights cannot be reached from here (no Linux console on standard input, no X "
-      "display); the lock states last for this run only\n";
+  const std::string kNotice = "keyboard: no Linux console or X display: lock states last for this run only\n";
   struct Case {
     std::vector<std::string> args;
     std::string display;
@@ -144,11 +142,11 @@ TEST(NoKeyboard, OneNoticeAndTheExitCodes) {
   };
   // args            DISPLAY            exit  output
   const std::vector<Case> cases = {
-      {{"caps", "on"}, "",                0,    "Vantorel: Setting Caps Lock On\r\n"},
+      {{"caps", "on"}, "",                0,    "Vantorel: Setting Caps Lock On\n"},
       {{"c", "t"},     "",                0,    TestLines("Caps Lock", false, false, false)},
-      {{"turbo"},      "",                0,    "Vantorel: Turbo enabled...\r\n"},
-      {{"caps"},       "",                2,    " Use Off, On or Test (0,1,T) as last statement\r\n"},
-      {{"xyz", "1"},   "",                0,    " Use only CAPS, SCROLL or NUM (C,S,N)\r\n"},
+      {{"turbo"},      "",                0,    "Vantorel: Turbo enabled...\n"},
+      {{"caps"},       "",                2,    " Use Off, On or Test (0,1,T) as last statement\n"},
+      {{"xyz", "1"},   "",                0,    " Use only CAPS, SCROLL or NUM (C,S,N)\n"},
       {{},             "",                2,    std::nullopt},
       {{"n", "t"},     ":nonexistent.0",  0,    TestLines("Num Lock", false, false, false)},
   };
@@ -168,10 +166,10 @@ TEST(NoKeyboard, OffATerminalTheHelpScreenIsItsTextLines) {
   EXPECT_EQ(r.exit_code, 2);
   std::vector<std::string> lines;
   for (size_t at = 0; at < r.output.size();) {
-    const size_t end = r.output.find("\r\n", at);
+    const size_t end = r.output.find('\n', at);
     ASSERT_NE(end, std::string::npos) << "every line ends";
     lines.push_back(r.output.substr(at, end - at));
-    at = end + 2;
+    at = end + 1;
   }
   ASSERT_EQ(lines.size(), 22u) << r.output;  // down to the last text, row 22 (a line feed ends the examples)
   EXPECT_EQ(lines[0].rfind("\u2584\u2584\u2584", 0), 0u) << "the logo's first row: " << lines[0];

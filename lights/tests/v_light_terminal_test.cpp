@@ -45,7 +45,7 @@ TEST(VLightTerminal, HelpScreenStaysOnTheNormalScreen) {
   EXPECT_EQ(run.Row(11).substr(59, 18), " Scroll Lock : Off");
   EXPECT_EQ(run.Foreground(60, 9), 0x07);
   EXPECT_EQ(run.Foreground(75, 9), 0x0E);
-  EXPECT_NE(run.Text().find("the lock states last for this run only"), std::string::npos)
+  EXPECT_NE(run.Text().find("lock states last for this run only"), std::string::npos)
       << "the notice comes after the picture, not under it";
   EXPECT_TRUE(run.TerminalCooked());
 }
@@ -73,7 +73,7 @@ TEST(VLightTerminal, ASmallTerminalGetsTheHelpAndThePanelAsLines) {
     EXPECT_EQ(run.Row(9), std::string(59, ' ') + " Caps Lock   : Off   ");
     EXPECT_EQ(run.Row(11).substr(59, 18), " Scroll Lock : Off");
     EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 12));
-    EXPECT_EQ(run.Text().find("This terminal has"), std::string::npos) << run.Text();
+    EXPECT_EQ(run.Text().find("is not shown"), std::string::npos) << run.Text();
     EXPECT_TRUE(run.TerminalCooked());
   }
   {
@@ -92,6 +92,7 @@ TEST(VLightTerminal, ASmallTerminalGetsTheHelpAndThePanelAsLines) {
   EXPECT_EQ(run.WaitForExit(), 0);
   EXPECT_EQ(lights_testing::ServerLocks(server.Display()), 0x40u);
   EXPECT_EQ(run.Row(1).substr(0, 30), "Vantorel: Setting Caps Lock On");
+  EXPECT_EQ(run.Text().find("is not shown"), std::string::npos) << run.Text();
   EXPECT_TRUE(run.TerminalCooked());
 }
 

@@ -15,6 +15,12 @@ std::string IoFailureReport(std::string_view file_name, uint16_t dos_error);
 // Writes the report and ends the program with exit code `dos_error`.
 [[noreturn]] void IoFailure(std::string_view file_name, uint16_t dos_error);
 
+// How the report reaches standard error. The console sets a writer that
+// shows the name's bytes as visible characters in the locale's character
+// set; without one, every byte outside printable ASCII is written as "?".
+using ReportWriter = void (*)(std::string_view line);
+void SetIoFailureWriter(ReportWriter writer);
+
 // The program name used in platform reports (set from argv[0]).
 void SetProgramName(std::string_view name);
 std::string_view ProgramName();

@@ -119,9 +119,7 @@ void GiveUnreachableNotice() {
   Connection& c = TheConnection();
   if (c.notice_given) return;
   c.notice_given = true;
-  ConsoleNotice(
-      "keyboard: the keyboard lights cannot be reached from here (no Linux console on standard input, no X "
-      "display); the lock states last for this run only");
+  ConsoleNotice("keyboard: no Linux console or X display: lock states last for this run only");
 }
 
 KeyboardReach ConnectHost(Connection& c, Machine& machine) {

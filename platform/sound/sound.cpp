@@ -24,7 +24,7 @@ std::optional<SoundChoice> ParseSoundChoice(std::string_view value) {
 namespace {
 
 void SoundOffNotice(std::string_view why) {
-  ConsoleNotice("sound: " + std::string(why) + "; the speaker is silent");
+  ConsoleNotice("sound: " + std::string(why) + "; no sound");
 }
 
 constexpr uint64_t kFileRenderLeadMs = 10000;

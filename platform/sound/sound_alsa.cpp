@@ -182,7 +182,7 @@ SoundBackendOpening OpenAlsaBackend() {
                                    1, kDeviceLatencyUs);
       err < 0) {
     snd_pcm_close(pcm);
-    return {nullptr, std::string("the playback device refuses 16-bit mono (") + snd_strerror(err) + ")"};
+    return {nullptr, std::string("the device refuses 16-bit mono (") + snd_strerror(err) + ")"};
   }
   return {std::make_unique<AlsaBackend>(pcm), {}};
 }

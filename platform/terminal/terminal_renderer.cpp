@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/dos/cp437.h"
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/text_screen.h"
@@ -17,13 +16,9 @@ namespace {
 // PC colour number (blue = 1, red = 4) to ANSI colour number (red = 1, blue = 4).
 constexpr std::array<int, 8> kAnsiOfPcColor = {0, 4, 2, 6, 1, 5, 3, 7};
 
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> g;
-    for (int b = 0; b < 256; ++b) g[b] = Cp437GlyphUtf8(static_cast<uint8_t>(b));
-    return g;
-  }();
-  return glyphs;
+const ConsoleCharset& Utf8Charset() {
+  static const ConsoleCharset utf8 = ConsoleCharset::Utf8();
+  return utf8;
 }
 
 void AppendNumber(std::string& out, unsigned n) { out += std::to_string(n); }
@@ -55,6 +50,9 @@ CursorView CursorOf(const Machine& m, const TextScreenLayout& layout) {
 }
 
 }  // namespace
+
+TerminalRenderer::TerminalRenderer(TerminalDialect dialect, const ConsoleCharset* charset, bool colours)
+    : dialect_(dialect), charset_(charset ? charset : &Utf8Charset()), colours_(colours) {}
 
 TerminalDialect TerminalDialect::FromTerm(const char* term) {
   const std::string_view name = term ? term : "";
@@ -158,7 +156,7 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
         out += SgrForAttribute(attribute, next.monochrome, next.blink, colours_);
         pen = attribute;
       }
-      out += Glyphs()[cell & 0xFF];
+      out += charset_->Glyph(cell & 0xFF);
       next_column = column + 1;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Shows a text screen on an ANSI terminal: code page 437 glyphs as UTF-8,
-// PC attributes as SGR colours, the cursor as DECSCUSR shapes. Pure: a
+// Shows a text screen on an ANSI terminal: code page 437 glyphs in the
+// terminal's character set (UTF-8, or ASCII stand-ins where another set
+// lacks them), PC attributes as SGR colours, the cursor as DECSCUSR shapes. Pure: a
 // picture in, the escape sequences that bring the terminal there out.
 //
 // Only the cells that differ from the picture last shown are written; a run
@@ -20,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/terminal/console_charset.h"
 
 namespace platform {
 
@@ -69,7 +72,10 @@ struct TerminalDialect {
 
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(TerminalDialect dialect = {}, bool colours = true) : dialect_(dialect), colours_(colours) {}
+  // `charset` outlives the renderer; by default UTF-8. Without `colours`
+  // (NO_COLOR) attributes are shown as text styles (SgrForAttribute).
+  explicit TerminalRenderer(TerminalDialect dialect = {}, const ConsoleCharset* charset = nullptr,
+                            bool colours = true);
   // The sequences that turn the shown picture into `next`, clipped to a
   // terminal of `columns` x `rows`; afterwards `next` counts as shown.
   std::string Update(const ScreenPicture& next, uint16_t columns, uint16_t rows);
@@ -79,6 +85,7 @@ class TerminalRenderer {
 
  private:
   TerminalDialect dialect_;
+  const ConsoleCharset* charset_;
   bool colours_;
   ScreenPicture shown_;
   bool valid_ = false;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -12,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/io_failure.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/text_screen.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/console_charset.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_size.h"
@@ -74,6 +75,9 @@ std::string LeaveSequence(ScreenPlace place, const TerminalDialect& d) {
   return leave;
 }
 
+// "80x24": columns by rows.
+std::string Size(unsigned columns, unsigned rows) { return std::to_string(columns) + "x" + std::to_string(rows); }
+
 void FinalRefresh() {
   RefreshScreen();
   TheSession().active = false;
@@ -102,22 +106,20 @@ uint16_t CellAt(const ScreenPicture& picture, uint16_t row, uint16_t column) {
   return picture.cells[static_cast<size_t>(row) * picture.columns + column];
 }
 
-// A cell's character in a text line: control codes would act in stream
-// text, so they stand as "?" (0, an empty cell, as a blank).
-char LineCharacter(uint16_t cell) {
+// An empty cell (0) shows as a blank.
+bool BlankCell(uint16_t cell) {
   const auto ch = static_cast<uint8_t>(cell & 0xFF);
-  if (ch == 0) return ' ';
-  return ch < 0x20 || ch == 0x7F ? '?' : static_cast<char>(ch);
+  return ch == 0 || ch == ' ';
 }
 
 // Columns up to the last cell that is not a blank, from `first_column` on.
 uint16_t UsedColumns(const ScreenPicture& picture, uint16_t row, uint16_t first_column = 0) {
   uint16_t end = picture.columns;
-  while (end > first_column && LineCharacter(CellAt(picture, row, static_cast<uint16_t>(end - 1))) == ' ') --end;
+  while (end > first_column && BlankCell(CellAt(picture, row, static_cast<uint16_t>(end - 1)))) --end;
   return end;
 }
 
-// One row as a text line. With `colours` each run of an attribute other
+// One row as a text line, each cell its glyph. With `colours` each run of an attribute other
 // than 07h (the terminal's own colours) goes out in its colour, where the
 // console shows colours.
 void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
@@ -131,7 +133,7 @@ void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
     } else {
       ConsoleResetAttr();
     }
-    ConsoleWrite(run);
+    ConsoleWriteGlyphs(run);
     run.clear();
   };
   for (uint16_t col = 0; col < used; ++col) {
@@ -141,7 +143,7 @@ void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
       flush_run();
       run_attribute = attribute;
     }
-    run.push_back(LineCharacter(cell));
+    run.push_back(static_cast<char>(cell & 0xFF));
   }
   flush_run();
   ConsoleResetAttr();
@@ -190,9 +192,9 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
   if (no_terminal) return FullScreenStart::NoTerminal;
   if (!ScreenTerminalSize()) {
     const TextScreenLayout layout = CurrentTextLayout(TheMachine());
-    std::fprintf(stderr,
-                 "This program needs a terminal of at least %u columns and %u rows; this one has %u columns and %u rows.\n",
-                 layout.columns, std::min<uint16_t>(layout.rows, 24), size->columns, size->rows);
+    ConsoleNotice(std::string(ProgramName()) + ": needs a terminal of at least " +
+                  Size(layout.columns, std::min<uint16_t>(layout.rows, 24)) + "; this one is " +
+                  Size(size->columns, size->rows));
     Exit(1);
   }
   s.dialect = TerminalDialect::FromTerm(std::getenv("TERM"));
@@ -205,7 +207,7 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
   TakeRawInput();
   s.place = place;
   s.active = true;
-  s.renderer = TerminalRenderer(s.dialect, PictureColoursShown());
+  s.renderer = TerminalRenderer(s.dialect, &LocaleCharset(), PictureColoursShown());
   SetBeforeWaitHook(RefreshScreen);
   AddCleanup(FinalRefresh);
   std::atexit(FinalRefresh);
@@ -279,7 +281,7 @@ void DrawRowsInPlace(uint8_t first_row, uint8_t last_row, uint8_t first_column, 
       shown.cells[static_cast<size_t>(row) * picture.columns + col] ^= 1;
     }
   }
-  TerminalRenderer renderer(TerminalDialect::FromTerm(std::getenv("TERM")), PictureColoursShown());
+  TerminalRenderer renderer(TerminalDialect::FromTerm(std::getenv("TERM")), &LocaleCharset(), PictureColoursShown());
   (void)renderer.Update(shown, size->columns, size->rows);
   // Saved and restored around the drawing: the cursor, and with it the
   // place where the shell's prompt will come.

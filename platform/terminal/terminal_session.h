@@ -55,10 +55,10 @@ enum class ColourUse {
 };
 
 // Starts showing the video buffer. A terminal narrower than the text screen
-// or with fewer than 24 rows ends the program with exit code 1 after the message "This program needs a
-// terminal of at least 80 columns and 24 rows; this one has 72 columns and
-// 20 rows." on standard error, unless `small` is PrintLines. A terminal of
-// at least 24 rows but fewer than the screen's shows the rows that fit.
+// or with fewer than 24 rows ends the program with exit code 1 after the
+// notice "v-info: needs a terminal of at least 80x24; this one is 72x20" on
+// standard error, unless `small` is PrintLines. A terminal of at least 24
+// rows but fewer than the screen's shows the rows that fit.
 [[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate,
                                               SmallTerminal small = SmallTerminal::Ends,
                                               ColourUse colours = ColourUse::Decoration);

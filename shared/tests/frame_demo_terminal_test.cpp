@@ -210,16 +210,14 @@ TEST(FrameDemo, TerminalSmallerThanTheScreenIsRefusedClearly) {
     const char* message;
   };
   const Case cases[] = {
-      {"host", 72, 20, "This program needs a terminal of at least 80 columns and 24 rows; this one has 72 columns and 20 rows."},
-      {"host", 80, 23, "This program needs a terminal of at least 80 columns and 24 rows; this one has 80 columns and 23 rows."},
+      {"host", 72, 20, "frame-demo: needs a terminal of at least 80x24; this one is 72x20"},
+      {"host", 80, 23, "frame-demo: needs a terminal of at least 80x24; this one is 80x23"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile);
     TerminalRun run(ProgramPath("frame-demo"), {}, Machine(c.profile, c.columns, c.rows));
     EXPECT_EQ(run.WaitForExit(), 1);
-    std::string text = run.Text();
-    std::erase(text, '\n');  // the message wraps on a narrow terminal
-    EXPECT_NE(text.find(c.message), std::string::npos) << run.Text();
+    EXPECT_NE(run.Text().find(c.message), std::string::npos) << run.Text();
     EXPECT_TRUE(run.TerminalCooked());
   }
 }

@@ -127,6 +127,7 @@ bool TerminalRun::Pump(int timeout_ms) {
     closed_ = true;  // EIO: every process on the terminal's side is gone
     return false;
   }
+  output_.append(buffer, static_cast<size_t>(n));
   vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
   vterm_screen_flush_damage(screen_);
   WriteBackReplies();

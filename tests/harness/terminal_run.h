@@ -95,6 +95,9 @@ class TerminalRun {
   bool Bold(int column, int row) const;
   bool Reversed(int column, int row) const;
 
+  // Every byte that the terminal received from the program so far.
+  const std::string& Output() const { return output_; }
+
   bool AlternateScreen() const { return props_.alternate_screen; }
   bool CursorVisible() const { return props_.cursor_visible; }
   int CursorShape() const { return props_.cursor_shape; }  // libvterm's: 1 block, 2 underline, 3 bar
@@ -110,6 +113,7 @@ class TerminalRun {
   int master_ = -1;
   bool closed_ = false;
   int exit_status_ = -1;
+  std::string output_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int rows_;

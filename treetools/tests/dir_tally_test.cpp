@@ -14,18 +14,21 @@ using testing::RunProgram;
 using testing::Utility;
 using testing::WithoutSeconds;
 
-const std::string kBar(77, '\xC4');
+// Through a pipe under LC_ALL=C: plain lines ending in LF, the box in its
+// ASCII stand-ins.
+const std::string kBar(77, '-');
 
 std::string Header() {
-  return "\r\n\nDIRTALLY, Another freeware internal VANTOREL utility\r\n"
-         "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )\r\n"
-         "\n\n\r\xDA" + kBar + "\xBF\r\n"
-         "\xB3      DirSize Files   Path" + std::string(51, ' ') + "\xB3\r\n"
-         "\xC0" + kBar + "\xD9\r\n";
+  return "\n\nDIRTALLY, Another freeware internal VANTOREL utility\n"
+         "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )\n"
+         "\n\n+" + kBar + "+\n"
+         "|      DirSize Files   Path" + std::string(51, ' ') + "|\n"
+         "+" + kBar + "+\n";
 }
 
+// The line as it ends: the figures over the first of the 23 blanks.
 std::string DirLine(const std::string& shown, const std::string& figures) {
-  return std::string(23, ' ') + shown + "\r" + figures + "\r\n";
+  return figures + "   " + shown + "\n";
 }
 
 std::string DirectoriesCounted(const std::string& output) { return testing::NumberAfter(output, "Searched "); }
@@ -61,9 +64,9 @@ TEST_P(DtWorkers, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
       DirLine(root + "\\sub", "     2.000.000     1") +
       DirLine(root + "\\sub\\.hdir", "             7     1") +
       DirLine(root + "\\sub\\.hdir\\empty", "             0     0") +
-      std::string(79, '\xC4') + "\r\n" +
-      "     2.001.632     5   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\r\n" +
-      "                       Searched 4 directories in S seconds\r\n";
+      std::string(79, '-') + "\n" +
+      "     2.001.632     5   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\n" +
+      "                       Searched 4 directories in S seconds\n";
   EXPECT_EQ(WithoutSeconds(run.output), expected);
 }
 
@@ -94,8 +97,9 @@ TEST(Dt, TopPathForms) {
     std::string what = c.args.empty() ? "(none)" : c.args[0];
     auto run = RunProgram(Utility("dt"), c.args, "", t.Root());
     EXPECT_EQ(run.exit_code, 0) << what;
-    const std::string first = std::string(23, ' ') + c.first_line + "\r";
-    EXPECT_NE(run.output.find(Header() + first), std::string::npos) << what << "\n" << run.output;
+    ASSERT_TRUE(run.output.starts_with(Header())) << what << "\n" << run.output;
+    EXPECT_EQ(run.output.substr(Header().size() + 20, c.first_line.size() + 4), "   " + c.first_line + "\n")
+        << what << "\n" << run.output;
     EXPECT_EQ(DirectoriesCounted(run.output), c.directories) << what;
   }
 }
@@ -129,6 +133,17 @@ TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
 
 // The readahead keeps directories open; with few descriptors allowed it
 // must still leave the walk enough to list every directory in full.
+TEST(Dt, DirectoryNamesAreShownAsVisibleCharacters) {
+  TempTree t;
+  for (const auto& name : testing::NamesFromOutside()) t.Dir(name.on_disk);
+  auto run = RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("dt"), t.Root()}, "", "/");
+  EXPECT_EQ(testing::FirstControlByte(run.output), -1) << run.output;
+  for (const auto& name : testing::NamesFromOutside()) {
+    EXPECT_NE(run.output.find("     0     0   " + t.DosRoot() + "\\" + name.shown + "\n"), std::string::npos)
+        << name.shown << "\n" << run.output;
+  }
+}
+
 TEST(Dt, FewOpenFilesAllowedStillListEveryDirectory) {
   TempTree t;
   for (int i = 0; i < 120; ++i) {

@@ -17,7 +17,7 @@ std::string walk_workers = "4";
 
 [[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
   if (chdir(cwd.c_str()) != 0) _exit(126);
-  // Code page 437 bytes as they are, no colours: output that tests can compare.
+  // ASCII, no colours: output that tests can compare.
   setenv("LC_ALL", "C", 1);
   setenv("NO_COLOR", "1", 1);
   setenv("VANTOREL_WALK_WORKERS", walk_workers.c_str(), 1);
@@ -138,6 +138,30 @@ RunResult RunOnTerminal(const std::string& program, const std::vector<std::strin
   close(master);
   result.exit_code = WaitFor(pid);
   return result;
+}
+
+const std::vector<ShownName>& NamesFromOutside() {
+  static const std::vector<ShownName> names = {
+      // on disk                         shown
+      {"esc\x1b[2J\x1b]0;t\x07",            "esc←[2J←]0;t•"},
+      {"cr\rbs\b",                         "cr♪bs◘"},
+      {"c1\x9b" "31m",                     "c1¢31m"},
+      {"c1\xc2\x9b" "31m",                 "c1┬¢31m"},
+      {"caf\xe9",                          "cafΘ"},
+      {"caf\xc3\xa9",                      "café"},
+      {"\xc5\x82\xc3\xb3" "d\xc5\xba",      "łódź"},
+      {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "Привет"},
+  };
+  return names;
+}
+
+int FirstControlByte(const std::string& output) {
+  for (size_t i = 0; i < output.size(); ++i) {
+    const auto b = static_cast<unsigned char>(output[i]);
+    const bool c1 = i > 0 && static_cast<unsigned char>(output[i - 1]) == 0xC2 && b >= 0x80 && b <= 0x9F;
+    if ((b < 0x20 && b != '\n') || b == 0x7F || c1) return b;
+  }
+  return -1;
 }
 
 }  // namespace treetools::testing

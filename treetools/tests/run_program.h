@@ -38,4 +38,17 @@ std::string WithoutSeconds(std::string output);
 // Path of a built utility.
 std::string Utility(const std::string& name);
 
+// Directory names from outside whose bytes must never reach the terminal
+// raw (ESC, BEL, CR, C1 controls raw and in UTF-8, Latin-1), and names in
+// UTF-8: each with the text that a UTF-8 locale shows for it.
+struct ShownName {
+  std::string on_disk;
+  std::string shown;
+};
+const std::vector<ShownName>& NamesFromOutside();
+
+// The first byte of `output` that a terminal would take as a control (any
+// byte below 20h but LF, 7Fh, a C1 control as UTF-8); -1 when none.
+int FirstControlByte(const std::string& output);
+
 }  // namespace treetools::testing

@@ -69,7 +69,7 @@ TEST(TerminalRenderer, WithoutColoursAttributesBecomeTextStyles) {
     EXPECT_EQ(SgrForAttribute(c.attribute, c.monochrome, true, false), c.sgr)
         << std::hex << int(c.attribute) << (c.monochrome ? " mono" : "");
   }
-  TerminalRenderer r({}, false);
+  TerminalRenderer r({}, nullptr, false);
   ScreenPicture p = Blank();
   p.cells[0] = 0x1E41;
   const std::string out = r.Update(p, 80, 25);
