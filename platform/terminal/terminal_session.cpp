@@ -119,9 +119,9 @@ uint16_t UsedColumns(const ScreenPicture& picture, uint16_t row, uint16_t first_
   return end;
 }
 
-// One row as a text line, each cell its glyph. With `colours` each run of an attribute other
-// than 07h (the terminal's own colours) goes out in its colour, where the
-// console shows colours.
+// One row as a text line, each cell its glyph. With `colours` each run of
+// an attribute other than 07h (the terminal's own colours) goes out in its
+// colour, where the console shows colours.
 void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
   const uint16_t used = UsedColumns(picture, row);
   std::string run;
