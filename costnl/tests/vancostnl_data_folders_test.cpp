@@ -5,31 +5,29 @@
 // private installation.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
+
+#include "tests/support/shell_run.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using platform::testing::ReadFileText;
+using platform::testing::RunShell;
+using platform::testing::ShellRun;
 
 void WriteText(const fs::path& path, std::string_view bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) { return platform::testing::ShellQuoted(path.string()); }
 
 // A PTTBASIS.DAT of `records` basis areas 020, each with the local code 20:
 // the run's "Aantal Basisgebieden" line tells which file it read.
@@ -44,15 +42,11 @@ std::string BasisFileOf(int records) {
 class DataFolders : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vancostnl-data-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     for (const char* dir : {"work", "home", "xdg-home", "dirs-a", "dirs-b", "prefix/bin"}) {
       fs::create_directories(root_ / dir);
     }
     fs::copy_file(fs::path(VANTOREL_BIN_DIR) / "vancostnl", root_ / "prefix/bin/vancostnl");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path Work() const { return root_ / "work"; }
   fs::path DataHome() const { return root_ / "xdg-home/vantorel"; }
@@ -63,18 +57,15 @@ class DataFolders : public ::testing::Test {
 
   // Runs the program in work/ with the area code 020 and `environment`
   // ("NAME=value ..."; XDG_DATA_HOME, XDG_DATA_DIRS and HOME are unset
-  // unless it sets them); the screen text and the exit code.
-  std::pair<std::string, int> Run(const std::string& environment) {
-    WriteText(root_ / "keys", "020\r");
-    const std::string command = "cd " + Quoted(Work()) +
-                                " && env -u XDG_DATA_HOME -u XDG_DATA_DIRS -u HOME LC_ALL=C " + environment + " " +
-                                Quoted(root_ / "prefix/bin/vancostnl") + " < " + Quoted(root_ / "keys") + " > " +
-                                Quoted(root_ / "screen") + " 2>&1";
-    const int status = std::system(command.c_str());
-    return {ReadText(root_ / "screen"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  // unless it sets them).
+  ShellRun Run(const std::string& environment) {
+    return RunShell("printf '020\\r' | env -u XDG_DATA_HOME -u XDG_DATA_DIRS -u HOME LC_ALL=C " + environment + " " +
+                        Quoted(root_ / "prefix/bin/vancostnl"),
+                    Work().string());
   }
 
-  fs::path root_;
+  platform::testing::TempTree scratch_;
+  fs::path root_ = scratch_.Root();
 };
 
 // The number after "Aantal Basisgebieden in Nederland : ", or -1.
@@ -111,9 +102,10 @@ TEST_F(DataFolders, TheFirstFolderThatHoldsTheFileIsRead) {
     }
     fs::remove(Work() / "VANCSTNL.CST");
 
-    const auto [screen, exit_code] =
+    const ShellRun run =
         Run("XDG_DATA_HOME=" + Quoted(DataHome().parent_path()) + " XDG_DATA_DIRS=" + Quoted(DataDirs()));
-    EXPECT_EQ(exit_code, 0);
+    const std::string& screen = run.out;
+    EXPECT_EQ(run.exit_code, 0);
     if (c.read == 0) {
       EXPECT_NE(screen.find("De file PTTBASIS.DAT is niet aanwezig!"), std::string::npos) << screen;
       EXPECT_FALSE(fs::exists(Work() / "VANCSTNL.CST"));
@@ -148,9 +140,9 @@ TEST_F(DataFolders, TheXdgRulesForUnsetEmptyAndRelativeEntries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(Work() / "VANCSTNL.CST");
-    const auto [screen, exit_code] = Run(c.environment);
-    EXPECT_EQ(exit_code, 0);
-    EXPECT_EQ(AnnouncedCount(screen), c.read) << screen;
+    const ShellRun run = Run(c.environment);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(AnnouncedCount(run.out), c.read) << run.out;
   }
 }
 
@@ -159,12 +151,12 @@ TEST_F(DataFolders, ForeignTariffsFromTheInstallationAndTheCostFileHere) {
   fs::create_directories(Installed());
   fs::copy_file(fs::path(VANTOREL_SOURCE_DIR) / "data/BUITELND.DAT", Installed() / "BUITELND.DAT");
 
-  const auto [screen, exit_code] = Run("XDG_DATA_DIRS=" + Quoted(root_ / "dirs-a"));
-  EXPECT_EQ(exit_code, 0);
-  EXPECT_NE(screen.find("Momentje, even de buitelandse nummers verwerken..."), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("niet aanwezig"), std::string::npos) << screen;
+  const ShellRun run = Run("XDG_DATA_DIRS=" + Quoted(root_ / "dirs-a"));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.out.find("Momentje, even de buitelandse nummers verwerken..."), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("niet aanwezig"), std::string::npos) << run.out;
 
-  const std::string cost_file = ReadText(Work() / "VANCSTNL.CST");
+  const std::string cost_file = ReadFileText((Work() / "VANCSTNL.CST").string());
   EXPECT_EQ(cost_file.find("niet opgenomen"), std::string::npos);
   EXPECT_GT(cost_file.size(), 1000u) << "the foreign lines are in";
   std::set<std::string> left;

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "tests/packaging/shell_run.h"
+#include "tests/support/shell_run.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-using packaging::testing::RunShell;
-using packaging::testing::ShellQuoted;
-using packaging::testing::ShellRun;
-using packaging::testing::WithoutCr;
+using platform::testing::RunShell;
+using platform::testing::ShellQuoted;
+using platform::testing::ShellRun;
+using platform::testing::WithoutCr;
 
 ShellRun RunTool(const std::string& command_line, const std::string& folder) {
   return RunShell("LC_ALL=C NO_COLOR=1 VANTOREL_SOUND=off " + ShellQuoted(VANTOREL_BIN_DIR) + "/" + command_line,

@@ -10,18 +10,17 @@
 #include <sstream>
 #include <string>
 
-#include "tests/packaging/shell_run.h"
 #include "tests/packaging/utilities.h"
+#include "tests/support/shell_run.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using packaging::testing::ReadFileText;
-using packaging::testing::RunShell;
-using packaging::testing::ShellQuoted;
-using packaging::testing::ShellRun;
-using packaging::testing::WithoutCr;
+using platform::testing::RunShell;
+using platform::testing::ShellQuoted;
+using platform::testing::ShellRun;
+using platform::testing::WithoutCr;
 using packaging::testing::kUtilities;
 
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/packaging/shell_run.h"
 #include "tests/packaging/utilities.h"
+#include "tests/support/shell_run.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-using packaging::testing::RunShell;
-using packaging::testing::ShellQuoted;
-using packaging::testing::ShellRun;
-using packaging::testing::WithoutCr;
+using platform::testing::RunShell;
+using platform::testing::ShellQuoted;
+using platform::testing::ShellRun;
+using platform::testing::WithoutCr;
 using packaging::testing::kUtilities;
 
 const char* const kRuntimeLibraries[] = {"libX11.so.6", "libasound.so.2"};

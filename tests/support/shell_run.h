@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-namespace packaging::testing {
+namespace platform::testing {
 
 struct ShellRun {
   int exit_code = -1;
@@ -53,4 +53,4 @@ inline std::string WithoutCr(std::string text) {
   return text;
 }
 
-}  // namespace packaging::testing
+}  // namespace platform::testing
