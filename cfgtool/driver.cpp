@@ -99,7 +99,11 @@ int Export(const Names& names) {
   if (!text) return ErrorOpening(names.text);
   Line("Exporting : " + names.text);
   const platform::DosDateTime today = platform::CurrentDateTime();
-  error = WriteExportText(record, ExportNames{names.config, names.text}, today, *text);
+  // The text is for the user's editor: in the locale's character set. Any
+  // other locale than a UTF-8 one gets the code page 437 bytes, the text
+  // that V-CFG on DOS reads too.
+  const TextCharset charset = platform::LocaleIsUtf8() ? TextCharset::Utf8 : TextCharset::Cp437;
+  error = WriteExportText(record, ExportNames{names.config, names.text}, today, charset, *text);
   if (error != platform::dos_error::kNone) platform::IoFailure(names.text, error);
   return kExitDone;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,7 +23,9 @@ namespace {
 
 constexpr platform::DosDateTime kDate{1995, 1, 1, 0, 0, 0, 0, 0};
 
-std::string Export(const ConfigRecord& record) { return ExportText(record, "VANTOREL.CFG", "CONFIG.TXT", kDate); }
+std::string Export(const ConfigRecord& record, TextCharset charset = TextCharset::Cp437) {
+  return ExportText(record, "VANTOREL.CFG", "CONFIG.TXT", kDate, charset);
+}
 
 // The first line where two texts differ, for a readable failure.
 std::string FirstDifference(std::string_view a, std::string_view b) {
@@ -33,15 +37,24 @@ std::string FirstDifference(std::string_view a, std::string_view b) {
          std::string(b.substr(line_start, b.find('\r', at) - line_start));
 }
 
-// Applies every CR LF line of `text`; returns false if a line was refused.
+TextCharset CharsetOf(std::string_view text) {
+  TextCharsetDetector detector;
+  detector.Feed(text);
+  return detector.Charset();
+}
+
+// Applies every CR LF line of `text` in the character set of the whole
+// text, as the reader does; returns false if a line was refused.
 bool Import(std::string_view text, ConfigRecord& record) {
+  const TextCharset charset = CharsetOf(text);
   bool all_right = true;
   while (!text.empty()) {
     const auto end = text.find("\r\n");
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
-    const LineResult result = ApplyImportLine(line.substr(0, kMaxLineLength), record);
-    all_right = all_right && result.outcome != LineOutcome::NotAKeyword;
+    const LineResult result = ApplyImportLine(LineAsRead(line, charset), record, charset);
+    const bool refused = result.outcome == LineOutcome::NotAKeyword || result.outcome == LineOutcome::NoCodePageByte;
+    all_right = all_right && !refused;
   }
   return all_right;
 }
@@ -83,25 +96,75 @@ TEST(RoundTrip, ExportThenImportGivesBackTheSameRecord) {
 
 // Imported into another record, the text of record A sets every value of A
 // and leaves the other record's carried bytes alone.
+// The text of `source` imported into `target_before` gives a record that
+// exports to the same text, with every value byte of `source` and the
+// carried bytes of `target_before`.
+void ExpectImportIntoAnotherRecordSetsEveryValue(const ConfigRecord& source, const ConfigRecord& target_before,
+                                                 TextCharset charset) {
+  ConfigRecord target = target_before;
+  const std::string text = Export(source, charset);
+  ASSERT_TRUE(Import(text, target));
+  EXPECT_EQ(FirstDifference(Export(target, charset), text), "");
+
+  const std::vector<bool> source_values = ValueBytes(source);
+  const std::vector<bool> target_values = ValueBytes(target);
+  for (std::size_t b = 0; b < kConfigRecordSize; ++b) {
+    if (source_values[b]) {
+      ASSERT_EQ(target.At(b), source.At(b)) << "value byte " << b;
+    } else if (!target_values[b]) {
+      ASSERT_EQ(target.At(b), target_before.At(b)) << "carried byte " << b;
+    }
+  }
+}
+
 TEST(RoundTrip, ImportIntoAnotherRecordSetsEveryValue) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-    const ConfigRecord source = sample_config::SampleRecord(seed);
-    const ConfigRecord target_before = sample_config::SampleRecord(seed + 1000);
-    ConfigRecord target = target_before;
-    const std::string text = Export(source);
-    ASSERT_TRUE(Import(text, target)) << "seed " << seed;
-    EXPECT_EQ(FirstDifference(Export(target), text), "") << "seed " << seed;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ExpectImportIntoAnotherRecordSetsEveryValue(sample_config::SampleRecord(seed),
+                                                sample_config::SampleRecord(seed + 1000), TextCharset::Cp437);
+  }
+}
 
-    const std::vector<bool> source_values = ValueBytes(source);
-    const std::vector<bool> target_values = ValueBytes(target);
-    for (std::size_t b = 0; b < kConfigRecordSize; ++b) {
-      if (source_values[b]) {
-        ASSERT_EQ(target.At(b), source.At(b)) << "seed " << seed << ", value byte " << b;
-      } else if (!target_values[b]) {
-        ASSERT_EQ(target.At(b), target_before.At(b)) << "seed " << seed << ", carried byte " << b;
+// The texts of a record and the bytes they hold.
+void MarkTextBytes(const ConfigRecord& record, std::array<bool, 256>& seen) {
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    for (const ValueSlot& slot : LayoutOfKeyword(n).values) {
+      switch (slot.field.encoding) {
+        case Encoding::Character:
+          seen[record.At(slot.offset)] = true;
+          break;
+        case Encoding::OneCharText:
+        case Encoding::WordText:
+        case Encoding::BlankCodedText:
+        case Encoding::RestOfLineText:
+          for (std::size_t i = 1; i <= record.At(slot.offset); ++i) seen[record.At(slot.offset + i)] = true;
+          break;
+        default:
+          break;
       }
     }
   }
+}
+
+// A UTF-8 text carries every byte value of a text, the line ends and 1Ah
+// that break a code page 437 text included: the record comes back whole,
+// and imported into another record the text sets every value.
+TEST(RoundTrip, Utf8TextGivesBackTextsHoldingEveryByteValue) {
+  std::array<bool, 256> seen{};
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const ConfigRecord original = sample_config::SampleRecord(seed, sample_config::TextBytes::AnyByte);
+    MarkTextBytes(original, seen);
+    const std::string text = Export(original, TextCharset::Utf8);
+    ASSERT_EQ(CharsetOf(text), TextCharset::Utf8);
+    ConfigRecord record = original;
+    ASSERT_TRUE(Import(text, record));
+    ASSERT_TRUE(std::equal(record.bytes.begin(), record.bytes.end(), original.bytes.begin()));
+
+    ExpectImportIntoAnotherRecordSetsEveryValue(
+        original, sample_config::SampleRecord(seed + 1000, sample_config::TextBytes::AnyByte), TextCharset::Utf8);
+  }
+  for (std::size_t b = 0; b < seen.size(); ++b) EXPECT_TRUE(seen[b]) << "no text holds byte " << b;
 }
 
 // The bundled sample is the generator's record for seed 1 and passes every

@@ -1,7 +1,9 @@
-// The import over arbitrary text on a valid configuration: every line may
-// change only the fields of its own keyword, and a text the import rejects
-// leaves the configuration file byte for byte as it was.
+// The import over arbitrary text on a valid configuration: every line, read
+// as code page 437 or as UTF-8, may change only the fields of its own
+// keyword (and an ASCII line reads the same either way), and a text the
+// import rejects leaves the configuration file byte for byte as it was.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "cfgtool/driver.h"
 #include "cfgtool/import_text.h"
 #include "cfgtool/record_layout.h"
+#include "cfgtool/text_charset.h"
 #include "tools/sample_config/sample_record.h"
 
 namespace {
@@ -47,24 +50,35 @@ std::string Slurp(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Each line alone on the sample record: bytes outside the keyword's fields
-// must not move.
+// One line alone on the sample record, in `charset`: bytes outside the
+// keyword's fields must not move. Returns the record as the line left it.
+cfgtool::ConfigRecord CheckLineStaysInItsFields(std::string_view line, cfgtool::TextCharset charset) {
+  using namespace cfgtool;
+  ConfigRecord record = Sample();
+  const LineResult result = ApplyImportLine(LineAsRead(line, charset), record, charset);
+  ConfigRecord restored = record;
+  // Put the keyword's own fields back: then nothing may differ.
+  if (result.outcome == LineOutcome::Applied) {
+    for (const ValueSlot& slot : LayoutOfKeyword(result.keyword).values) {
+      std::memcpy(restored.bytes.data() + slot.offset, Sample().bytes.data() + slot.offset, slot.field.width);
+    }
+  }
+  if (std::memcmp(restored.bytes.data(), Sample().bytes.data(), kConfigRecordSize) != 0) __builtin_trap();
+  return record;
+}
+
 void CheckLinesStayInTheirFields(std::string_view text) {
   using namespace cfgtool;
   text = text.substr(0, text.find('\x1A'));
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
-    const std::string_view line = text.substr(0, end).substr(0, kMaxLineLength);
+    const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ConfigRecord record = Sample();
-    const LineResult result = ApplyImportLine(line, record);
-    // Put the keyword's own fields back: then nothing may differ.
-    if (result.outcome == LineOutcome::Applied) {
-      for (const ValueSlot& slot : LayoutOfKeyword(result.keyword).values) {
-        std::memcpy(record.bytes.data() + slot.offset, Sample().bytes.data() + slot.offset, slot.field.width);
-      }
-    }
-    if (std::memcmp(record.bytes.data(), Sample().bytes.data(), kConfigRecordSize) != 0) __builtin_trap();
+    const ConfigRecord as_cp437 = CheckLineStaysInItsFields(line, TextCharset::Cp437);
+    const ConfigRecord as_utf8 = CheckLineStaysInItsFields(line, TextCharset::Utf8);
+    const bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && as_cp437.bytes != as_utf8.bytes) __builtin_trap();
   }
 }
 

@@ -173,6 +173,11 @@ uint16_t DosFile::Write(std::string_view bytes) {
   return Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+uint16_t DosFile::Seek(uint64_t offset) {
+  if (fd_ < 0) return dos_error::kInvalidHandle;
+  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? LastError() : dos_error::kNone;
+}
+
 uint16_t DosFile::Close() {
   if (fd_ < 0) return dos_error::kNone;
   int fd = fd_;
@@ -307,6 +312,13 @@ std::optional<std::string> TextReader::ReadLine(uint16_t* error) {
     line.push_back(c);
     any = true;
   }
+}
+
+uint16_t TextReader::Rewind() {
+  pos_ = end_ = 0;
+  eof_ = false;
+  pending_cr_ = false;
+  return file_.Seek(0);
 }
 
 std::optional<TextWriter> TextWriter::Create(std::string_view dos_path, uint16_t* error) {

@@ -85,6 +85,8 @@ class DosFile {
   // Writes all bytes; a short write is kDiskFull.
   uint16_t Write(std::span<const uint8_t> bytes);
   uint16_t Write(std::string_view bytes);
+  // Moves to `offset` from the start of the file; a pipe cannot move.
+  uint16_t Seek(uint64_t offset);
   uint16_t Close();
   uint64_t Size() const;
 
@@ -115,6 +117,9 @@ class TextReader {
   static std::optional<TextReader> Open(std::string_view dos_path, uint16_t* error);
   // The next line, or nullopt at the end of the text.
   std::optional<std::string> ReadLine(uint16_t* error = nullptr);
+  // Reads the text again from its first line (a reader that looks at the
+  // whole text before it takes it line by line).
+  uint16_t Rewind();
   uint16_t Close() { return file_.Close(); }
 
  private:

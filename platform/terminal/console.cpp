@@ -28,18 +28,6 @@ struct ConsoleState {
   std::string pending;
 };
 
-// Asks the user's locale for its codeset and puts the program's locale back,
-// so that nothing else in the program changes behaviour.
-bool LocaleIsUtf8() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = current ? current : "C";
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return utf8;
-}
-
 void FlushPending(ConsoleState& state, bool exiting = false) {
   size_t done = 0;
   while (done < state.pending.size()) {
@@ -88,6 +76,18 @@ ConsoleState& State() {
 constexpr uint8_t kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
+
+// Asks the user's locale for its codeset and puts the program's locale back,
+// so that nothing else in the program changes behaviour.
+bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
 
 std::string ConsoleEncode(std::string_view cp437_text, bool utf8_locale) {
   return utf8_locale ? Cp437ToUtf8(cp437_text) : std::string(cp437_text);

@@ -26,6 +26,10 @@ void ConsoleHoldOutput(bool hold);
 // True when standard output is a terminal.
 bool ConsoleIsTerminal();
 
+// True when the user's locale (LC_ALL, LC_CTYPE, LANG) has the UTF-8
+// character set: console text then goes out as UTF-8.
+bool LocaleIsUtf8();
+
 // Sets the PC text attribute for following output (ignored on a pipe or with NO_COLOR).
 void ConsoleSetAttr(uint8_t attribute);
 // Back to the terminal's own colours.

@@ -157,7 +157,24 @@ TEST_F(ScratchDir, TextReaderEndsLinesAtCrLfLfCrAndTheTextAtByte26) {
     std::vector<std::string> lines;
     while (auto line = reader->ReadLine()) lines.push_back(*line);
     EXPECT_EQ(lines, c.lines) << "input of " << c.bytes.size() << " bytes: " << c.bytes.substr(0, 20);
+    // Rewound, the reader gives the same lines again.
+    ASSERT_EQ(reader->Rewind(), dos_error::kNone);
+    std::vector<std::string> again;
+    while (auto line = reader->ReadLine()) again.push_back(*line);
+    EXPECT_EQ(again, c.lines) << "rewound, input of " << c.bytes.size() << " bytes";
   }
+}
+
+TEST_F(ScratchDir, APipeCannotBeRewound) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], "a\r\n", 3), 3);
+  ::close(ends[1]);
+  auto reader = TextReader::Open("/proc/self/fd/" + std::to_string(ends[0]), nullptr);
+  ::close(ends[0]);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->ReadLine(), "a");
+  EXPECT_NE(reader->Rewind(), dos_error::kNone);
 }
 
 TEST_F(ScratchDir, TextWriterWritesCrLfLinesAndKeepsTheFirstError) {
