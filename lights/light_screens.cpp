@@ -35,19 +35,6 @@ constexpr std::array<std::string_view, 3> kPanelLabels = {
     " Scroll Lock : ",
 };
 
-// Lines ending in "\n" carry a line feed inside the text: an empty line follows.
-constexpr std::array<std::string_view, 9> kHelpLines = {
-    " Syntax :  V-LIGHT Key/Extra Action\n",
-    " Key    :  CAPS, SCROLL or NUM (short C,S,N)",
-    " Extra  :  TURBO for Turbo keyboard rate, FLASH for Flashing lights",
-    " Action :  On, Off, Test (short 0=Off, 1=On, T=Test)\n",
-    " V-LIGHT Caps On     <=- Will turn Caps Lock on     (Short: V-LIGHT C 1)",
-    " V-LIGHT Scroll Off  <=- Will turn Scroll Lock off  (Short: V-LIGHT S 0)",
-    " V-LIGHT Num Test    <=- Will test Num Lock         (Short: V-LIGHT N T)",
-    " V-LIGHT Turbo       <=- Will enable turbo keyboard rate",
-    " V-LIGHT Flash       <=- Will flash the lights",
-};
-
 }  // namespace
 
 void DrawStatePanel(uint8_t saved_attr) {

@@ -230,8 +230,12 @@ uint16_t WriteFileAtomically(std::string_view dos_path, std::span<const uint8_t>
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(WriteStage::Create, LastError());
   if (exists) {
-    (void)::fchown(fd, st.st_uid, st.st_gid);  // best effort: only root may give a file away
-    ::fchmod(fd, st.st_mode & 07777);
+    // The new file keeps the owner where the writer may give it away (root,
+    // or the writer's own file and group); a file that cannot keep its owner
+    // does not keep the set-user-ID and set-group-ID bits either.
+    mode_t mode = st.st_mode & 07777;
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) mode &= ~mode_t{S_ISUID | S_ISGID};
+    ::fchmod(fd, mode);
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
