@@ -26,19 +26,6 @@ constexpr char kHorizontalLine = '\xC4';
 constexpr char kSmallSquare = '\xFE';
 constexpr int kRuleWidth = 79;
 
-constexpr std::string_view kUsageLines[] = {
-    "Syntax:   V-CFG command [.cfg [.txt]]",
-    "",
-    "          V-CFG E [cfg [txt]] - Export config to textfile",
-    "          V-CFG I [cfg [txt]] - Import text to configfile",
-    "",
-    "Default   cfg-file: VANTOREL.CFG",
-    "          txt-file: CONFIG.TXT",
-    "",
-    "Examples: V-CFG E VANTOREL.CFG EXPORT.TXT",
-    "          V-CFG I VANTOREL.CFG IMPORT.TXT",
-};
-
 void Line(std::string_view text) { platform::ConsoleWriteLine(text); }
 
 // A line that ends with a file name, whose bytes are shown as they came.

@@ -150,17 +150,6 @@ std::optional<std::string> DecodeUtf8Text(std::string_view utf8, std::size_t max
   return cp437;
 }
 
-std::string Utf8TextShown(std::string_view utf8) {
-  std::string cp437;
-  cp437.reserve(utf8.size());
-  for (std::size_t at = 0; at < utf8.size();) {
-    std::size_t length = 1;
-    cp437.push_back(static_cast<char>(ByteAt(utf8, at, length).value_or('?')));
-    at += length;
-  }
-  return cp437;
-}
-
 std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t max_characters) {
   if (utf8.size() <= max_characters) return utf8.size();  // no character is shorter than a byte
   std::size_t at = 0;

@@ -35,10 +35,6 @@ void AppendInCharset(std::string& out, std::string_view cp437, TextCharset chars
 // code page 437 byte (€, for one).
 std::optional<std::string> DecodeUtf8Text(std::string_view utf8, std::size_t max_characters);
 
-// A UTF-8 text as code page 437 for the console, "?" standing for each
-// character without a code page 437 byte and each byte that is no UTF-8.
-std::string Utf8TextShown(std::string_view utf8);
-
 // The length in bytes of the first `max_characters` characters of a UTF-8
 // text; a byte that is no UTF-8 counts as one character.
 std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t max_characters);

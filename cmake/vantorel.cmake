@@ -45,6 +45,8 @@ endfunction()
 # vantorel_test(NAME SOURCES... [LIBS ...]) — a GoogleTest executable run by ctest.
 # Tests that run a utility find it through the VANTOREL_BIN environment variable.
 # The sound is off unless a test chooses a backend itself: no test makes noise.
+# The data folders name nothing, so that no installed data answers for a file
+# that a test leaves out.
 function(vantorel_test name)
   if(NOT VANTOREL_TESTS)
     return()
@@ -57,8 +59,11 @@ function(vantorel_test name)
     VANTOREL_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
     VANTOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES VANTOREL_TEST ON)
+  set(environment
+    VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin VANTOREL_SOUND=off
+    XDG_DATA_HOME=${PROJECT_BINARY_DIR}/no-data XDG_DATA_DIRS=${PROJECT_BINARY_DIR}/no-data)
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin;VANTOREL_SOUND=off"
+    PROPERTIES ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

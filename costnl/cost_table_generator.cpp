@@ -9,6 +9,7 @@
 #include "costnl/cost_file.h"
 #include "costnl/dialogue.h"
 #include "costnl/tariff_unpacker.h"
+#include "platform/dos/data_files.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/replacement_file.h"
@@ -58,7 +59,8 @@ void ReportReadOrWriteError(std::string_view file_name) {
 // The records of PTTBASIS.DAT; nullopt after the failure was reported.
 std::optional<std::vector<BasisArea>> LoadBasisAreas() {
   uint16_t error = 0;
-  platform::DosFile file = platform::DosFile::Open(kBasisFileName, platform::OpenMode::Read, &error);
+  platform::DosFile file =
+      platform::DosFile::Open(platform::DataFilePath(kBasisFileName), platform::OpenMode::Read, &error);
   if (!file.IsOpen()) {
     BulletedLine("De file PTTBASIS.DAT is niet aanwezig!");
     BulletedLine("Programma afgebroken!");
@@ -93,7 +95,8 @@ std::optional<std::vector<BasisArea>> LoadBasisAreas() {
 // lines into the cost file; false when BUITELND.DAT is missing.
 bool WriteForeignPart(platform::TextWriter& cost_file) {
   uint16_t error = 0;
-  platform::DosFile packed = platform::DosFile::Open(kForeignFileName, platform::OpenMode::Read, &error);
+  platform::DosFile packed =
+      platform::DosFile::Open(platform::DataFilePath(kForeignFileName), platform::OpenMode::Read, &error);
   if (!packed.IsOpen()) {
     WriteLine();
     BulletedLine("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!");

@@ -26,7 +26,6 @@ constexpr uint8_t kStartTimer = 0;
 constexpr uint8_t kEveryEntry = 63;
 
 constexpr std::string_view kBanner = "DIRPURGE, Another freeware internal VANTOREL utility";
-constexpr std::string_view kSyntax = "Dirpurge syntax:   V-DP path-to-kill  [DO_NOT_ASK]";
 constexpr std::string_view kQuestion = "Maybe it's a special branch, are you sure you want to KILL (y/n): ";
 constexpr std::string_view kRootRefused = "The root directory is never killed: ";
 
@@ -106,7 +105,7 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   platform::ConsoleWriteLine(kBanner);
   if (words.empty()) {
     Write(attribute::kLightGrey, "\r\n\n");
-    WriteLine(attribute::kLightGrey, kSyntax);
+    WriteLine(attribute::kLightGrey, kDirPurgeSyntax);
     return 0;
   }
   shared::StampTimer(kStartTimer);

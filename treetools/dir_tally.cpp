@@ -26,7 +26,6 @@ constexpr uint8_t kOrdinaryFiles = attr::kArchive;
 constexpr uint8_t kEveryEntry = 63;
 
 constexpr std::string_view kBanner = "DIRTALLY, Another freeware internal VANTOREL utility";
-constexpr std::string_view kSyntax = "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )";
 constexpr std::string_view kColumns = "      DirSize Files   Path";
 // The path starts in column 24; the figures overwrite the first 20 columns.
 constexpr unsigned kPathColumn = 23;
@@ -34,7 +33,7 @@ constexpr unsigned kPathColumn = 23;
 void WriteBannerAndHeader() {
   Write(attribute::kYellow, "\r\n\n");
   WriteLine(attribute::kYellow, kBanner);
-  WriteLine(attribute::kYellow, kSyntax);
+  WriteLine(attribute::kYellow, kDirTallySyntax);
   const std::string bar = shared::RepeatChar(glyph::kHorizontal, 77);
   Write(attribute::kBlue, "\n\n\r");
   WriteLine(attribute::kBlue, glyph::kTopLeft + bar + glyph::kTopRight);

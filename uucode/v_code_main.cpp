@@ -11,8 +11,10 @@
 #include "uucode/decode_command.h"
 #include "uucode/encode_command.h"
 #include "uucode/screen_texts.h"
+#include "uucode/v_code_help.h"
 
 int main(int argc, char** argv) {
+  platform::AnswerHelpOrVersion(argc, argv, uucode::kVcodeHelp);
   const auto words = platform::CommandLineWords(argc, argv);
 
   platform::ConsoleWriteLine("");

@@ -56,7 +56,6 @@ TEST(TextCharset, EveryByteComesBackFromItsCharacter) {
   EXPECT_EQ(utf8.find_first_of(std::string("\0\t\n\r\x1A", 5)), std::string::npos);
   EXPECT_EQ(DecodeUtf8Text(utf8, 256), all);
   EXPECT_EQ(Utf8PrefixLength(utf8, 256), utf8.size());
-  EXPECT_EQ(Utf8TextShown(utf8), all);
   std::set<std::string> characters;
   for (unsigned b = 0; b < 256; ++b) characters.insert(InUtf8(Byte(b)));
   EXPECT_EQ(characters.size(), 256u);
@@ -67,25 +66,22 @@ TEST(TextCharset, DecodingRefusesCharactersWithoutAByteAndIllFormedUtf8) {
     const char* what;
     std::string utf8;
     std::optional<std::string> cp437;
-    std::string shown;
   };
   const Case cases[] = {
-      {"ASCII controls stand for themselves", std::string("\0\x01\x7F", 3), std::string("\0\x01\x7F", 3),
-       std::string("\0\x01\x7F", 3)},
-      {"Caf\xC3\xA9", "Caf\xC3\xA9", "Caf\x82", "Caf\x82"},
-      {"euro sign", "5\xE2\x82\xAC", std::nullopt, "5?"},
-      {"emoji", "\xF0\x9F\x98\x80!", std::nullopt, "?!"},
-      {"a code page 437 byte", "Caf\x82", std::nullopt, "Caf?"},
-      {"overlong slash", "\xC0\xAF", std::nullopt, "??"},
-      {"overlong three bytes", "\xE0\x80\xAF", std::nullopt, "???"},
-      {"surrogate", "\xED\xA0\x80", std::nullopt, "???"},
-      {"above 10FFFFh", "\xF4\x90\x80\x80", std::nullopt, "????"},
-      {"lone continuation", "\x80", std::nullopt, "?"},
-      {"cut off", "a\xE2\x96", std::nullopt, "a??"},
+      {"ASCII controls stand for themselves", std::string("\0\x01\x7F", 3), std::string("\0\x01\x7F", 3)},
+      {"Caf\xC3\xA9", "Caf\xC3\xA9", "Caf\x82"},
+      {"euro sign", "5\xE2\x82\xAC", std::nullopt},
+      {"emoji", "\xF0\x9F\x98\x80!", std::nullopt},
+      {"a code page 437 byte", "Caf\x82", std::nullopt},
+      {"overlong slash", "\xC0\xAF", std::nullopt},
+      {"overlong three bytes", "\xE0\x80\xAF", std::nullopt},
+      {"surrogate", "\xED\xA0\x80", std::nullopt},
+      {"above 10FFFFh", "\xF4\x90\x80\x80", std::nullopt},
+      {"lone continuation", "\x80", std::nullopt},
+      {"cut off", "a\xE2\x96", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeUtf8Text(c.utf8, 255), c.cp437) << c.what;
-    EXPECT_EQ(Utf8TextShown(c.utf8), c.shown) << c.what;
   }
 }
 

@@ -126,10 +126,14 @@ TEST(VColor, DialogCellsColoursAndShadowInTheTopRightCorner) {
   struct Case {
     const char* profile;
     uint16_t columns;
+    bool no_color;  // the dialog's colours are what it shows: kept
   };
-  for (const Case& c : {Case{"host", 80}, Case{"xt-cga", 80}, Case{"host", 100}}) {
-    SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.columns) + " columns");
-    TerminalRun run(ProgramPath("v-color"), {}, TerminalOptions{c.columns, 25, {{"VANTOREL_MACHINE", c.profile}}});
+  for (const Case& c : {Case{"host", 80, false}, Case{"xt-cga", 80, false}, Case{"host", 100, false},
+                        Case{"host", 80, true}}) {
+    SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.columns) + " columns" + (c.no_color ? ", NO_COLOR" : ""));
+    TerminalOptions options{c.columns, 25, {{"VANTOREL_MACHINE", c.profile}}};
+    if (c.no_color) options.environment.emplace_back("NO_COLOR", "1");
+    TerminalRun run(ProgramPath("v-color"), {}, options);
     ASSERT_TRUE(run.WaitForText(kStartValueLine));
     const int left = c.columns - 22;
     for (int row = 1; row <= 25; ++row) {

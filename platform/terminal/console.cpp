@@ -12,6 +12,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/machine/exit.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/plain_lines.h"
 #include "platform/terminal/visible_text.h"
 
@@ -225,6 +226,7 @@ void ConsoleResetAttr() {
 }
 
 void ConsoleNotice(std::string_view line) {
+  if (HoldNoticeWhileScreenTaken(line)) return;  // a full screen is shown: written once it is given back
   ConsoleState& state = State();
   FlushPending(state);
   std::string shown;

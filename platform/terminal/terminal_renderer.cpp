@@ -51,8 +51,8 @@ CursorView CursorOf(const Machine& m, const TextScreenLayout& layout) {
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(TerminalDialect dialect, const ConsoleCharset* charset)
-    : dialect_(dialect), charset_(charset ? charset : &Utf8Charset()) {}
+TerminalRenderer::TerminalRenderer(TerminalDialect dialect, const ConsoleCharset* charset, bool colours)
+    : dialect_(dialect), charset_(charset ? charset : &Utf8Charset()), colours_(colours) {}
 
 TerminalDialect TerminalDialect::FromTerm(const char* term) {
   const std::string_view name = term ? term : "";
@@ -82,10 +82,31 @@ ScreenPicture CapturePicture(const Machine& machine) {
   return p;
 }
 
-std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink) {
+namespace {
+
+std::string ColourlessSgr(int fg, int bg, bool blinking, bool monochrome) {
+  const int fg3 = fg & 0x07;
+  std::string sgr = "\x1b[0";
+  if (fg == bg) {
+    sgr += ";8";
+  } else if (fg == 0x08) {
+    sgr += ";2";
+  } else if (fg & 0x08) {
+    sgr += ";1";
+  }
+  if (monochrome ? bg == 7 && fg3 == 0 : bg != 0) sgr += ";7";
+  if (monochrome && fg3 == 1 && bg == 0) sgr += ";4";
+  if (blinking) sgr += ";5";
+  return sgr + 'm';
+}
+
+}  // namespace
+
+std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink, bool colours) {
   const int fg = attribute & 0x0F;
   const int bg = (attribute >> 4) & 0x07;
   const bool bit7 = (attribute & 0x80) != 0;
+  if (!colours) return ColourlessSgr(fg, bg, bit7 && blink, monochrome);
   std::string sgr = "\x1b[0;";
   if (monochrome) {
     const int fg3 = fg & 0x07;
@@ -132,7 +153,7 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
       if (next_column != column) AppendMove(out, column, row);
       const uint8_t attribute = static_cast<uint8_t>(cell >> 8);
       if (attribute != pen) {
-        out += SgrForAttribute(attribute, next.monochrome, next.blink);
+        out += SgrForAttribute(attribute, next.monochrome, next.blink, colours_);
         pen = attribute;
       }
       out += charset_->Glyph(cell & 0xFF);

@@ -50,8 +50,13 @@ struct ScreenPicture {
 // The picture that the machine's video buffer and BIOS cursor make now.
 ScreenPicture CapturePicture(const Machine& machine);
 
-// The SGR sequence for a PC text attribute.
-std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink);
+// The SGR sequence for a PC text attribute. Without `colours` (NO_COLOR)
+// the attribute is told by intensity, reverse video, underline and blink
+// alone: a bright foreground is bold, dark grey is faint, a light
+// background (any on a colour screen, the MDA's reverse attribute on a
+// monochrome one) is reverse video, a foreground equal to the background
+// is concealed.
+std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink, bool colours = true);
 
 // The few places where terminals differ, chosen from TERM.
 struct TerminalDialect {
@@ -67,8 +72,10 @@ struct TerminalDialect {
 
 class TerminalRenderer {
  public:
-  // `charset` outlives the renderer; by default UTF-8.
-  explicit TerminalRenderer(TerminalDialect dialect = {}, const ConsoleCharset* charset = nullptr);
+  // `charset` outlives the renderer; by default UTF-8. Without `colours`
+  // (NO_COLOR) attributes are shown as text styles (SgrForAttribute).
+  explicit TerminalRenderer(TerminalDialect dialect = {}, const ConsoleCharset* charset = nullptr,
+                            bool colours = true);
   // The sequences that turn the shown picture into `next`, clipped to a
   // terminal of `columns` x `rows`; afterwards `next` counts as shown.
   std::string Update(const ScreenPicture& next, uint16_t columns, uint16_t rows);
@@ -79,6 +86,7 @@ class TerminalRenderer {
  private:
   TerminalDialect dialect_;
   const ConsoleCharset* charset_;
+  bool colours_;
   ScreenPicture shown_;
   bool valid_ = false;
 };

@@ -215,6 +215,18 @@ bool TerminalRun::Underlined(int column, int row) const {
   return cell.attrs.underline != VTERM_UNDERLINE_OFF;
 }
 
+bool TerminalRun::Bold(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.bold != 0;
+}
+
+bool TerminalRun::Reversed(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.reverse != 0;
+}
+
 std::pair<int, int> TerminalRun::CursorPosition() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);

@@ -92,6 +92,8 @@ class TerminalRun {
   // Same, ignoring the blink and background: the foreground colour 0-15.
   uint8_t Foreground(int column, int row) const { return Attribute(column, row) & 0x0F; }
   bool Underlined(int column, int row) const;
+  bool Bold(int column, int row) const;
+  bool Reversed(int column, int row) const;
 
   // Every byte that the terminal received from the program so far.
   const std::string& Output() const { return output_; }

@@ -132,7 +132,8 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
   }
 }
 
-// The notices of a terminal that is too small, as the terminal shows them.
+// The notice of a terminal that is too small, as the terminal shows it.
+// (v-light writes its screens as lines there instead: no notice.)
 TEST(ConsoleNotice, TerminalSizeNoticesFitIn79Columns) {
   struct Case {
     const char* program;
@@ -141,7 +142,6 @@ TEST(ConsoleNotice, TerminalSizeNoticesFitIn79Columns) {
   };
   const Case cases[] = {
       {"v-info", {}, "v-info: needs a terminal of at least 80x24; this one is 80x20"},
-      {"v-light", {"c", "t"}, "v-light: the screen (80x24) is not shown: this terminal is only 80x20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
