@@ -122,11 +122,10 @@ int Export(const Names& names) {
   return kExitDone;
 }
 
-// The text to import: a regular file that is not the configuration, or a
-// pipe.
+// The text to import: a regular file that is not the configuration.
 std::optional<platform::TextReader> OpenImportText(const FileName& name, const ConfigFile& config) {
   uint16_t error = platform::dos_error::kNone;
-  platform::DosFile file = platform::DosFile::OpenStream(name.path, &error);
+  platform::DosFile file = platform::DosFile::OpenRegular(name.path, &error);
   if (!file.IsOpen()) return std::nullopt;
   if (file.Identity() == config.identity) {
     platform::NoteFailure("the same file as the configuration");

@@ -61,12 +61,10 @@ class ProgressText {
 };
 
 // The text read twice: whole for its character set (to the end of the file
-// or byte 26), then line by line. A file is read again from its start; a
-// text that cannot go back (a pipe) keeps its lines from the first reading.
+// or byte 26), then line by line from its start again.
 class TextReadTwice {
  public:
-  explicit TextReadTwice(platform::TextReader& text)
-      : text_(text), keep_lines_(text.Rewind() != platform::dos_error::kNone) {}
+  explicit TextReadTwice(platform::TextReader& text) : text_(text) {}
 
   // Reads the whole text; nullopt when it cannot be read. A line end is fed
   // as LF: a character that it cuts off is no UTF-8.
@@ -76,26 +74,17 @@ class TextReadTwice {
     while (std::optional<std::string> line = text_.ReadLine(&read_error)) {
       detector.Feed(*line);
       detector.Feed("\n");
-      if (keep_lines_) kept_.push_back(std::move(*line));
     }
     if (read_error != platform::dos_error::kNone) return std::nullopt;
-    if (!keep_lines_ && text_.Rewind() != platform::dos_error::kNone) return std::nullopt;
+    if (text_.Rewind() != platform::dos_error::kNone) return std::nullopt;
     return detector.Charset();
   }
 
   // The next line of the second reading, nullopt at the end of the text.
-  std::optional<std::string> NextLine(uint16_t* error) {
-    if (!keep_lines_) return text_.ReadLine(error);
-    *error = platform::dos_error::kNone;
-    if (next_kept_ == kept_.size()) return std::nullopt;
-    return std::move(kept_[next_kept_++]);
-  }
+  std::optional<std::string> NextLine(uint16_t* error) { return text_.ReadLine(error); }
 
  private:
   platform::TextReader& text_;
-  bool keep_lines_;
-  std::vector<std::string> kept_;
-  std::size_t next_kept_ = 0;
 };
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "cfgtool/export_text.h"
 #include "cfgtool/import_text.h"
@@ -209,32 +208,5 @@ TEST_F(VcfgExchange, ACodePage437TextImportsInAUtf8Locale) {
 }
 
 // A text that cannot be read twice (a pipe) is kept from its first reading.
-TEST_F(VcfgExchange, ATextFromAPipeImports) {
-  const ConfigRecord record = sample_config::SampleRecord(9);
-  PutRecord("VANTOREL.CFG", record);
-  const fs::path pipe = Path("PIPE.TXT");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::thread writer([&pipe] {
-    // Waits for v-cfg to open the pipe, for ten seconds at the most.
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 1000; ++tries) {
-      fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) ::usleep(10000);
-    }
-    if (fd < 0) return;
-    const std::string text = "Sound True\r\nConnectString Caf\u00E9\r\n";
-    [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
-    ::close(fd);
-  });
-  const RunResult r = Run({"I", "VANTOREL.CFG", "PIPE.TXT"}, "C");
-  writer.join();
-  ASSERT_EQ(r.exit_code, 0) << r.out;
-  ConfigRecord expected = record;
-  ApplyImportLine("Sound True", expected);
-  ApplyImportLine("ConnectString Caf\x82", expected);
-  SealConfig(expected);
-  EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(expected));
-}
-
 }  // namespace
 }  // namespace cfgtool::testing

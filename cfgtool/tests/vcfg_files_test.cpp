@@ -110,6 +110,7 @@ TEST_F(VcfgFiles, OnlyRegularFilesAreTakenAndAtOnce) {
       {{"i", "fifo"}, "FIFO"},
       {{"e", "folder"}, "FOLDER"},
       {{"e", "VANTOREL.CFG", "fifo"}, "FIFO"},
+      {{"i", "VANTOREL.CFG", "fifo"}, "FIFO"},
       {{"i", "VANTOREL.CFG", "folder"}, "FOLDER"},
       {{"i", "VANTOREL.CFG", "/dev/zero"}, "/DEV/ZERO"},
       {{"e", "VANTOREL.CFG", "/dev/null"}, "/DEV/NULL"},

@@ -154,38 +154,6 @@ DosFile DosFile::CreateTemporary(std::string_view dos_folder, uint16_t* error) {
   return DosFile(fd);
 }
 
-DosFile DosFile::OpenStream(std::string_view dos_path, uint16_t* error) {
-  const std::string path = ResolvePath(dos_path);
-  // Not blocking at first, so that nothing but a pipe is ever waited for.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, LastError());
-    return DosFile();
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))) {
-    ::close(fd);
-    NoteFailure("not a regular file or a pipe");
-    SetError(error, dos_error::kAccessDenied);
-    return DosFile();
-  }
-  if (S_ISFIFO(st.st_mode)) {
-    // A pipe opened before its writer would read as empty: open it again,
-    // waiting for the writer.
-    ::close(fd);
-    fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) {
-      if (fd >= 0) ::close(fd);
-      SetError(error, fd < 0 ? LastError() : dos_error::kAccessDenied);
-      return DosFile();
-    }
-  } else {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  }
-  SetError(error, dos_error::kNone);
-  return DosFile(fd);
-}
-
 DosFile DosFile::OpenRegular(std::string_view dos_path, uint16_t* error) {
   std::optional<FilePlace> place = FilePlace::Of(dos_path, NameRule::Find, error);
   if (!place) return DosFile();

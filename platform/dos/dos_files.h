@@ -108,10 +108,6 @@ class DosFile {
   // Opens for reading a regular file only: a FIFO, device or folder is
   // refused at once (access denied), without waiting for a writer.
   static DosFile OpenRegular(std::string_view dos_path, uint16_t* error);
-  // Opens for reading a regular file or a pipe (a FIFO is waited for as any
-  // reader of a pipe waits for its writer); a device, socket or folder is
-  // refused at once (access denied). Links are followed.
-  static DosFile OpenStream(std::string_view dos_path, uint16_t* error);
   // A new file for reading and writing that no name leads to (unnamed where
   // the file system allows, else made under an unpredictable name that is
   // removed at once), in the folder of a DOS path; gone when closed.
