@@ -12,6 +12,7 @@
 
 namespace {
 
+using harness::OnMachine;
 using harness::ProgramPath;
 using harness::TerminalOptions;
 using harness::TerminalRun;
@@ -20,12 +21,10 @@ namespace keys = harness::keys;
 constexpr const char* kBanner = "Another freeware internal VANTOREL utility";
 constexpr const char* kStartValueLine = "00000111,07h,  7";
 
-TerminalOptions Machine(const char* profile) { return TerminalOptions{80, 25, {{"VANTOREL_MACHINE", profile}}}; }
-
 // v-color started by a shell after `before` (a command list), so that the
 // normal screen holds the shell's output when the dialog appears.
 TerminalRun AfterShellOutput(const std::string& before) {
-  return TerminalRun("/bin/sh", {"-c", before + "; exec '" + ProgramPath("v-color") + "'"}, Machine("host"));
+  return TerminalRun("/bin/sh", {"-c", before + "; exec '" + ProgramPath("v-color") + "'"}, OnMachine("host"));
 }
 
 std::string WithoutEmptyTail(std::string text) {
@@ -71,7 +70,7 @@ TEST(VColor, KeysChooseTheReportedAttribute) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
-    TerminalRun run(ProgramPath("v-color"), {}, Machine("host"));
+    TerminalRun run(ProgramPath("v-color"), {}, OnMachine("host"));
     ASSERT_TRUE(run.WaitForText(kStartValueLine));
     run.Send(c.moves);
     ASSERT_TRUE(run.WaitForText(c.value_line));
@@ -182,7 +181,7 @@ TEST(VColor, WithoutATerminalOneLineAndNoWait) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.redirection);
-    TerminalOptions options = Machine("host");
+    TerminalOptions options = OnMachine("host");
     for (const auto& variable : c.environment) options.environment.push_back(variable);
     TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("v-color") + "' " + c.redirection}, options);
     EXPECT_EQ(run.WaitForExit(), 1);

@@ -23,12 +23,11 @@
 
 namespace {
 
+using harness::OnMachine;
 using harness::ProgramPath;
 using harness::TerminalOptions;
 using harness::TerminalRun;
 namespace keys = harness::keys;
-
-TerminalOptions Machine(const char* profile) { return TerminalOptions{80, 25, {{"VANTOREL_MACHINE", profile}}}; }
 
 // The cells of a row (1-based screen columns), one UTF-8 glyph each.
 std::vector<std::string> Cells(const TerminalRun& run, int row) {
@@ -70,7 +69,7 @@ void Pump(TerminalRun& run, int ms) { run.WaitForText("\x01", ms); }
 constexpr uint8_t kNormal = 0x30, kHighlight = 0x3B;
 
 TEST(VInfo, ReportLayoutOnTheAlternateScreen) {
-  TerminalRun run(ProgramPath("v-info"), {}, Machine("ps2-mcga"));
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("ps2-mcga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   EXPECT_TRUE(run.AlternateScreen());
   EXPECT_FALSE(run.CursorVisible());
@@ -126,7 +125,7 @@ TEST(VInfo, ReportLayoutOnTheAlternateScreen) {
 }
 
 TEST(VInfo, ClockTicks) {
-  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   const std::regex time_form("\\d\\d[^\\d]\\d\\d[^\\d]\\d\\d ");
   const std::regex date_form("\\d{1,2}[^\\d][A-Z][a-z][a-z][^\\d]\\d{4} *");  // the country's separator
@@ -152,7 +151,7 @@ TEST(VInfo, ClockTicks) {
 TEST(VInfo, CacheKeyBelowThe486ShowsTheMessageBox) {
   for (const char* key : {"c", "C"}) {
     SCOPED_TRACE(key);
-    TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+    TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
     ASSERT_TRUE(run.WaitForText("EMS Free"));
     const std::string row11 = TextAt(run, 1, 11, 50);
     run.Send(key);
@@ -199,7 +198,7 @@ TEST(VInfo, CacheKeyOnA486WithoutMultitaskerOffersTheChoice) {
 TEST(VInfo, SoundTestKeyOpensItsWindowOverTheReport) {
   for (const char* key : {"t", "T"}) {
     SCOPED_TRACE(key);
-    TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+    TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
     ASSERT_TRUE(run.WaitForText("EMS Free"));
     const std::string row6 = TextAt(run, 1, 6, 48);
     run.Send(key);
@@ -216,7 +215,7 @@ TEST(VInfo, SoundTestKeyOpensItsWindowOverTheReport) {
 }
 
 TEST(VInfo, OtherKeysDoNotEndTheReport) {
-  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   for (std::string_view key : {std::string_view("q"), keys::kEnter, keys::kUp, keys::kF1, std::string_view("x")}) {
     run.Send(key);
@@ -229,7 +228,7 @@ TEST(VInfo, OtherKeysDoNotEndTheReport) {
 }
 
 TEST(VInfo, EscLeavesTheAdvertisementOnTheNormalScreen) {
-  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   run.Send(keys::kEsc);
   EXPECT_EQ(run.WaitForExit(), 0);
@@ -275,7 +274,7 @@ TEST(VInfo, MonochromeColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TerminalRun run(ProgramPath("v-info"), c.arguments, Machine(c.profile));
+    TerminalRun run(ProgramPath("v-info"), c.arguments, OnMachine(c.profile));
     ASSERT_TRUE(run.WaitForText("EMS Free"));
     EXPECT_EQ(run.Attribute(3, 3), c.report_normal);
     run.Send(keys::kEsc);
@@ -303,7 +302,7 @@ bool AllCellsInTheTerminalsColours(const TerminalRun& run, int rows) {
 }
 
 TEST(VInfo, NoColorShowsTheReportAndTheAdvertisementWithoutColours) {
-  TerminalOptions options = Machine("xt-cga");
+  TerminalOptions options = OnMachine("xt-cga");
   options.environment.emplace_back("NO_COLOR", "1");
   TerminalRun run(ProgramPath("v-info"), {}, options);
   ASSERT_TRUE(run.WaitForText("EMS Free"));
@@ -476,7 +475,7 @@ TEST(VInfoWithoutTerminal, PrintsTheReportOnceAsTextAndEndsWithoutAKey) {
 }
 
 TEST(VInfoWithoutTerminal, ADumbTerminalGetsTheReportAsText) {
-  TerminalOptions options = Machine("pentium-vesa");
+  TerminalOptions options = OnMachine("pentium-vesa");
   options.environment.emplace_back("TERM", "dumb");
   TerminalRun run(ProgramPath("v-info"), {}, options);
   EXPECT_EQ(run.WaitForExit(), 0);

@@ -37,6 +37,11 @@ struct TerminalOptions {
   std::vector<std::pair<std::string, std::string>> environment;
 };
 
+// A terminal of the given size for a program on a simulated machine profile.
+inline TerminalOptions OnMachine(const char* profile, uint16_t columns = 80, uint16_t rows = 25) {
+  return TerminalOptions{columns, rows, {{"VANTOREL_MACHINE", profile}}};
+}
+
 // Key sequences as an xterm sends them.
 namespace keys {
 inline constexpr std::string_view kEsc = "\x1b";
