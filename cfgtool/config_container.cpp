@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/dos/dos_files.h"
+#include "platform/dos/replacement_file.h"
 
 namespace cfgtool {
 
@@ -65,14 +66,20 @@ std::optional<std::string> CheckConfigVersion(std::string_view config_name) {
   return VersionMessageForSize(found->size);
 }
 
-LoadResult LoadConfig(std::string_view config_name, ConfigRecord& record, uint16_t* close_error) {
+LoadResult LoadConfig(std::string_view config_name, ConfigRecord& record, uint16_t* close_error, ConfigFile* file) {
   uint16_t error = platform::dos_error::kNone;
-  platform::DosFile file = platform::DosFile::Open(config_name, platform::OpenMode::Read, &error);
-  if (!file.IsOpen()) return LoadResult::OpenFailed;
-  const size_t got = file.Read(record.bytes, &error);
-  const uint16_t closed = file.Close();
+  std::optional<platform::FilePlace> named = platform::FilePlace::Of(config_name, platform::NameRule::Find, &error);
+  if (!named) return LoadResult::OpenFailed;
+  std::optional<platform::FilePlace> place = named->Followed(&error);
+  if (!place) return LoadResult::OpenFailed;
+  platform::DosFile opened = place->OpenRegular(&error);
+  if (!opened.IsOpen()) return LoadResult::OpenFailed;
+  const size_t got = opened.Read(record.bytes, &error);
+  const platform::FileIdentity identity = opened.Identity();
+  const uint16_t closed = opened.Close();
   if (close_error) *close_error = closed;
   if (error != platform::dos_error::kNone || got != kConfigRecordSize) return LoadResult::ReadFailed;
+  if (file) *file = ConfigFile{std::move(*place), identity};
   return LoadResult::Loaded;
 }
 
@@ -87,10 +94,11 @@ Verification VerifyConfig(const ConfigRecord& record) {
   return result;
 }
 
-StoreResult StoreConfig(std::string_view config_name, ConfigRecord& record) {
+StoreResult StoreConfig(ConfigFile file, ConfigRecord& record) {
   SealConfig(record);
   platform::WriteStage stage = platform::WriteStage::Write;
-  if (platform::WriteFileAtomically(config_name, record.bytes, &stage) == platform::dos_error::kNone) {
+  const platform::ReplaceChecks checks{.must_be = file.identity, .inputs = {}};
+  if (platform::ReplaceFileWith(std::move(file.place), checks, record.bytes, &stage) == platform::dos_error::kNone) {
     return StoreResult::Stored;
   }
   return stage == platform::WriteStage::Create ? StoreResult::CreateFailed : StoreResult::WriteFailed;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cfgtool/config_record.h"
+#include "platform/dos/file_place.h"
 
 namespace cfgtool {
 
@@ -34,9 +35,19 @@ std::optional<std::string> CheckConfigVersion(std::string_view config_name);
 
 enum class LoadResult { Loaded, OpenFailed, ReadFailed };
 
-// Reads the first 16777 bytes of the file into `record`. A close failure is
-// reported in `close_error` (an input/output failure for the caller).
-LoadResult LoadConfig(std::string_view config_name, ConfigRecord& record, uint16_t* close_error);
+// The configuration file as it was read: its place (the file itself, where
+// a link of the user's own leads) and which file it was.
+struct ConfigFile {
+  platform::FilePlace place;
+  platform::FileIdentity identity;
+};
+
+// Reads the first 16777 bytes of the file into `record` and tells in
+// `file` which file it was. Only a regular file is read (a FIFO or device
+// is an open failure), through a link only when it is the user's own. A
+// close failure is reported in `close_error` (an input/output failure for
+// the caller).
+LoadResult LoadConfig(std::string_view config_name, ConfigRecord& record, uint16_t* close_error, ConfigFile* file);
 
 struct Verification {
   bool fingerprint_mismatch = false;  // a warning only
@@ -51,8 +62,10 @@ inline constexpr std::string_view kChecksumMessage = "CRC error in configuration
 
 enum class StoreResult { Stored, CreateFailed, WriteFailed };
 
-// Seals the record and replaces the file with its 16777 bytes, through a
-// temporary file: on failure the old file stays as it was.
-StoreResult StoreConfig(std::string_view config_name, ConfigRecord& record);
+// Seals the record and replaces the file that was read with its 16777
+// bytes, through a new file renamed over it: on failure the old file stays
+// as it was. A name that no longer stands for the file that was read is
+// not written (CreateFailed).
+StoreResult StoreConfig(ConfigFile file, ConfigRecord& record);
 
 }  // namespace cfgtool

@@ -5,8 +5,10 @@
 
 #include "cfgtool/config_container.h"
 #include "cfgtool/exchange.h"
+#include "cfgtool/import_text.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
+#include "platform/dos/replacement_file.h"
 #include "platform/terminal/console.h"
 #include "shared/command_words.h"
 #include "shared/format.h"
@@ -24,20 +26,10 @@ constexpr char kHorizontalLine = '\xC4';
 constexpr char kSmallSquare = '\xFE';
 constexpr int kRuleWidth = 79;
 
-constexpr std::string_view kUsageLines[] = {
-    "Syntax:   V-CFG command [.cfg [.txt]]",
-    "",
-    "          V-CFG E [cfg [txt]] - Export config to textfile",
-    "          V-CFG I [cfg [txt]] - Import text to configfile",
-    "",
-    "Default   cfg-file: VANTOREL.CFG",
-    "          txt-file: CONFIG.TXT",
-    "",
-    "Examples: V-CFG E VANTOREL.CFG EXPORT.TXT",
-    "          V-CFG I VANTOREL.CFG IMPORT.TXT",
-};
-
 void Line(std::string_view text) { platform::ConsoleWriteLine(text); }
+
+// A line that ends with a file name, whose bytes are shown as they came.
+void NamedLine(std::string_view text, std::string_view name) { platform::ConsoleWriteNamedLine(text, name); }
 
 void WriteBanner() {
   const std::string rule = shared::RepeatChar(kHorizontalLine, kRuleWidth);
@@ -56,48 +48,54 @@ int Usage() {
   return kExitFailed;
 }
 
+// The message names the file; the reason goes to stderr.
 int ErrorOpening(std::string_view name) {
   Line("");
-  Line("Error opening: " + std::string(name));
+  NamedLine("Error opening: ", name);
+  platform::ReportFailureReason(name);
   return Usage();
 }
 
-int FatalStop(std::string_view message) {
+// The message, then the name it is about, if any.
+int FatalStop(std::string_view message, std::string_view name = {}) {
   Line("");
-  Line(message);
+  NamedLine(message, name);
   Line("");
   return kExitFailed;
 }
 
+using FileName = shared::FileArgument;
+
 struct Names {
-  std::string config = std::string(kDefaultConfigName);
-  std::string text = std::string(kDefaultTextName);
+  FileName config{std::string(kDefaultConfigName), std::string(kDefaultConfigName)};
+  FileName text{std::string(kDefaultTextName), std::string(kDefaultTextName)};
 };
 
-// Names are upper-cased but never cut: on Linux a shortened path would name
-// a different file.
+// Names are upper-cased for the messages but never cut: on Linux a
+// shortened path would name a different file.
 Names NamesFrom(std::span<const platform::CommandWord> words) {
   Names names;
-  if (words.size() >= 2) names.config = shared::UpCaseCommandWord(words[1]);
-  if (words.size() >= 3) names.text = shared::UpCaseCommandWord(words[2]);
+  if (words.size() >= 2) names.config = shared::FileArgumentFrom(words[1]);
+  if (words.size() >= 3) names.text = shared::FileArgumentFrom(words[2]);
   return names;
 }
 
 // The steps both commands share: size check, load, close, checks. Returns
 // an exit code when the command must stop.
-std::optional<int> ReadCheckedConfig(const Names& names, ConfigRecord& record, std::string_view read_error) {
-  Line("Reading   : " + names.config);
-  if (auto message = CheckConfigVersion(names.config)) return FatalStop(*message);
+std::optional<int> ReadCheckedConfig(const Names& names, ConfigRecord& record, ConfigFile& file,
+                                     std::string_view read_error) {
+  NamedLine("Reading   : ", names.config.shown);
+  if (auto message = CheckConfigVersion(names.config.path)) return FatalStop(*message);
   uint16_t close_error = platform::dos_error::kNone;
-  switch (LoadConfig(names.config, record, &close_error)) {
+  switch (LoadConfig(names.config.path, record, &close_error, &file)) {
     case LoadResult::OpenFailed:
-      return ErrorOpening(names.config);
+      return ErrorOpening(names.config.shown);
     case LoadResult::ReadFailed:
       return FatalStop(read_error);
     case LoadResult::Loaded:
       break;
   }
-  if (close_error != platform::dos_error::kNone) platform::IoFailure(names.config, close_error);
+  if (close_error != platform::dos_error::kNone) platform::IoFailure(names.config.shown, close_error);
   Verification verification = VerifyConfig(record);
   if (verification.fingerprint_mismatch) Line(kFingerprintWarning);
   if (verification.fatal) return FatalStop(*verification.fatal);
@@ -106,25 +104,48 @@ std::optional<int> ReadCheckedConfig(const Names& names, ConfigRecord& record, s
 
 int Export(const Names& names) {
   ConfigRecord record;
-  if (auto stop = ReadCheckedConfig(names, record, "Error while reading")) return *stop;
+  ConfigFile config;
+  if (auto stop = ReadCheckedConfig(names, record, config, "Error while reading")) return *stop;
   uint16_t error = platform::dos_error::kNone;
-  std::optional<platform::TextWriter> text = platform::TextWriter::Create(names.text, &error);
-  if (!text) return ErrorOpening(names.text);
-  Line("Exporting : " + names.text);
+  // The text may not be the configuration itself, under any name.
+  const platform::ReplaceChecks checks{.must_be = std::nullopt, .inputs = {config.identity}};
+  std::optional<platform::TextWriter> text = platform::TextWriter::Create(names.text.path, checks, &error);
+  if (!text) return ErrorOpening(names.text.shown);
+  NamedLine("Exporting : ", names.text.shown);
   const platform::DosDateTime today = platform::CurrentDateTime();
-  error = WriteExportText(record, ExportNames{names.config, names.text}, today, *text);
-  if (error != platform::dos_error::kNone) platform::IoFailure(names.text, error);
+  // The text is for the user's editor: in the locale's character set. Any
+  // other locale than a UTF-8 one gets the code page 437 bytes, the text
+  // that V-CFG on DOS reads too.
+  const TextCharset charset = platform::LocaleIsUtf8() ? TextCharset::Utf8 : TextCharset::Cp437;
+  error = WriteExportText(record, ExportNames{names.config.shown, names.text.shown}, today, charset, *text);
+  if (error != platform::dos_error::kNone) platform::IoFailure(names.text.shown, error);
   return kExitDone;
+}
+
+// The text to import: a regular file that is not the configuration.
+std::optional<platform::TextReader> OpenImportText(const FileName& name, const ConfigFile& config) {
+  uint16_t error = platform::dos_error::kNone;
+  platform::DosFile file = platform::DosFile::OpenRegular(name.path, &error);
+  if (!file.IsOpen()) return std::nullopt;
+  if (file.Identity() == config.identity) {
+    platform::NoteFailure("the same file as the configuration");
+    return std::nullopt;
+  }
+  platform::TextReader reader = platform::TextReader::Over(std::move(file));
+  reader.SetLineLimit(kMaxLineBytes);
+  return reader;
 }
 
 int Import(const Names& names) {
   ConfigRecord record;
-  if (auto stop = ReadCheckedConfig(names, record, "Error while reading old configuration")) return *stop;
-  uint16_t error = platform::dos_error::kNone;
-  std::optional<platform::TextReader> text = platform::TextReader::Open(names.text, &error);
-  if (!text) return ErrorOpening(names.text);
-  platform::ConsoleWrite("Importing : " + names.text + "      ");
-  switch (ReadImportText(record, *text, names.text)) {
+  ConfigFile config;
+  if (auto stop = ReadCheckedConfig(names, record, config, "Error while reading old configuration")) return *stop;
+  std::optional<platform::TextReader> text = OpenImportText(names.text, config);
+  if (!text) return ErrorOpening(names.text.shown);
+  platform::ConsoleWrite("Importing : ");
+  platform::ConsoleWriteOutside(names.text.shown);
+  platform::ConsoleWrite("      ");
+  switch (ReadImportText(record, *text, names.text.shown)) {
     case ImportOutcome::ReadFailed:
       return FatalStop("\r\nError while reading");
     case ImportOutcome::LinesInError:
@@ -132,12 +153,15 @@ int Import(const Names& names) {
     case ImportOutcome::Store:
       break;
   }
-  Line("Writing   : " + names.config);
-  switch (StoreConfig(names.config, record)) {
+  NamedLine("Writing   : ", names.config.shown);
+  switch (StoreConfig(std::move(config), record)) {
     case StoreResult::CreateFailed:
-      return ErrorOpening(names.config);
-    case StoreResult::WriteFailed:
-      return FatalStop("Error writing " + names.config);
+      return ErrorOpening(names.config.shown);
+    case StoreResult::WriteFailed: {
+      const int code = FatalStop("Error writing ", names.config.shown);
+      platform::ReportFailureReason(names.config.shown);
+      return code;
+    }
     case StoreResult::Stored:
       break;
   }

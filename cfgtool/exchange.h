@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cfgtool/config_record.h"
+#include "cfgtool/text_charset.h"
 #include "platform/dos/dos_files.h"
 
 namespace cfgtool {
@@ -16,11 +17,11 @@ struct ExportNames {
   std::string_view text_name;
 };
 
-// Writes the whole configuration text for `record` into the created text
-// file and closes it. Returns the DOS error of the first failed write or of
-// the close, 0 when everything was written.
+// Writes the whole configuration text for `record` in `charset` into the
+// created text file and closes it. Returns the DOS error of the first failed
+// write or of the close, 0 when everything was written.
 uint16_t WriteExportText(const ConfigRecord& record, const ExportNames& names, const platform::DosDateTime& date,
-                         platform::TextWriter& text);
+                         TextCharset charset, platform::TextWriter& text);
 
 enum class ImportOutcome {
   Store,         // every line was right: the record may be written back

@@ -17,13 +17,13 @@ constexpr std::string_view kRuler = "%------------------| |-->";
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-void AppendLine(std::string& text, std::string_view line) {
-  text += line;
+void AppendLine(std::string& text, std::string_view line, TextCharset charset) {
+  AppendInCharset(text, line, charset);
   text += kLineEnd;
 }
 
 void AppendHeader(std::string& text, const ConfigRecord& record, std::string_view config_name,
-                  std::string_view text_name, const platform::DosDateTime& today) {
+                  std::string_view text_name, const platform::DosDateTime& today, TextCharset charset) {
   std::string title = "% --- VCFG ";
   title.append(1, kSmallSquare).append(" Vantorel easy configuration ");
   title.append(1, kSmallSquare).append(" Another Vantorel utility ---");
@@ -61,7 +61,7 @@ void AppendHeader(std::string& text, const ConfigRecord& record, std::string_vie
       "%",
       "",
   };
-  for (std::string_view line : lines) AppendLine(text, line);
+  for (std::string_view line : lines) AppendLine(text, line, charset);
 }
 
 }  // namespace
@@ -80,15 +80,15 @@ std::string KeywordLine(const ConfigRecord& record, int keyword) {
 }
 
 std::string ExportText(const ConfigRecord& record, std::string_view config_name, std::string_view text_name,
-                       const platform::DosDateTime& today) {
+                       const platform::DosDateTime& today, TextCharset charset) {
   std::string text;
   text.reserve(48 * 1024);
-  AppendHeader(text, record, config_name, text_name, today);
+  AppendHeader(text, record, config_name, text_name, today, charset);
   for (const ExportSection& section : ExportSections()) {
-    AppendLine(text, "");
-    AppendLine(text, section.title);
-    AppendLine(text, kRuler);
-    for (int keyword : SectionKeywords(section)) AppendLine(text, KeywordLine(record, keyword));
+    AppendLine(text, "", charset);
+    AppendLine(text, section.title, charset);
+    AppendLine(text, kRuler, charset);
+    for (int keyword : SectionKeywords(section)) AppendLine(text, KeywordLine(record, keyword), charset);
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cfgtool/config_record.h"
+#include "cfgtool/text_charset.h"
 #include "platform/dos/dos_files.h"
 
 namespace cfgtool {
@@ -17,8 +18,9 @@ namespace cfgtool {
 std::string KeywordLine(const ConfigRecord& record, int keyword);
 
 // The whole text file. The names are those in use (upper-cased, or the
-// defaults) and appear in the header.
+// defaults) and appear in the header. Each line is written in `charset`;
+// the line ends are CR LF in both.
 std::string ExportText(const ConfigRecord& record, std::string_view config_name, std::string_view text_name,
-                       const platform::DosDateTime& today);
+                       const platform::DosDateTime& today, TextCharset charset = TextCharset::Cp437);
 
 }  // namespace cfgtool

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "cfgtool/driver.h"
+#include "cfgtool/v_cfg_help.h"
 #include "platform/dos/command_line.h"
 #include "platform/machine/exit.h"
 
 int main(int argc, char** argv) {
+  platform::AnswerHelpOrVersion(argc, argv, cfgtool::kVcfgHelp);
   const std::vector<platform::CommandWord> words = platform::CommandLineWords(argc, argv);
   platform::Exit(cfgtool::RunVcfg(words));
 }

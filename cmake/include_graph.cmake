@@ -1,7 +1,7 @@
 # The include graph follows the link graph: a file may include a header of
 # the project only from a folder of its own target or of a target that its
-# target links (directly or through others). Test targets may also include
-# the header-only fixtures of tests/support.
+# target links (directly or through others). Test and fuzz targets may also
+# include the header-only fixtures of tests/support.
 #
 # vantorel_include_graph_check() runs last in the top-level CMakeLists.txt.
 # It writes, for every project source file and header, the folders whose

@@ -12,6 +12,8 @@ endfunction()
 # One component of platform/: the library platform_NAME from the folder's
 # sources, linking the components below it (LIBS) and what it uses from the
 # system (PRIVATE_LIBS); its tests/*_test.cpp become platform_NAME_tests.
+# Its tests/*_terminal_test.cpp run programs and are added by its own
+# CMakeLists.txt (vantorel_terminal_test).
 # SERVICES: the component adds interrupt or port services to the machine
 # from NAME_component.cpp, which no one calls; the linker is told to keep it
 # in every program that links the component.
@@ -25,6 +27,7 @@ function(vantorel_platform_component name)
     target_link_options(${target} INTERFACE "LINKER:--undefined=vantorel_${name}_services")
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  list(FILTER tests EXCLUDE REGEX "_terminal_test\\.cpp$")
   if(tests)
     vantorel_test(${target}_tests SOURCES ${tests} LIBS ${target} ${ARG_TEST_LIBS})
   endif()
@@ -42,6 +45,8 @@ endfunction()
 # vantorel_test(NAME SOURCES... [LIBS ...]) — a GoogleTest executable run by ctest.
 # Tests that run a utility find it through the VANTOREL_BIN environment variable.
 # The sound is off unless a test chooses a backend itself: no test makes noise.
+# The data folders name nothing, so that no installed data answers for a file
+# that a test leaves out.
 function(vantorel_test name)
   if(NOT VANTOREL_TESTS)
     return()
@@ -54,8 +59,11 @@ function(vantorel_test name)
     VANTOREL_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
     VANTOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES VANTOREL_TEST ON)
+  set(environment
+    VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin VANTOREL_SOUND=off
+    XDG_DATA_HOME=${PROJECT_BINARY_DIR}/no-data XDG_DATA_DIRS=${PROJECT_BINARY_DIR}/no-data)
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin;VANTOREL_SOUND=off"
+    PROPERTIES ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -81,5 +89,6 @@ function(vantorel_fuzzer name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES VANTOREL_TEST ON)  # test code: may use tests/support
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
 endfunction()

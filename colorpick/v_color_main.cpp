@@ -6,6 +6,7 @@
 // history, where it stays.
 
 #include "colorpick/colour_picker.h"
+#include "colorpick/v_color_help.h"
 #include "platform/machine/exit.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/terminal_modes.h"
@@ -13,12 +14,15 @@
 #include "shared/screen_cells.h"
 #include "shared/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+  platform::AnswerHelpOrVersion(argc, argv, colorpick::kVcolorHelp);
   // Without a terminal no key could ever reach the dialog: refuse at once
   // instead of waiting on input that does not come.
+  // Its colours are the dialog's content: shown even under NO_COLOR.
   if (!platform::InputIsTerminal() || !platform::ConsoleIsTerminal() ||
-      platform::BeginFullScreen() == platform::FullScreenStart::NoTerminal) {
-    platform::ConsoleNotice("v-color: needs a terminal (standard input and output) that can show its dialog");
+      platform::BeginFullScreen(platform::ScreenPlace::Alternate, platform::SmallTerminal::Ends,
+                                platform::ColourUse::Content) == platform::FullScreenStart::NoTerminal) {
+    platform::ConsoleNotice("v-color: needs a terminal for its dialog (standard input and output)");
     platform::Exit(1);
   }
   shared::StartUp();

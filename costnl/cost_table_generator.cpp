@@ -9,8 +9,10 @@
 #include "costnl/cost_file.h"
 #include "costnl/dialogue.h"
 #include "costnl/tariff_unpacker.h"
+#include "platform/dos/data_files.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
+#include "platform/dos/replacement_file.h"
 #include "platform/machine/exit.h"
 #include "platform/terminal/console.h"
 
@@ -57,7 +59,8 @@ void ReportReadOrWriteError(std::string_view file_name) {
 // The records of PTTBASIS.DAT; nullopt after the failure was reported.
 std::optional<std::vector<BasisArea>> LoadBasisAreas() {
   uint16_t error = 0;
-  platform::DosFile file = platform::DosFile::Open(kBasisFileName, platform::OpenMode::Read, &error);
+  platform::DosFile file =
+      platform::DosFile::Open(platform::DataFilePath(kBasisFileName), platform::OpenMode::Read, &error);
   if (!file.IsOpen()) {
     BulletedLine("De file PTTBASIS.DAT is niet aanwezig!");
     BulletedLine("Programma afgebroken!");
@@ -88,11 +91,12 @@ std::optional<std::vector<BasisArea>> LoadBasisAreas() {
   return std::move(table.areas);
 }
 
-// Unpacks BUITELND.DAT into BUITELND.CST and copies its lines into the cost
-// file; false when BUITELND.DAT is missing.
+// Unpacks BUITELND.DAT into the temporary text BUITELND.CST and copies its
+// lines into the cost file; false when BUITELND.DAT is missing.
 bool WriteForeignPart(platform::TextWriter& cost_file) {
   uint16_t error = 0;
-  platform::DosFile packed = platform::DosFile::Open(kForeignFileName, platform::OpenMode::Read, &error);
+  platform::DosFile packed =
+      platform::DosFile::Open(platform::DataFilePath(kForeignFileName), platform::OpenMode::Read, &error);
   if (!packed.IsOpen()) {
     WriteLine();
     BulletedLine("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!");
@@ -100,7 +104,9 @@ bool WriteForeignPart(platform::TextWriter& cost_file) {
     return false;
   }
   Bulleted("Momentje, even de buitelandse nummers verwerken...");
-  platform::DosFile text = platform::DosFile::Create(kForeignTextName, &error);
+  // The unpacked text is no file that a name leads to: nothing of anyone's
+  // is opened or overwritten for it, and nothing is left behind.
+  platform::DosFile text = platform::DosFile::CreateTemporary(".", &error);
   CheckIo(kForeignTextName, error);
 
   std::unique_ptr<TariffUnpacker> unpacker = TariffUnpacker::Create();
@@ -125,18 +131,14 @@ bool WriteForeignPart(platform::TextWriter& cost_file) {
       platform::IoFailure(kForeignTextName, result.io_error);
   }
   CheckIo(kForeignFileName, packed.Close());
-  CheckIo(kForeignTextName, text.Close());
+  CheckIo(kForeignTextName, text.Seek(0));
 
-  std::optional<platform::TextReader> reader = platform::TextReader::Open(kForeignTextName, &error);
-  if (!reader) platform::IoFailure(kForeignTextName, error);
-  while (std::optional<std::string> line = reader->ReadLine(&error)) {
-    if (line->size() > kLongestCopiedLine) line->resize(kLongestCopiedLine);
-    cost_file.WriteLine(*line);
-  }
+  platform::TextReader reader = platform::TextReader::Over(std::move(text));
+  reader.SetLineLimit(kLongestCopiedLine);
+  while (std::optional<std::string> line = reader.ReadLine(&error)) cost_file.WriteLine(*line);
   CheckIo(kForeignTextName, error);
   WriteLine();
-  CheckIo(kForeignTextName, reader->Close());
-  CheckIo(kForeignTextName, platform::EraseFile(kForeignTextName));
+  CheckIo(kForeignTextName, reader.Close());
   return true;
 }
 
@@ -169,7 +171,8 @@ int RunCostTableGenerator() {
   WriteLine();
 
   uint16_t error = 0;
-  if (platform::DosFile::Open(kCostFileName, platform::OpenMode::Read, &error).IsOpen()) {
+  // Only the file of exactly this name is replaced, so only it is asked about.
+  if (platform::DosFile::Open(kCostFileName, platform::OpenMode::Read, &error, platform::NameRule::Exact).IsOpen()) {
     Bulleted(std::string("De file ").append(kCostFileName).append(" bestaat al! Doorgaan? (j/n) "));
     const bool go_on = AskYes();
     WriteLine();
@@ -179,15 +182,16 @@ int RunCostTableGenerator() {
     }
   }
   BulletedLine(std::string("File ").append(kCostFileName).append(" wordt aangemaakt."));
-  std::optional<platform::TextWriter> cost_file = platform::TextWriter::Create(kCostFileName, &error);
+  // The old cost file stays until the new one is complete: a run that ends
+  // on the way (the unpacker's own stops included) leaves it as it was.
+  std::optional<platform::TextWriter> cost_file = platform::TextWriter::Create(kCostFileName, {}, &error);
   if (!cost_file) {
     ReportReadOrWriteError(kCostFileName);
+    platform::ReportFailureReason(kCostFileName);
     return kExitDone;
   }
 
   for (const std::string& line : CostFileHeader(*area_code)) cost_file->WriteLine(line);
-  // The unpacker may end the run; what is written so far stays in the file.
-  CheckIo(kCostFileName, cost_file->Flush());
   const bool foreign_written = WriteForeignPart(*cost_file);
   for (const std::string& line : LocalSection(*area, *area_code)) cost_file->WriteLine(line);
   for (const std::string& line : NationalSection()) cost_file->WriteLine(line);

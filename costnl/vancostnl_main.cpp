@@ -1,11 +1,13 @@
 // vancostnl: writes the call-cost table VANCSTNL.CST for a caller in the
-// Netherlands. Takes no arguments; works in the current directory.
+// Netherlands, in the current directory. Takes no arguments.
 
 #include "costnl/cost_table_generator.h"
+#include "costnl/vancostnl_help.h"
 #include "platform/dos/io_failure.h"
 #include "platform/machine/exit.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  platform::AnswerHelpOrVersion(argc, argv, costnl::kVancostnlHelp);
   platform::SetProgramName(argv[0]);
   platform::Exit(costnl::RunCostTableGenerator());
 }

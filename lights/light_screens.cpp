@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lights/lock_states.h"
+#include "platform/terminal/terminal_session.h"
 #include "shared/product_logo.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
@@ -19,6 +20,7 @@ constexpr uint8_t kTitleAttr = 0x03;
 constexpr uint8_t kTitleLineAttr = 0x01;
 constexpr uint8_t kPanelCol = 60;
 constexpr uint8_t kPanelFirstRow = 9;
+constexpr uint8_t kPanelLastRow = 11;
 constexpr uint8_t kEndRow = 23;
 constexpr uint8_t kTitleCol = 27;
 constexpr uint8_t kTitleRow = 9;
@@ -33,30 +35,21 @@ constexpr std::array<std::string_view, 3> kPanelLabels = {
     " Scroll Lock : ",
 };
 
-// Lines ending in "\n" carry a line feed inside the text: an empty line follows.
-constexpr std::array<std::string_view, 9> kHelpLines = {
-    " Syntax :  V-LIGHT Key/Extra Action\n",
-    " Key    :  CAPS, SCROLL or NUM (short C,S,N)",
-    " Extra  :  TURBO for Turbo keyboard rate, FLASH for Flashing lights",
-    " Action :  On, Off, Test (short 0=Off, 1=On, T=Test)\n",
-    " V-LIGHT Caps On     <=- Will turn Caps Lock on     (Short: V-LIGHT C 1)",
-    " V-LIGHT Scroll Off  <=- Will turn Scroll Lock off  (Short: V-LIGHT S 0)",
-    " V-LIGHT Num Test    <=- Will test Num Lock         (Short: V-LIGHT N T)",
-    " V-LIGHT Turbo       <=- Will enable turbo keyboard rate",
-    " V-LIGHT Flash       <=- Will flash the lights",
-};
-
 }  // namespace
 
 void DrawStatePanel(uint8_t saved_attr) {
   shared::KitWriteLine("");
-  for (size_t i = 0; i < kLockKeys.size(); ++i) {
-    shared::KitGotoXY(kPanelCol, static_cast<uint8_t>(kPanelFirstRow + i));
-    shared::CurAttr = kTextAttr;
-    shared::KitWrite(kPanelLabels[i]);
-    shared::CurAttr = kStateWordAttr;
-    shared::KitWriteLine(LockOn(kLockKeys[i]) ? "On" : "Off");
-  }
+  // Beside whatever the screen holds there: under the shell's prompt only
+  // these rows' cells change.
+  platform::DrawRowsInPlace(kPanelFirstRow, kPanelLastRow, kPanelCol, [] {
+    for (size_t i = 0; i < kLockKeys.size(); ++i) {
+      shared::KitGotoXY(kPanelCol, static_cast<uint8_t>(kPanelFirstRow + i));
+      shared::CurAttr = kTextAttr;
+      shared::KitWrite(kPanelLabels[i]);
+      shared::CurAttr = kStateWordAttr;
+      shared::KitWriteLine(LockOn(kLockKeys[i]) ? "On" : "Off");
+    }
+  });
   shared::CurAttr = saved_attr;
   shared::KitGotoXY(1, kEndRow);
 }

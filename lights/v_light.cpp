@@ -8,6 +8,7 @@
 #include "lights/lock_states.h"
 #include "lights/typematic_command.h"
 #include "platform/keyboard/keyboard_lights.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
@@ -47,18 +48,12 @@ int SwitchLock(LockKey key, bool on) {
   return kDone;
 }
 
-// The help screen, the test panel and the flash draw at fixed rows and stay
-// on the terminal; the other runs only print a line, which then lands under
-// the user's shell prompt (or in a batch file's output) like any command's.
+// The help screen takes the terminal's screen and stays on it. Every other
+// run writes lines, which land under the user's shell prompt (or in a batch
+// file's output) like any command's; the test's state panel is drawn at
+// its fixed rows beside them, and the flash draws nothing.
 platform::ScreenPlace PlaceFor(const std::vector<platform::CommandWord>& words) {
-  if (words.empty()) return platform::ScreenPlace::Normal;
-  const std::string first = shared::UpCaseCommandWord(words[0]);
-  if (const auto extra = ExtraWord(first)) {
-    return *extra == Extra::Turbo ? platform::ScreenPlace::Lines : platform::ScreenPlace::Normal;
-  }
-  const auto action = words.size() > 1 ? ActionWord(shared::UpCaseCommandWord(words[1])) : std::nullopt;
-  const bool test = action && *action == Action::Test && LockKeyWord(first);
-  return test ? platform::ScreenPlace::Normal : platform::ScreenPlace::Lines;
+  return words.empty() ? platform::ScreenPlace::Normal : platform::ScreenPlace::Lines;
 }
 
 }  // namespace
@@ -70,9 +65,9 @@ int RunVLight(const std::vector<platform::CommandWord>& words) {
   // The key that ends the flash is the next program's (registered before
   // the screen is taken, so that it goes back to a restored terminal).
   platform::LeaveUnreadKeysAtExit();
-  // The help screen and the panel stay on the terminal after the run; on a
-  // terminal too small for them the lights still change.
-  (void)platform::BeginFullScreen(PlaceFor(words), platform::SmallTerminal::DrawUnseen);
+  // The help screen stays on the terminal after the run; without a
+  // terminal, or on one too small for it, it is written as lines instead.
+  (void)platform::BeginFullScreen(PlaceFor(words), platform::SmallTerminal::PrintLines);
   shared::SetVideo(-1);
   const LockStates saved = ReadLockStates();
   const uint8_t saved_attr = shared::CurAttr;
@@ -87,6 +82,10 @@ int RunVLight(const std::vector<platform::CommandWord>& words) {
       SetFastestRepeat();
       Say("Vantorel: Turbo enabled...");
     } else {
+      // The terminal's keys are taken before the lights first change: the
+      // terminal's handlers for ending signals are then in place, and the
+      // lights' own, set at that change, run before them.
+      (void)platform::TakeRawInput();
       FlashLights(saved);
     }
     return kDone;

@@ -2,11 +2,18 @@
 // The nine sound effects of V-SOUND, played on the speaker with the plain
 // console's tone, silence and millisecond waits.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace sounds {
+
+// The usage, shown without an argument.
+inline constexpr std::array<std::string_view, 2> kUsageLines = {
+    "Syntax  : V-SOUND sound     (sound 1-9)",
+    "Example : V-SOUND 7",
+};
 
 // The effects' random numbers: a 32-bit seed that each draw advances to
 // seed * 134775813 + 1 (mod 2^32); Next(n) is then (seed * n) div 2^32,

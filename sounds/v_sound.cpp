@@ -6,18 +6,19 @@
 #include "platform/sound/speaker.h"
 #include "platform/terminal/console.h"
 #include "sounds/sound_effects.h"
+#include "sounds/v_sound_help.h"
 
 #include <vector>
 
 int main(int argc, char** argv) {
+  platform::AnswerHelpOrVersion(argc, argv, sounds::kVsoundHelp);
   using namespace platform;
   const std::vector<CommandWord> words = CommandLineWords(argc, argv);
   SpeakerSilence();
   ConsoleWrite("\n\rV-SOUND, The VANTOREL multi-sounder:  ");
   if (words.empty()) {
     ConsoleWrite("\r\n");
-    ConsoleWriteLine("Syntax  : V-SOUND sound     (sound 1-9)");
-    ConsoleWriteLine("Example : V-SOUND 7");
+    for (std::string_view line : sounds::kUsageLines) ConsoleWriteLine(line);
   } else if (auto effect = sounds::EffectForDigit(words[0].text.empty() ? '\0' : words[0].text[0])) {
     // Digits have no case: upper-casing the character cannot change the choice.
     ConsoleWriteLine(effect->name);

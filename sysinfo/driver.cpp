@@ -26,7 +26,9 @@ int RunVinfo(const std::vector<std::string_view>& words) {
   shared::SetVideo(-1);
   profile.adapter_class = shared::AdapterType;
   profile.code_page = shared::CodePage;
-  const bool mono_switch = !words.empty() && IsMonoSwitch(words.front());
+  // NO_COLOR asks for what "/M" gives: the monochrome set, here and on
+  // the advertisement.
+  const bool mono_switch = (!words.empty() && IsMonoSwitch(words.front())) || platform::NoColorRequested();
   const ColourScheme& colours = ChooseColourScheme(shared::VideoSegment, mono_switch);
 
   DetectMultitasker(profile);  // sets the time-slice release's state too
@@ -36,6 +38,13 @@ int RunVinfo(const std::vector<std::string_view>& words) {
 
   const DrawTimeFigures figures = QueryDrawTimeFigures(profile);
   DrawInfoScreen(profile, figures, colours);
+  if (!platform::FullScreenShown()) {
+    // No terminal to show it on (a pipe, a file, TERM=dumb): the report
+    // once as text, as it stands when the loop would start.
+    ShowLiveFieldsOnce(profile, colours);
+    platform::PrintScreenAsText();
+    return 0;
+  }
   RunLiveLoop(profile, colours);
   shared::CloseWindow();
 

@@ -2,7 +2,8 @@
 // V-INFO from start to end: the start-up in its order (later steps read
 // what earlier ones found, and the multitasker check may move the screen
 // segment before anything is drawn), the information screen with its live
-// loop, and the advertisement left on the terminal.
+// loop, and the advertisement left on the terminal. Without a terminal the
+// report is printed once as text instead.
 
 #include <string_view>
 #include <vector>

@@ -10,4 +10,9 @@ namespace sysinfo {
 
 void RunLiveLoop(const SystemProfile& profile, const ColourScheme& colours);
 
+// The live fields as the loop's first pass writes them ("Offline", the date
+// and time, one speed index), without keys and without a loop: the report
+// printed off a terminal.
+void ShowLiveFieldsOnce(const SystemProfile& profile, const ColourScheme& colours);
+
 }  // namespace sysinfo

@@ -34,8 +34,8 @@ constexpr uint32_t kTenthOfTimerHz = 119318;
 constexpr uint8_t kChannel2OneShot = 0xB8;  // channel 2, low then high byte, mode 4, binary
 constexpr uint8_t kChannel2Gate = 0x01;
 constexpr uint8_t kTimerSpeedTimer = 6;
-constexpr int32_t kSpeedIndexHundredths = 100;
-constexpr int32_t kThroughputHundredths = 500;
+constexpr uint64_t kNanosPerSecond = 1000000000u;
+constexpr uint64_t kThroughputNanos = 5 * kNanosPerSecond;
 
 // blank, eight medium shades, two dark shades, four full blocks
 const std::string kThroughputPattern =
@@ -104,18 +104,25 @@ uint32_t SpeedIndexOfCount(int16_t processor_class, uint32_t count) {
   return static_cast<uint32_t>(index);  // at most (2^32 - 1) * 10 / 32
 }
 
-uint32_t MeasureSpeedIndex(int16_t processor_class) {
-  shared::StampTimer(kTimerSpeedTimer);
-  uint32_t count = 0;
+uint32_t LoopCountPerSecond(uint32_t count, uint64_t elapsed_ns) {
+  if (elapsed_ns == 0) return 0;
+  const uint64_t per_second = (static_cast<uint64_t>(count) * kNanosPerSecond + elapsed_ns / 2) / elapsed_ns;
+  return static_cast<uint32_t>(std::min<uint64_t>(per_second, 0xFFFFFFFFu));
+}
+
+uint32_t MeasureSpeedIndex(int16_t processor_class, uint64_t window_ns) {
   platform::Machine& m = platform::TheMachine();
+  uint32_t count = 0;
+  const uint64_t start = platform::ProcessorClockNanos(m);
+  uint64_t elapsed = 0;
   // The key test is the keyboard's own, which does not give up the time
   // slice as the BIOS key test of a waiting program does: the loop must
-  // keep the processor busy for the second.
-  while (shared::ElapsedHundredths(kTimerSpeedTimer) < kSpeedIndexHundredths && !platform::KeyWaiting()) {
+  // keep the processor busy for the window.
+  while ((elapsed = platform::ProcessorClockNanos(m) - start) < window_ns && !platform::KeyWaiting()) {
     platform::RunSpeedLoopPass(m);
     if (count < 0xFFFFFFFFu) ++count;
   }
-  return SpeedIndexOfCount(processor_class, count);
+  return SpeedIndexOfCount(processor_class, LoopCountPerSecond(count, elapsed));
 }
 
 std::string SpeedIndexText(uint32_t index) {
@@ -137,9 +144,13 @@ uint32_t ScreenThroughputTest() {
   shared::OpenWindow(static_cast<uint8_t>(shared::HalfCols - 39), 1, static_cast<uint8_t>(shared::HalfCols + 40),
                      shared::ScreenRows, 0x07, 0x07, 0, 0, 0x07, "");
   shared::HideCursor();
+  platform::Machine& m = platform::TheMachine();
   uint32_t counter = 0;
   int position = 0;
   shared::StampTimer(kTimerSpeedTimer);
+  // Five seconds of the processor's clock: the host's own, or the time that
+  // a simulated machine's model gives its stores.
+  const uint64_t start = platform::ProcessorClockNanos(m);
   int32_t refreshed_at = 0;
   do {
     ++position;
@@ -148,6 +159,7 @@ uint32_t ScreenThroughputTest() {
       shared::WriteAt(row.column, j, row.text);
       counter += row.count;
     }
+    platform::TimeTextStores(m, kThroughputRows, static_cast<uint32_t>(row.text.size()), shared::SnowWait);
     if (position >= kLastPosition) position = 0;
     // The terminal shows the video buffer only when told; a few frames a
     // second let the user watch the test without slowing it much.
@@ -156,7 +168,7 @@ uint32_t ScreenThroughputTest() {
       platform::RefreshScreen();
       refreshed_at = now;
     }
-  } while (shared::ElapsedHundredths(kTimerSpeedTimer) < kThroughputHundredths);
+  } while (platform::ProcessorClockNanos(m) - start < kThroughputNanos);
   shared::CloseWindow();
   return counter / 5;
 }

@@ -32,11 +32,19 @@ ClockRate MeasureClockRate(int16_t processor_class);
 // information screen leaves the line).
 std::string ClockRateText(int16_t processor_class, ClockRate rate);
 
-// The index in tenths for a loop count. 32-bit: a modern processor runs
-// the loop far more often than a 16-bit index could count.
+// The index in tenths for a loop count per second. 32-bit: a modern
+// processor runs the loop far more often than a 16-bit index could count.
 uint32_t SpeedIndexOfCount(int16_t processor_class, uint32_t count);
-// Runs the loop for one second (timer 6) or until a key is waiting.
-uint32_t MeasureSpeedIndex(int16_t processor_class);
+// A count over `elapsed_ns` as the count of a whole second, rounded.
+uint32_t LoopCountPerSecond(uint32_t count, uint64_t elapsed_ns);
+
+// How long the loop is counted. The figure is the count of a second, as
+// the loop ran for one whole second on the PC; counting a short window and
+// scaling it gives the same figure without keeping a core busy.
+inline constexpr uint64_t kSpeedIndexWindowNs = 25000000;
+// Runs the loop for `window_ns` of the processor's clock, or until a key is
+// waiting, and gives the index of the count scaled to one second.
+uint32_t MeasureSpeedIndex(int16_t processor_class, uint64_t window_ns = kSpeedIndexWindowNs);
 // "123,4" by the decimal separator.
 std::string SpeedIndexText(uint32_t index);
 
@@ -50,8 +58,8 @@ struct ThroughputRowWrite {
 ThroughputRowWrite ThroughputRowOf(int position);
 
 // Opens its own window over the 80 centre columns, slides the pattern
-// across every row for five seconds (timer 6), closes the window and
-// returns the count per second.
+// across every row for five seconds of the processor's clock, closes the
+// window and returns the count per second.
 uint32_t ScreenThroughputTest();
 
 }  // namespace sysinfo

@@ -10,12 +10,8 @@ if [ -f data/VANTOREL.CFG ] && [ -x "$bin/v-cfg" ]; then
   cp data/VANTOREL.CFG "$work/"
   (cd "$work" && "$bin/v-cfg" E VANTOREL.CFG CONFIG.TXT)
   echo "--- $work/CONFIG.TXT (first lines)"
-  # The text is code page 437 with CR LF line ends; show it as the console does.
-  if [ "$(locale charmap 2>/dev/null)" = "UTF-8" ] && command -v iconv >/dev/null; then
-    head -n 30 "$work/CONFIG.TXT" | iconv -f CP437 -t UTF-8 | tr -d '\r'
-  else
-    head -n 30 "$work/CONFIG.TXT" | tr -d '\r'
-  fi
+  # The text is in the locale's character set, with CR LF line ends.
+  head -n 30 "$work/CONFIG.TXT" | tr -d '\r'
 else
   echo "main job: data/VANTOREL.CFG or $bin/v-cfg is missing" >&2
   exit 1

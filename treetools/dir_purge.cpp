@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/cp437.h"
 #include "platform/dos/dir_search.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/terminal/console.h"
@@ -31,7 +30,6 @@ constexpr uint8_t kStartTimer = 0;
 constexpr uint8_t kEveryEntry = 63;
 
 constexpr std::string_view kBanner = "DIRPURGE, Another freeware internal VANTOREL utility";
-constexpr std::string_view kSyntax = "Dirpurge syntax:   V-DP path-to-kill  [DO_NOT_ASK]";
 constexpr std::string_view kQuestion = "Maybe it's a special branch, are you sure you want to KILL (y/n): ";
 constexpr std::string_view kRootRefused = "The root directory is never killed: ";
 
@@ -49,7 +47,8 @@ class FailureReport {
     std::lock_guard lock(mutex_);
     if (named_ + waiting_.size() < kNamedFailures) {
       const std::string path = failure.path.empty() ? root_ : root_ + "/" + failure.path;
-      waiting_.push_back("v-dp: cannot remove " + VisibleText(path) + ": " + platform::FailureText(failure.reason));
+      // The console shows the name's bytes as visible characters.
+      waiting_.push_back("v-dp: cannot remove " + path + ": " + platform::FailureText(failure.reason));
     } else {
       ++unnamed_;
     }
@@ -95,7 +94,8 @@ class FailureReport {
 void EmptyTree(platform::DirListing top, const std::string& shown, FailureReport& report) {
   TreeWalk walk(shown);
   auto enter = [&walk](platform::DirListing listing) {
-    WriteLine(attribute::kLightGrey, StripTrailingBackslash(walk.Path()));
+    WritePath(attribute::kLightGrey, StripTrailingBackslash(walk.Path()));
+    WriteLine(attribute::kLightGrey, "");
     walk.Enter(std::move(listing));
   };
   enter(std::move(top));
@@ -128,16 +128,16 @@ void EmptyTree(platform::DirListing top, const std::string& shown, FailureReport
   }
 }
 
-// The top path: the argument as a full path with "\" appended.
+// The top path as shown: the argument as a full path with "\" appended,
+// every directory named exactly as it is on disk.
 std::string TopPathOf(const std::string& argument) {
-  auto full = platform::ExpandPath(argument);
+  auto full = platform::ExpandPath(argument, nullptr, platform::NameRule::Exact);
   return (full ? full->dos : argument) + "\\";
 }
 
-// The top as the user typed it, for messages: UTF-8, "/" separating, no
-// drive and no closing separator.
-std::string NamedRoot(const platform::CommandWord& word) {
-  std::string root = word.is_cp437 ? platform::Cp437ToUtf8(word.text) : word.text;
+// The top as the user gave it, for messages: "/" separating, no drive and
+// no closing separator.
+std::string NamedRoot(std::string root) {
   if (root.size() >= 2 && root[1] == ':') root.erase(0, 2);
   for (char& c : root) {
     if (c == '\\') c = '/';
@@ -153,27 +153,35 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   platform::ConsoleWriteLine(kBanner);
   if (words.empty()) {
     Write(attribute::kLightGrey, "\r\n\n");
-    WriteLine(attribute::kLightGrey, kSyntax);
+    WriteLine(attribute::kLightGrey, kDirPurgeSyntax);
     return 0;
   }
   shared::StampTimer(kStartTimer);
-  const std::string top = TopPathOf(words[0].text);
+  // An empty argument (an unset variable in a script) names no tree.
+  if (words[0].bytes.empty()) {
+    platform::ConsoleWriteLine("Path not found: ");
+    return 0;
+  }
+  const std::string top = TopPathOf(words[0].bytes);
 
   uint16_t error = 0;
-  platform::DirListing listing = platform::DirListing::Read(top, &error);
+  // Opened from the working directory, every directory named exactly, a
+  // link refused.
+  platform::DirListing listing =
+      platform::DirListing::Read(words[0].bytes, &error, {.top_names = platform::NameRule::Exact});
   platform::DirSearch probe;
   uint16_t probe_rc = probe.First(listing, kEveryEntry);
   if (probe_rc != 0 && probe_rc != platform::dos_error::kNoMoreFiles) {
-    platform::ConsoleWriteLine("Path not found: " + top);
+    platform::ConsoleWriteNamedLine("Path not found: ", top);
     return 0;
   }
   if (listing.IsRoot()) {
-    platform::ConsoleWriteLine(std::string(kRootRefused) + StripTrailingBackslash(top));
+    platform::ConsoleWriteNamedLine(kRootRefused, StripTrailingBackslash(top));
     return 0;
   }
   bool asked_off = words.size() > 1 && shared::UpCaseCommandWord(words[1]) == "DO_NOT_ASK";
   if (probe_rc == 0 && !asked_off) {
-    platform::ConsoleWriteLine(top);
+    platform::ConsoleWriteNamedLine("", top);
     platform::ConsoleWrite(kQuestion);
     platform::ConsoleFlush();
     std::string reply;
@@ -183,7 +191,7 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
 
   BeginWalkOutput();
   WriteRule();
-  FailureReport report(NamedRoot(words[0]));
+  FailureReport report(NamedRoot(words[0].bytes));
   platform::SetRemovalFailureHook([&report](const platform::RemovalFailure& failure) { report.Add(failure); });
   EmptyTree(listing, top, report);
   platform::FinishQueuedRemovals();

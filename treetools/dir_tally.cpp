@@ -27,7 +27,6 @@ constexpr uint8_t kOrdinaryFiles = attr::kArchive;
 constexpr uint8_t kEveryEntry = 63;
 
 constexpr std::string_view kBanner = "DIRTALLY, Another freeware internal VANTOREL utility";
-constexpr std::string_view kSyntax = "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )";
 constexpr std::string_view kColumns = "      DirSize Files   Path";
 // The path starts in column 24, after the 20 columns of the figures.
 constexpr unsigned kPathColumn = 23;
@@ -35,7 +34,7 @@ constexpr unsigned kPathColumn = 23;
 void WriteBannerAndHeader() {
   Write(attribute::kYellow, "\r\n\n");
   WriteLine(attribute::kYellow, kBanner);
-  WriteLine(attribute::kYellow, kSyntax);
+  WriteLine(attribute::kYellow, kDirTallySyntax);
   const std::string bar = shared::RepeatChar(glyph::kHorizontal, 77);
   Write(attribute::kBlue, "\n\n\r");
   WriteLine(attribute::kBlue, glyph::kTopLeft + bar + glyph::kTopRight);
@@ -46,10 +45,11 @@ void WriteBannerAndHeader() {
 }
 
 // The top path: the argument with "\" appended unless it is a bare drive
-// ("C:") or already ends with "\"; ".\" without an argument.
+// ("C:") or already ends with "\"; ".\" without an argument or with an
+// empty one.
 std::string TopPathOf(std::span<const platform::CommandWord> words) {
-  if (words.empty()) return ".\\";
-  const std::string& p = words[0].text;
+  if (words.empty() || words[0].bytes.empty()) return ".\\";
+  const std::string& p = words[0].bytes;
   bool bare_drive = p.size() == 2 && p[1] == ':';
   if (bare_drive || (!p.empty() && p.back() == '\\')) return p;
   return p + "\\";
@@ -63,11 +63,14 @@ std::string ShownPathOf(const std::string& top) {
   return shown;
 }
 
-// The finished line of a directory: its figures, then its path from column 24.
+// The finished line of a directory: its figures, then its path from column
+// 24. Written once, figures first, so that a path longer than the terminal
+// is wide wraps cleanly.
 void WriteDirectoryLine(uint64_t bytes, uint64_t files, const std::string& shown) {
-  WriteLine(attribute::kLightGrey,
-            NumTextGrouped(bytes, 14) + " " + NumTextW(files, 5) + std::string(kPathColumn - 20, ' ') +
-                StripTrailingBackslash(shown));
+  const std::string figures = NumTextGrouped(bytes, 14) + " " + NumTextW(files, 5);
+  Write(attribute::kLightGrey, figures + std::string(kPathColumn - figures.size(), ' '));
+  WritePath(attribute::kLightGrey, StripTrailingBackslash(shown));
+  WriteLine(attribute::kLightGrey, "");
 }
 
 class TreeLister {

@@ -3,10 +3,14 @@
 // directory and the totals.
 
 #include <span>
+#include <string_view>
 
 #include "platform/dos/command_line.h"
 
 namespace treetools {
+
+// The banner's second line, shown with or without an argument.
+inline constexpr std::string_view kDirTallySyntax = "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )";
 
 // `words` are the command-line words after the program name. Returns the exit code.
 int RunDirTally(std::span<const platform::CommandWord> words);

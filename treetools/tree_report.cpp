@@ -57,6 +57,12 @@ void WriteLine(uint8_t attribute, std::string_view text) {
   ShowWhenDue();
 }
 
+void WritePath(uint8_t attribute, std::string_view path) {
+  platform::ConsoleSetAttr(attribute);
+  platform::ConsoleWriteOutside(path);
+  ShowWhenDue();
+}
+
 void WriteRule() { WriteLine(attribute::kBlue, shared::RepeatChar(glyph::kHorizontal, 79)); }
 
 void WriteTerminated() { WriteLine(attribute::kBlinkingLightRed, "    Terminated"); }
@@ -73,32 +79,6 @@ std::array<std::string, 2> SummaryLines(const TreeTotals& totals, std::string_vi
 
 void WriteSummary(const TreeTotals& totals, std::string_view verb, int64_t seconds) {
   for (const std::string& line : SummaryLines(totals, verb, seconds)) WriteLine(attribute::kLightGrey, line);
-}
-
-std::string VisibleText(std::string_view text) {
-  std::string shown;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && code >= kShortest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
-    if (!valid || control) {
-      shown += '?';
-      i += valid ? length : 1;
-    } else {
-      shown.append(text, i, length);
-      i += length;
-    }
-  }
-  return shown;
 }
 
 }  // namespace treetools

@@ -47,6 +47,9 @@ bool KeepWalking();
 
 void Write(uint8_t attribute, std::string_view text);
 void WriteLine(uint8_t attribute, std::string_view text);
+// A directory's path as its bytes came from the command line and the disk,
+// shown as visible characters.
+void WritePath(uint8_t attribute, std::string_view path);
 
 // 79 horizontal lines in blue, then a line end.
 void WriteRule();
@@ -59,10 +62,5 @@ void WriteTerminated();
 std::array<std::string, 2> SummaryLines(const TreeTotals& totals, std::string_view verb, int64_t seconds);
 // The summary lines in light grey.
 void WriteSummary(const TreeTotals& totals, std::string_view verb, int64_t seconds);
-
-// A name from the disk as a message may show it: valid UTF-8 stays, but a
-// control character (C0, DEL, C1) or a byte that is not UTF-8 becomes "?",
-// so that no name can move the cursor or change the terminal.
-std::string VisibleText(std::string_view text);
 
 }  // namespace treetools

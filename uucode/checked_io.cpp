@@ -11,19 +11,17 @@ size_t ReadOrStop(platform::DosFile& file, std::string_view name, std::span<uint
   return count;
 }
 
-void WriteOrStop(platform::DosFile& file, std::string_view name, std::span<const uint8_t> bytes) {
+void WriteOrStop(platform::ReplacementFile& file, std::string_view name, std::span<const uint8_t> bytes) {
   if (bytes.empty()) return;
   if (const uint16_t error = file.Write(bytes); error != platform::dos_error::kNone) platform::IoFailure(name, error);
 }
 
-void WriteOrStop(platform::DosFile& file, std::string_view name, std::string_view text) {
+void WriteOrStop(platform::ReplacementFile& file, std::string_view name, std::string_view text) {
   WriteOrStop(file, name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-void CloseOrStop(platform::DosFile& file, std::string_view name) {
-  if (const uint16_t error = file.Close(); error != platform::dos_error::kNone) platform::IoFailure(name, error);
+void CommitOrStop(platform::ReplacementFile& file, std::string_view name) {
+  if (const uint16_t error = file.Commit(); error != platform::dos_error::kNone) platform::IoFailure(name, error);
 }
-
-bool NamesSameFile(std::string_view a, std::string_view b) { return platform::ResolvePath(a) == platform::ResolvePath(b); }
 
 }  // namespace uucode

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/dos/dos_files.h"
+#include "platform/dos/replacement_file.h"
 
 namespace uucode {
 
@@ -18,12 +19,9 @@ namespace uucode {
 inline constexpr size_t kIoBlockSize = size_t{1} << 16;
 
 size_t ReadOrStop(platform::DosFile& file, std::string_view name, std::span<uint8_t> buffer);
-void WriteOrStop(platform::DosFile& file, std::string_view name, std::span<const uint8_t> bytes);
-void WriteOrStop(platform::DosFile& file, std::string_view name, std::string_view text);
-void CloseOrStop(platform::DosFile& file, std::string_view name);
-
-// True when the two names resolve to the same file, so that creating the
-// one would empty the other while it is being read.
-bool NamesSameFile(std::string_view a, std::string_view b);
+void WriteOrStop(platform::ReplacementFile& file, std::string_view name, std::span<const uint8_t> bytes);
+void WriteOrStop(platform::ReplacementFile& file, std::string_view name, std::string_view text);
+// Puts the written file in place of the old one.
+void CommitOrStop(platform::ReplacementFile& file, std::string_view name);
 
 }  // namespace uucode

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/dos/dos_files.h"
+#include "platform/dos/file_place.h"
 #include "platform/dos/io_failure.h"
+#include "platform/dos/replacement_file.h"
 #include "platform/terminal/console.h"
 #include "uucode/bar_display.h"
 #include "uucode/checked_io.h"
@@ -18,15 +20,18 @@ namespace uucode {
 
 namespace {
 
-// Decoding failures: the progress line ends, then "Line n: " and the message.
-void ShowFailure(uint64_t line_number, std::string_view message) {
+// Decoding failures: the progress line ends, then "Line n: " and the
+// message, and the name it is about if any.
+void ShowFailure(uint64_t line_number, std::string_view message, std::string_view name = {}) {
   platform::ConsoleWriteLine("");
-  platform::ConsoleWriteLine(DecodeMessageText(line_number, message));
+  const std::string text = DecodeMessageText(line_number, message);
+  platform::ConsoleWriteNamedLine(text, MessageNamePart(text, name));
 }
 
 class DecodeRun {
  public:
-  DecodeRun(const std::string& input_name, uint64_t size) : input_name_(input_name), size_(size) {}
+  DecodeRun(const shared::FileArgument& input_name, platform::FileIdentity input, uint64_t size)
+      : input_name_(input_name), input_(input), size_(size) {}
 
   bool Ended() const { return ended_; }
 
@@ -43,7 +48,7 @@ class DecodeRun {
       Fail(*step.failure());
     } else if (step.done()) {
       FlushBytes();
-      CloseOrStop(output_, *output_name_);
+      CommitOrStop(*output_, *output_name_);
       ended_ = true;
     }
     return !ended_;
@@ -57,34 +62,37 @@ class DecodeRun {
 
  private:
   void CreateOutput() {
-    output_name_ = std::string(DirectoryPart(input_name_)) + decoder_.FileName();
-    platform::ConsoleWriteLine("Output : " + *output_name_);
-    // A begin line that names the text itself would empty it while it is read.
-    if (NamesSameFile(*output_name_, input_name_)) platform::IoFailure(*output_name_, platform::dos_error::kSharingViolation);
+    output_name_ = std::string(DirectoryPart(input_name_.shown)) + decoder_.FileName();
+    platform::ConsoleWriteNamedLine("Output : ", *output_name_);
+    // The name's bytes as they stand, beside the text; a begin line that
+    // names the text itself may not replace it while it is read.
+    const std::string path = std::string(DirectoryPart(input_name_.path)) + decoder_.FileName();
     uint16_t error = platform::dos_error::kNone;
-    output_ = platform::DosFile::Create(*output_name_, &error);
-    if (!output_.IsOpen()) platform::IoFailure(*output_name_, error);
+    std::optional<platform::FilePlace> place = platform::FilePlace::Of(path, platform::NameRule::NewName, &error);
+    if (place) output_ = platform::ReplacementFile::Create(std::move(*place), {.must_be = std::nullopt, .inputs = {input_}}, &error);
+    if (!output_) platform::IoFailure(*output_name_, error);
     platform::ConsoleWriteLine("");
     platform::ConsoleWriteLine("Uudecoding file...");
     platform::ConsoleWrite(bar_.Start(size_));
   }
 
   void FlushBytes() {
-    WriteOrStop(output_, *output_name_, bytes_.Bytes());
+    WriteOrStop(*output_, *output_name_, bytes_.Bytes());
     bytes_.Clear();
   }
 
   // What was decoded so far stays on disk.
   void Fail(DecodeFailure failure) {
-    if (output_.IsOpen()) {
+    if (output_) {
       FlushBytes();
-      CloseOrStop(output_, *output_name_);
+      CommitOrStop(*output_, *output_name_);
     }
     ShowFailure(decoder_.FailureLine(), DecodeFailureMessage(failure));
     ended_ = true;
   }
 
-  const std::string& input_name_;
+  const shared::FileArgument& input_name_;
+  const platform::FileIdentity input_;
   const uint64_t size_;
   uint64_t processed_ = 0;
   bool ended_ = false;
@@ -92,24 +100,28 @@ class DecodeRun {
   ProgressBar bar_;
   ByteBuffer bytes_;
   std::optional<std::string> output_name_;
-  platform::DosFile output_;
+  std::optional<platform::ReplacementFile> output_;
 };
 
 }  // namespace
 
-void DecodeCommand(const std::string& input_name) {
+void DecodeCommand(const shared::FileArgument& input_name) {
   uint16_t error = platform::dos_error::kNone;
-  platform::DosFile input = platform::DosFile::Open(input_name, platform::OpenMode::Read, &error);
-  if (!input.IsOpen()) return ShowFailure(0, "Could not open " + input_name);
+  std::optional<platform::FilePlace> place = platform::FilePlace::Of(input_name.path, platform::NameRule::Find, &error);
+  platform::DosFile input = place ? place->OpenForReading(&error) : platform::DosFile();
+  if (!input.IsOpen()) {
+    ShowFailure(0, "Could not open ", input_name.shown);
+    return platform::ReportFailureReason(input_name.shown);
+  }
   const uint64_t size = input.Size();
   if (size == 0) return ShowFailure(0, DecodeFailureMessage(DecodeFailure::NothingToDecode));
 
-  DecodeRun run(input_name, size);
+  DecodeRun run(input_name, input.Identity(), size);
   TextLineSplitter splitter;
   const auto take_line = [&run](std::string_view line) { return run.TakeLine(line); };
   std::vector<uint8_t> block(kIoBlockSize);
   while (!run.Ended()) {
-    const size_t count = ReadOrStop(input, input_name, block);
+    const size_t count = ReadOrStop(input, input_name.shown, block);
     if (count == 0 || !splitter.Push(std::span<const uint8_t>(block).first(count), take_line)) break;
   }
   // The end of the file or a byte 26: a last line without line end, then the end of the text.

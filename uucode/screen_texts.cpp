@@ -39,6 +39,17 @@ std::array<std::string, 6> BannerLines() {
 
 std::string MessageText(std::string_view message) { return std::string(message.substr(0, kMessageWidth)); }
 
+std::string_view MessageNamePart(std::string_view message, std::string_view name) {
+  const size_t room = message.size() < kMessageWidth ? kMessageWidth - message.size() : 0;
+  if (name.size() <= room) return name;
+  // A cut inside a UTF-8 character moves back to where the character starts.
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(name[i]); };
+  size_t start = room;
+  while (start > 0 && room - start < 3 && (byte(start) & 0xC0) == 0x80) --start;
+  const size_t length = byte(start) >= 0xF0 ? 4 : byte(start) >= 0xE0 ? 3 : byte(start) >= 0xC2 ? 2 : 1;
+  return name.substr(0, start < room && start + length > room ? start : room);
+}
+
 std::string DecodeMessageText(uint64_t line_number, std::string_view message) {
   std::string text;
   if (line_number > 0) text = "Line " + std::to_string(line_number) + ": ";

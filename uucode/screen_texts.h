@@ -22,6 +22,9 @@ inline constexpr std::array<std::string_view, 5> kUsageLines = {
 
 // A failure message as shown: cut to 80 characters.
 std::string MessageText(std::string_view message);
+// The part of `name` that fits after `message` (already cut) in a message
+// cut to 80 characters, without cutting a UTF-8 character in two.
+std::string_view MessageNamePart(std::string_view message, std::string_view name);
 // A decoding failure: "Line " + number + ": " before the message once a
 // line was read (line_number > 0).
 std::string DecodeMessageText(uint64_t line_number, std::string_view message);

@@ -27,23 +27,21 @@ constexpr std::string_view kBeginPrefix = "begin ";
 bool IsBlank(char c) { return c == ' '; }
 
 // The file name of a begin line: after "begin ", blanks, the mode field,
-// blanks, then the name up to the next blank. nullopt when the line ends
-// before the name starts.
+// blanks, then the rest of the line without its trailing blanks, so that a
+// name with blanks comes through whole. nullopt when the line ends before
+// the name starts.
 std::optional<std::string_view> HeaderName(std::string_view line) {
   size_t pos = kBeginPrefix.size();
   const auto skip_blanks = [&] {
     while (pos < line.size() && IsBlank(line[pos])) ++pos;
     return pos < line.size();
   };
-  const auto take_word = [&] {
-    const size_t start = pos;
-    while (pos < line.size() && !IsBlank(line[pos])) ++pos;
-    return line.substr(start, pos - start);
-  };
   if (!skip_blanks()) return std::nullopt;
-  take_word();  // the mode field is read and not used
+  while (pos < line.size() && !IsBlank(line[pos])) ++pos;  // the mode field is read and not used
   if (!skip_blanks()) return std::nullopt;
-  return take_word();
+  std::string_view name = line.substr(pos);
+  while (IsBlank(name.back())) name.remove_suffix(1);
+  return name;
 }
 
 #if defined(UUCODE_X86_SIMD)

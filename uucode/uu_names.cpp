@@ -17,9 +17,11 @@ std::string_view DirectoryPart(std::string_view path) {
 }
 
 std::string EncodedFileName(std::string_view input_name) {
-  std::string name(input_name.substr(0, input_name.find('.')));
-  name += ".UUE";
-  return name;
+  const std::string_view name = NamePart(input_name);
+  std::string encoded(DirectoryPart(input_name));
+  encoded += name.substr(0, name.find('.'));
+  encoded += ".UUE";
+  return encoded;
 }
 
 std::optional<std::string_view> SafeHeaderFileName(std::string_view header_name) {

@@ -13,8 +13,9 @@ std::string_view NamePart(std::string_view path);
 // Everything up to and including the last separator; empty when none.
 std::string_view DirectoryPart(std::string_view path);
 
-// The encoder's output: the name up to its first "." (the whole name when it
-// has none) + ".UUE". A first "." inside a directory name cuts there too.
+// The encoder's output, beside the input: the directory part, then the
+// name part up to its first "." (all of it when it has none) + ".UUE".
+// "my.project/data.bin" gives "my.project/data.UUE".
 std::string EncodedFileName(std::string_view input_name);
 
 // The file name that a begin line names, reduced to its name part, so that

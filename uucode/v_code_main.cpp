@@ -11,8 +11,10 @@
 #include "uucode/decode_command.h"
 #include "uucode/encode_command.h"
 #include "uucode/screen_texts.h"
+#include "uucode/v_code_help.h"
 
 int main(int argc, char** argv) {
+  platform::AnswerHelpOrVersion(argc, argv, uucode::kVcodeHelp);
   const auto words = platform::CommandLineWords(argc, argv);
 
   platform::ConsoleWriteLine("");
@@ -27,13 +29,13 @@ int main(int argc, char** argv) {
 
   const std::string mode = shared::UpCaseCommandWord(words[0]);
   // Names are not cut short: a cut path names another file.
-  const std::string input_name = shared::UpCaseCommandWord(words[1]);
-  platform::ConsoleWriteLine("Input  : " + input_name);
+  const shared::FileArgument input = shared::FileArgumentFrom(words[1]);
+  platform::ConsoleWriteNamedLine("Input  : ", input.shown);
   const char mode_letter = mode.empty() ? '\0' : mode.front();
   if (mode_letter == 'E') {
-    uucode::EncodeCommand(input_name);
+    uucode::EncodeCommand(input);
   } else if (mode_letter == 'D') {
-    uucode::DecodeCommand(input_name);
+    uucode::DecodeCommand(input);
   } else {
     platform::ConsoleWriteLine("Syntax error");
   }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "cfgtool/config_container.h"
@@ -54,25 +55,33 @@ class ScratchFile {
   std::string dir_;
 };
 
-void BM_StoreThenLoad(benchmark::State& state) {
+// The configuration's bytes written plainly, for the loads to find.
+void PutRecord(const std::string& path, const cfgtool::ConfigRecord& record) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(record.bytes.data()), static_cast<std::streamsize>(record.bytes.size()));
+}
+
+void BM_LoadThenStore(benchmark::State& state) {
   cfgtool::ConfigRecord record = PatternRecord();
   const ScratchFile scratch;
   const std::string path = scratch.path();
+  PutRecord(path, record);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(cfgtool::StoreConfig(path, record));
-    benchmark::DoNotOptimize(cfgtool::LoadConfig(path, record, nullptr));
+    cfgtool::ConfigFile file;
+    benchmark::DoNotOptimize(cfgtool::LoadConfig(path, record, nullptr, &file));
+    benchmark::DoNotOptimize(cfgtool::StoreConfig(std::move(file), record));
   }
 }
-BENCHMARK(BM_StoreThenLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadThenStore)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckVersionAndLoad(benchmark::State& state) {
   cfgtool::ConfigRecord record = PatternRecord();
   const ScratchFile scratch;
   const std::string path = scratch.path();
-  cfgtool::StoreConfig(path, record);
+  PutRecord(path, record);
   for (auto _ : state) {
     benchmark::DoNotOptimize(cfgtool::CheckConfigVersion(path));
-    benchmark::DoNotOptimize(cfgtool::LoadConfig(path, record, nullptr));
+    benchmark::DoNotOptimize(cfgtool::LoadConfig(path, record, nullptr, nullptr));
   }
 }
 BENCHMARK(BM_CheckVersionAndLoad)->Unit(benchmark::kMicrosecond);

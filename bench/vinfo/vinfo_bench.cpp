@@ -1,5 +1,7 @@
 // The information screen drawn from a full profile, the live loop's clock
-// and speed fields, and the menu bar moved over 25 lines.
+// and speed fields, the menu bar moved over 25 lines, and the speed index
+// on the host counted over a whole second and over the live loop's short
+// window (the figure is the counter "index"; both should agree).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "shared/window_stack.h"
 #include "sysinfo/colour_scheme.h"
 #include "sysinfo/info_screen.h"
+#include "sysinfo/processor_speed.h"
 
 namespace {
 
@@ -64,5 +67,17 @@ void BM_MenuOver25Lines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuOver25Lines);
+
+// One count per iteration, over the window in milliseconds that the
+// argument gives; the 80486 class scales the count as the host's does.
+void BM_SpeedIndexWindow(benchmark::State& state) {
+  platform::SelectMachine("host");
+  shared::StartUp();
+  const uint64_t window_ns = static_cast<uint64_t>(state.range(0)) * 1000000u;
+  double total = 0;
+  for (auto _ : state) total += sysinfo::MeasureSpeedIndex(9, window_ns);
+  state.counters["index"] = total / static_cast<double>(state.iterations()) / 10.0;
+}
+BENCHMARK(BM_SpeedIndexWindow)->Arg(1000)->Arg(50)->Arg(25)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

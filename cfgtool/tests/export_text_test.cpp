@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,39 @@ TEST(ExportText, ValuesComeFromTheirOffsets) {
   EXPECT_TRUE(KeywordLine(record, K("User__1")).find(" _ 2:238/1 False ") != std::string::npos);
   EXPECT_TRUE(KeywordLine(record, K("Device__3")).starts_with("Device__3            0 0 My_modem 0 False"));
   EXPECT_EQ(KeywordLine(record, K("Z_Signature")), "Z_Signature          414243");
+}
+
+// In UTF-8 every line is its code page 437 line in UTF-8; the bytes of a
+// value that would break a line (CR, LF, 1Ah) are characters, so the only
+// CR and LF are the line ends.
+TEST(ExportText, Utf8TextIsEachLineInUtf8WithCrLfLineEnds) {
+  ConfigRecord record = ZeroRecord();
+  const std::string fax_from = "a\r\nb\x1A\tc";
+  record.bytes[16538] = static_cast<std::uint8_t>(fax_from.size());
+  std::copy(fax_from.begin(), fax_from.end(), record.bytes.begin() + 16539);
+
+  const std::string utf8 = ExportText(record, "MY.CFG", "MY.TXT", kNewYear1995, TextCharset::Utf8);
+  const std::vector<std::string> lines = Lines(utf8);
+  ASSERT_EQ(lines.size(), 20u + 25u * 3u + 484u);
+  EXPECT_EQ(std::count(utf8.begin(), utf8.end(), '\r'), static_cast<long>(lines.size()));
+  EXPECT_EQ(std::count(utf8.begin(), utf8.end(), '\n'), static_cast<long>(lines.size()));
+  EXPECT_EQ(lines[1], "% --- VCFG \u25A0 Vantorel easy configuration \u25A0 Another Vantorel utility ---");
+  EXPECT_EQ(lines[12], "% To Import from this file: V-CFG15 I MY.CFG MY.TXT");
+  EXPECT_EQ(lines.back(), "FaxNum               ");
+  EXPECT_NE(utf8.find("\r\nFaxFrom              a\u266A\u25D9b\u2192\u25CBc\r\n"), std::string::npos);
+  EXPECT_NE(utf8.find("\r\nTagChar              \u2400\r\n"), std::string::npos);  // byte 00h
+
+  record.bytes[16538] = 0;  // the code page 437 text has no line break inside a value then
+  const std::string cp437 = ExportText(record, "MY.CFG", "MY.TXT", kNewYear1995);
+  const std::vector<std::string> cp437_lines = Lines(cp437);
+  const std::vector<std::string> utf8_lines =
+      Lines(ExportText(record, "MY.CFG", "MY.TXT", kNewYear1995, TextCharset::Utf8));
+  ASSERT_EQ(utf8_lines.size(), cp437_lines.size());
+  for (std::size_t i = 0; i < cp437_lines.size(); ++i) {
+    std::string expected;
+    AppendInCharset(expected, cp437_lines[i], TextCharset::Utf8);
+    EXPECT_EQ(utf8_lines[i], expected) << "line " << i + 1;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,13 +62,25 @@ TEST(ImportLine, KindsOfLines) {
   }
 }
 
+// A line and the bytes it stores from `offset` on.
+struct StoredBytes {
+  std::string line;
+  std::size_t offset;
+  std::vector<std::uint8_t> bytes;
+};
+
+void ExpectStoredBytes(std::span<const StoredBytes> cases, TextCharset charset) {
+  for (const StoredBytes& c : cases) {
+    ConfigRecord record = PatternRecord();
+    ASSERT_EQ(ApplyImportLine(c.line, record, charset).outcome, LineOutcome::Applied) << c.line;
+    const std::vector<std::uint8_t> got(record.bytes.begin() + static_cast<long>(c.offset),
+                                        record.bytes.begin() + static_cast<long>(c.offset + c.bytes.size()));
+    EXPECT_EQ(got, c.bytes) << c.line;
+  }
+}
+
 TEST(ImportLine, StoresValuesAtTheirOffsets) {
-  struct Case {
-    std::string line;
-    std::size_t offset;
-    std::vector<std::uint8_t> bytes;
-  };
-  const Case cases[] = {
+  const StoredBytes cases[] = {
       {"Sound True", 1804, {1}},
       {"sound true", 1804, {1}},
       {"Sound Yes", 1804, {0}},
@@ -84,13 +97,7 @@ TEST(ImportLine, StoresValuesAtTheirOffsets) {
       {"Boss__1 _ x", 14269, {0}},  // a single blank is stored as the empty text
       {"External__1 _ x", 1012, {1, ' '}},
   };
-  for (const Case& c : cases) {
-    ConfigRecord record = PatternRecord();
-    ASSERT_EQ(ApplyImportLine(c.line, record).outcome, LineOutcome::Applied) << c.line;
-    const std::vector<std::uint8_t> got(record.bytes.begin() + static_cast<long>(c.offset),
-                                        record.bytes.begin() + static_cast<long>(c.offset + c.bytes.size()));
-    EXPECT_EQ(got, c.bytes) << c.line;
-  }
+  ExpectStoredBytes(cases, TextCharset::Cp437);
 }
 
 // Device__3 is bytes 493 to 548; a line naming only its first value sets
@@ -130,19 +137,77 @@ TEST(ImportLine, NoLineWritesOutsideItsKeywordsFields) {
   }
 }
 
-// A line is read up to its 255th character: values behind it are missing.
+// A line is read up to its 4096th character: values behind it are missing.
 TEST(ImportLine, ValuesBeyondTheLongestLineAreMissing) {
   ConfigRecord record = PatternRecord();
-  std::string line = "PRecs__1 " + std::string(60, 'a') + " " + std::string(60, 'b') + " " + std::string(60, 'c') +
-                     " True True True True True X " + std::string(30, 'd') + " e True 4142";
+  std::string line = "PRecs__1 " + std::string(60 + 4096 - 255, 'a') + " " + std::string(60, 'b') + " " +
+                     std::string(60, 'c') + " True True True True True X " + std::string(30, 'd') + " e True 4142";
   ASSERT_GT(line.size(), kMaxLineLength);
   ApplyImportLine(line.substr(0, kMaxLineLength), record);
   const std::size_t precs = 4894;
   EXPECT_EQ(record.At(precs), 20);          // value 1 cut to its capacity
   EXPECT_EQ(record.At(precs + 119), 30);    // value 10
-  EXPECT_EQ(record.At(precs + 180), 1);     // value 11 ends at character 251
+  EXPECT_EQ(record.At(precs + 180), 1);     // value 11 ends at character 4092
   EXPECT_EQ(record.At(precs + 241), 0);     // value 12 is cut to "Tru": false
   EXPECT_EQ(record.At(precs + 242), 0);     // the hexadecimal bytes are missing
+}
+
+// A UTF-8 line stores the code page 437 byte of each character; the text's
+// own tabs separate, the characters of CR, LF, 1Ah, 09h and 00h are bytes of
+// a value wherever they stand.
+TEST(ImportLine, Utf8LinesStoreTheCodePage437BytesOfTheirCharacters) {
+  const StoredBytes cases[] = {
+      {"ConnectString Caf\u00E9", 2368, {4, 'C', 'a', 'f', 0x82}},
+      {"connectstring\tCaf\u00E9 more", 2368, {4, 'C', 'a', 'f', 0x82}},
+      {"ConnectString \u25CBAT\u25D9", 2368, {4, 0x09, 'A', 'T', 0x0A}},  // ○ first is no tab
+      {"ConnectString a\x01\u263A", 2368, {3, 'a', 0x01, 0x01}},           // raw or as ☺
+      {"FaxFrom  \u266A\u25D9\u2192 \u2400 x", 16538, {7, 0x0D, 0x0A, 0x1A, ' ', 0x00, ' ', 'x'}},
+      {"PauseChar \u2302\u00A0", 949, {2, 0x7F, 0xFF}},
+      {"SoundOnOff 1\t\t2", 982, {1, 0, 2, 0}},
+      {"Internal__10 True \u2660", 4892, {1, 0x06}},
+  };
+  ExpectStoredBytes(cases, TextCharset::Utf8);
+}
+
+TEST(ImportLine, AUtf8CharacterWithoutACodePage437ByteMakesAnErrorLine) {
+  struct Case {
+    std::string line;
+    LineOutcome outcome;
+  };
+  const Case cases[] = {
+      {"ConnectString 5\u20AC", LineOutcome::NoCodePageByte},
+      {"Sound True \u20AC", LineOutcome::NoCodePageByte},  // after the last value too
+      {"UseComposer \U0001F600", LineOutcome::NoCodePageByte},
+      {"ConnectString Caf\x82", LineOutcome::NoCodePageByte},  // no UTF-8
+      {"% \u20AC in a comment", LineOutcome::Skipped},
+      {"Caf\u00E9 1", LineOutcome::NotAKeyword},
+  };
+  for (const Case& c : cases) {
+    ConfigRecord record = PatternRecord();
+    EXPECT_EQ(ApplyImportLine(c.line, record, TextCharset::Utf8).outcome, c.outcome) << c.line;
+    EXPECT_TRUE(ChangedBytes(record, PatternRecord()).empty()) << c.line;
+  }
+}
+
+// The longest line is 255 characters in either character set: a UTF-8 line
+// of é is read as far as its code page 437 twin, whatever its bytes.
+TEST(ImportLine, TheLongestLineOfAUtf8TextCountsCharacters) {
+  for (std::size_t length : {kMaxLineLength - 55, kMaxLineLength, kMaxLineLength + 1, kMaxLineLength + 45}) {
+    std::string cp437 = "PRecs__1 " + std::string(18, '\x82') + " " + std::string(60, 'b') +
+                        " c True True True True True X " + std::string(30, '\x82') + " e True ";
+    while (cp437.size() < length) cp437 += "\x82" "1";
+    cp437.resize(length);
+    std::string utf8;
+    AppendInCharset(utf8, cp437, TextCharset::Utf8);
+    ASSERT_GT(utf8.size(), kMaxLineLength);
+    ConfigRecord from_cp437 = PatternRecord();
+    ConfigRecord from_utf8 = PatternRecord();
+    ApplyImportLine(LineAsRead(cp437, TextCharset::Cp437), from_cp437);
+    ASSERT_EQ(ApplyImportLine(LineAsRead(utf8, TextCharset::Utf8), from_utf8, TextCharset::Utf8).outcome,
+              LineOutcome::Applied);
+    EXPECT_TRUE(ChangedBytes(from_utf8, from_cp437).empty()) << length;
+    EXPECT_EQ(from_utf8.At(4894), 18) << length;
+  }
 }
 
 TEST(ImportLine, AnAddressWithoutZoneAndNetTakesThoseOfUser1AsTheyStand) {

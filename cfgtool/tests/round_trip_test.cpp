@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +15,7 @@
 #include "cfgtool/config_container.h"
 #include "cfgtool/export_text.h"
 #include "cfgtool/import_text.h"
+#include "cfgtool/keyword_table.h"
 #include "cfgtool/record_layout.h"
 #include "tools/sample_config/sample_record.h"
 
@@ -21,7 +24,9 @@ namespace {
 
 constexpr platform::DosDateTime kDate{1995, 1, 1, 0, 0, 0, 0, 0};
 
-std::string Export(const ConfigRecord& record) { return ExportText(record, "VANTOREL.CFG", "CONFIG.TXT", kDate); }
+std::string Export(const ConfigRecord& record, TextCharset charset = TextCharset::Cp437) {
+  return ExportText(record, "VANTOREL.CFG", "CONFIG.TXT", kDate, charset);
+}
 
 // The first line where two texts differ, for a readable failure.
 std::string FirstDifference(std::string_view a, std::string_view b) {
@@ -33,15 +38,24 @@ std::string FirstDifference(std::string_view a, std::string_view b) {
          std::string(b.substr(line_start, b.find('\r', at) - line_start));
 }
 
-// Applies every CR LF line of `text`; returns false if a line was refused.
+TextCharset CharsetOf(std::string_view text) {
+  TextCharsetDetector detector;
+  detector.Feed(text);
+  return detector.Charset();
+}
+
+// Applies every CR LF line of `text` in the character set of the whole
+// text, as the reader does; returns false if a line was refused.
 bool Import(std::string_view text, ConfigRecord& record) {
+  const TextCharset charset = CharsetOf(text);
   bool all_right = true;
   while (!text.empty()) {
     const auto end = text.find("\r\n");
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
-    const LineResult result = ApplyImportLine(line.substr(0, kMaxLineLength), record);
-    all_right = all_right && result.outcome != LineOutcome::NotAKeyword;
+    const LineResult result = ApplyImportLine(LineAsRead(line, charset), record, charset);
+    const bool refused = result.outcome == LineOutcome::NotAKeyword || result.outcome == LineOutcome::NoCodePageByte;
+    all_right = all_right && !refused;
   }
   return all_right;
 }
@@ -83,25 +97,114 @@ TEST(RoundTrip, ExportThenImportGivesBackTheSameRecord) {
 
 // Imported into another record, the text of record A sets every value of A
 // and leaves the other record's carried bytes alone.
+// The text of `source` imported into `target_before` gives a record that
+// exports to the same text, with every value byte of `source` and the
+// carried bytes of `target_before`.
+void ExpectImportIntoAnotherRecordSetsEveryValue(const ConfigRecord& source, const ConfigRecord& target_before,
+                                                 TextCharset charset) {
+  ConfigRecord target = target_before;
+  const std::string text = Export(source, charset);
+  ASSERT_TRUE(Import(text, target));
+  EXPECT_EQ(FirstDifference(Export(target, charset), text), "");
+
+  const std::vector<bool> source_values = ValueBytes(source);
+  const std::vector<bool> target_values = ValueBytes(target);
+  for (std::size_t b = 0; b < kConfigRecordSize; ++b) {
+    if (source_values[b]) {
+      ASSERT_EQ(target.At(b), source.At(b)) << "value byte " << b;
+    } else if (!target_values[b]) {
+      ASSERT_EQ(target.At(b), target_before.At(b)) << "carried byte " << b;
+    }
+  }
+}
+
 TEST(RoundTrip, ImportIntoAnotherRecordSetsEveryValue) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-    const ConfigRecord source = sample_config::SampleRecord(seed);
-    const ConfigRecord target_before = sample_config::SampleRecord(seed + 1000);
-    ConfigRecord target = target_before;
-    const std::string text = Export(source);
-    ASSERT_TRUE(Import(text, target)) << "seed " << seed;
-    EXPECT_EQ(FirstDifference(Export(target), text), "") << "seed " << seed;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ExpectImportIntoAnotherRecordSetsEveryValue(sample_config::SampleRecord(seed),
+                                                sample_config::SampleRecord(seed + 1000), TextCharset::Cp437);
+  }
+}
 
-    const std::vector<bool> source_values = ValueBytes(source);
-    const std::vector<bool> target_values = ValueBytes(target);
-    for (std::size_t b = 0; b < kConfigRecordSize; ++b) {
-      if (source_values[b]) {
-        ASSERT_EQ(target.At(b), source.At(b)) << "seed " << seed << ", value byte " << b;
-      } else if (!target_values[b]) {
-        ASSERT_EQ(target.At(b), target_before.At(b)) << "seed " << seed << ", carried byte " << b;
+// The texts of a record and the bytes they hold.
+void MarkTextBytes(const ConfigRecord& record, std::array<bool, 256>& seen) {
+  for (int n = 1; n <= kKeywordCount; ++n) {
+    for (const ValueSlot& slot : LayoutOfKeyword(n).values) {
+      switch (slot.field.encoding) {
+        case Encoding::Character:
+          seen[record.At(slot.offset)] = true;
+          break;
+        case Encoding::OneCharText:
+        case Encoding::WordText:
+        case Encoding::BlankCodedText:
+        case Encoding::RestOfLineText:
+          for (std::size_t i = 1; i <= record.At(slot.offset); ++i) seen[record.At(slot.offset + i)] = true;
+          break;
+        default:
+          break;
       }
     }
   }
+}
+
+// PRecs and User lines whose texts are long run far past 255 characters;
+// they import back in full.
+TEST(RoundTrip, LinesLongerThan255CharactersImportInFull) {
+  ConfigRecord source = sample_config::SampleRecord(7);
+  const int keywords[] = {KeywordNumber("PRECS__1"), KeywordNumber("USER__1")};
+  for (const int keyword : keywords) {
+    for (const ValueSlot& slot : LayoutOfKeyword(keyword).values) {
+      // Texts as long as a word of the import may be (80 characters).
+      std::size_t count = 0;
+      if (slot.field.encoding == Encoding::HexBytes) count = std::min<std::size_t>(slot.field.width - 1, 40);
+      if (slot.field.encoding == Encoding::WordText || slot.field.encoding == Encoding::BlankCodedText ||
+          slot.field.encoding == Encoding::RestOfLineText) {
+        count = std::min<std::size_t>(slot.field.width - 1, 79);
+      }
+      if (count == 0) continue;
+      source.bytes[slot.offset] = static_cast<std::uint8_t>(count);
+      for (std::size_t i = 1; i <= count; ++i) source.bytes[slot.offset + i] = static_cast<std::uint8_t>('A' + i % 26);
+    }
+  }
+  const std::string text = Export(source);
+  for (const std::string_view keyword : {"PRecs__1 ", "User__1 "}) {
+    const std::size_t start = text.find(std::string("\r\n") + std::string(keyword));
+    ASSERT_NE(start, std::string::npos) << keyword;
+    EXPECT_GT(text.find("\r\n", start + 2) - start - 2, 255u) << keyword;
+  }
+  ConfigRecord target = sample_config::SampleRecord(8);
+  ASSERT_TRUE(Import(text, target));
+  const std::vector<bool> values = ValueBytes(source);
+  for (const int keyword : keywords) {
+    for (const ValueSlot& slot : LayoutOfKeyword(keyword).values) {
+      for (std::size_t b = slot.offset; b < slot.offset + slot.field.width; ++b) {
+        if (values[b]) {
+          ASSERT_EQ(target.At(b), source.At(b)) << kKeywordNames[keyword] << ", byte " << b;
+        }
+      }
+    }
+  }
+}
+
+// A UTF-8 text carries every byte value of a text, the line ends and 1Ah
+// that break a code page 437 text included: the record comes back whole,
+// and imported into another record the text sets every value.
+TEST(RoundTrip, Utf8TextGivesBackTextsHoldingEveryByteValue) {
+  std::array<bool, 256> seen{};
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const ConfigRecord original = sample_config::SampleRecord(seed, sample_config::TextBytes::AnyByte);
+    MarkTextBytes(original, seen);
+    const std::string text = Export(original, TextCharset::Utf8);
+    ASSERT_EQ(CharsetOf(text), TextCharset::Utf8);
+    ConfigRecord record = original;
+    ASSERT_TRUE(Import(text, record));
+    ASSERT_TRUE(std::equal(record.bytes.begin(), record.bytes.end(), original.bytes.begin()));
+
+    ExpectImportIntoAnotherRecordSetsEveryValue(
+        original, sample_config::SampleRecord(seed + 1000, sample_config::TextBytes::AnyByte), TextCharset::Utf8);
+  }
+  for (std::size_t b = 0; b < seen.size(); ++b) EXPECT_TRUE(seen[b]) << "no text holds byte " << b;
 }
 
 // The bundled sample is the generator's record for seed 1 and passes every

@@ -10,27 +10,29 @@
 namespace cfgtool::testing {
 namespace {
 
-const std::string kRule(79, '\xC4');
-const std::string kBanner = "\r" + kRule + "\r\n" +
-                            " V-CFG \xFE Vantorel import/export configuration from/to textfile \xFE Version 1.5 \r\n" +
-                            "            Linux edition of the Vantorel utilities\r\n" + kRule + "\r\n\r\n";
+// Off a terminal: plain lines ending in LF; under LC_ALL=C the box drawing
+// and the small square get their ASCII stand-ins.
+const std::string kRule(79, '-');
+const std::string kBanner = kRule + "\n" +
+                            " V-CFG ? Vantorel import/export configuration from/to textfile ? Version 1.5 \n" +
+                            "            Linux edition of the Vantorel utilities\n" + kRule + "\n\n";
 const std::string kUsage =
-    "\r\n"
-    "Syntax:   V-CFG command [.cfg [.txt]]\r\n"
-    "\r\n"
-    "          V-CFG E [cfg [txt]] - Export config to textfile\r\n"
-    "          V-CFG I [cfg [txt]] - Import text to configfile\r\n"
-    "\r\n"
-    "Default   cfg-file: VANTOREL.CFG\r\n"
-    "          txt-file: CONFIG.TXT\r\n"
-    "\r\n"
-    "Examples: V-CFG E VANTOREL.CFG EXPORT.TXT\r\n"
-    "          V-CFG I VANTOREL.CFG IMPORT.TXT\r\n"
-    "\r\n";
+    "\n"
+    "Syntax:   V-CFG command [.cfg [.txt]]\n"
+    "\n"
+    "          V-CFG E [cfg [txt]] - Export config to textfile\n"
+    "          V-CFG I [cfg [txt]] - Import text to configfile\n"
+    "\n"
+    "Default   cfg-file: VANTOREL.CFG\n"
+    "          txt-file: CONFIG.TXT\n"
+    "\n"
+    "Examples: V-CFG E VANTOREL.CFG EXPORT.TXT\n"
+    "          V-CFG I VANTOREL.CFG IMPORT.TXT\n"
+    "\n";
 
-std::string Fatal(const std::string& message) { return "\r\n" + message + "\r\n\r\n"; }
-std::string Reading(const std::string& name) { return "Reading   : " + name + "\r\n"; }
-std::string ErrorOpening(const std::string& name) { return "\r\nError opening: " + name + "\r\n" + kUsage; }
+std::string Fatal(const std::string& message) { return "\n" + message + "\n\n"; }
+std::string Reading(const std::string& name) { return "Reading   : " + name + "\n"; }
+std::string ErrorOpening(const std::string& name) { return "\nError opening: " + name + "\n" + kUsage; }
 
 // "7-Mar-1994": the day without padding, the month's abbreviation, the year.
 bool IsExportDate(const std::string& date) {
@@ -66,26 +68,29 @@ TEST_F(Vcfg, ExportAcceptsAnyWordStartingWithE) {
     fs::remove(Path("CONFIG.TXT"));
     RunResult r = Run({command});
     EXPECT_EQ(r.exit_code, 0) << command;
-    EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Exporting : CONFIG.TXT\r\n\r\n") << command;
+    EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Exporting : CONFIG.TXT\n\n") << command;
     EXPECT_TRUE(fs::exists(Path("CONFIG.TXT"))) << command;
   }
 }
 
-TEST_F(Vcfg, NamesAreUpperCasedAndFoundIgnoringCase) {
-  PutRecord("my.cfg", MakeRecord("1.50"));
+TEST_F(Vcfg, NamesAreUpperCasedOnScreenAndUsedAsWritten) {
+  PutRecord("MY.CFG", MakeRecord("1.50"));
   RunResult r = Run({"e", "my.cfg", "out.txt"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kBanner + Reading("MY.CFG") + "Exporting : OUT.TXT\r\n\r\n");
-  ASSERT_TRUE(fs::exists(Path("OUT.TXT")));  // a new file gets the upper-cased name
-  const std::string text = Slurp(Path("OUT.TXT"));
+  EXPECT_EQ(r.out, kBanner + Reading("MY.CFG") + "Exporting : OUT.TXT\n\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"MY.CFG", "out.txt"}));  // a new file gets the name as written
+  const std::string text = Slurp(Path("out.txt"));
   EXPECT_NE(text.find("% Configuration Exported from MY.CFG Version 1.50\r\n"), std::string::npos);
   EXPECT_NE(text.find("% To Import from this file: V-CFG15 I MY.CFG OUT.TXT\r\n"), std::string::npos);
 
-  // A national letter: the UTF-8 name on disk, code page 437 upper case on screen.
+  // A national letter: the UTF-8 name on disk, code page 437 upper case on
+  // screen ("?" where the locale's set has no such letter).
   PutRecord("\xC3\xA4rger.cfg", MakeRecord());
   r = Run({"e", "\xC3\xA4rger.cfg"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kBanner + Reading("\x8ERGER.CFG") + "Exporting : CONFIG.TXT\r\n\r\n");
+  EXPECT_EQ(r.out, kBanner + Reading("?RGER.CFG") + "Exporting : CONFIG.TXT\n\n");
+  r = Run({"e", "\xC3\xA4rger.cfg"}, "C.UTF-8");
+  EXPECT_NE(r.out.find("Reading   : \xC3\x84RGER.CFG\n"), std::string::npos) << r.out;
 }
 
 TEST_F(Vcfg, LongNamesAreNotCut) {
@@ -95,7 +100,7 @@ TEST_F(Vcfg, LongNamesAreNotCut) {
   const std::string name = dir_name + "/vantorel.cfg";
   RunResult r = Run({"e", name, dir_name + "/config.txt"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_TRUE(fs::exists(Path(dir_name + "/CONFIG.TXT")));
+  EXPECT_TRUE(fs::exists(Path(dir_name + "/config.txt")));
 }
 
 TEST_F(Vcfg, ExportHeaderNamesFilesVersionAndDate) {
@@ -199,7 +204,7 @@ TEST_F(Vcfg, RecordChecksRefuseEncryptedAndDamagedRecordsAndWarnOnTheFingerprint
 
   const std::string security = Fatal("Security violation, you cannot export an encrypted configuration");
   const std::string crc = Fatal("CRC error in configuration, run VANTOREL to create new");
-  const std::string warning = "Finger print mismatch, not a Vantorel configuration\r\n";
+  const std::string warning = "Finger print mismatch, not a Vantorel configuration\n";
   struct Case {
     const char* what;
     ConfigRecord record;
@@ -226,13 +231,7 @@ TEST_F(Vcfg, RecordChecksRefuseEncryptedAndDamagedRecordsAndWarnOnTheFingerprint
   PutRecord("VANTOREL.CFG", bad_fingerprint);
   RunResult r = Run({"E"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + warning + "Exporting : CONFIG.TXT\r\n\r\n");
-}
-
-std::string Counter(int lines) {
-  std::string out;
-  for (int n = 1; n <= lines; ++n) out += "\b\b\b\b" + std::string(n < 10 ? 3 : 2, ' ') + std::to_string(n);
-  return out;
+  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + warning + "Exporting : CONFIG.TXT\n\n");
 }
 
 TEST_F(Vcfg, ImportOfCommentsOnlyRewritesTheSameBytes) {
@@ -249,8 +248,9 @@ TEST_F(Vcfg, ImportOfCommentsOnlyRewritesTheSameBytes) {
     Put(Path("CONFIG.TXT"), c.text);
     RunResult r = Run({"I"});
     EXPECT_EQ(r.exit_code, 0) << c.lines;
-    EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : CONFIG.TXT      " + Counter(c.lines) +
-                         "\b\b\b\b    \r\n" + "Writing   : VANTOREL.CFG\r\n\r\n")
+    // The running counter was redrawn in place: a pipe gets the line as it ended.
+    EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : CONFIG.TXT      \n" +
+                         "Writing   : VANTOREL.CFG\n\n")
         << c.lines;
     EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record)) << c.lines;
   }
@@ -263,9 +263,9 @@ TEST_F(Vcfg, ImportWithAWrongLineLeavesTheConfigurationUntouched) {
   Put(Path("IN.TXT"), "% fine\r\nFoo 1\r\n  % not a comment\r\n");
   RunResult r = Run({"i", "vantorel.cfg", "in.txt"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : IN.TXT      " + Counter(2) +
-                       "\r\nError in Line 2:\r\nFoo 1\r\n" + "\b\b\b\b   3" + "\r\nError in Line 3:\r\n  % not a comment\r\n" +
-                       "\b\b\b\b    \r\n" + Fatal("Correct error(s) and run VCFG again"));
+  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : IN.TXT     2" +
+                       "\nError in Line 2:\nFoo 1\n" + "   3" + "\nError in Line 3:\n  % not a comment\n" +
+                       "    \n" + Fatal("Correct error(s) and run VCFG again"));
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record));
 }
 
@@ -280,8 +280,8 @@ TEST_F(Vcfg, ImportOpeningErrorsNameTheFile) {
   Put(Path("CONFIG.TXT"), "");
   r = Run({"I"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : CONFIG.TXT      \b\b\b\b    \r\n" +
-                       "Writing   : VANTOREL.CFG\r\n" + ErrorOpening("VANTOREL.CFG"));
+  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : CONFIG.TXT      \n" +
+                       "Writing   : VANTOREL.CFG\n" + ErrorOpening("VANTOREL.CFG"));
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(MakeRecord()));
 }
 
@@ -292,8 +292,8 @@ TEST_F(Vcfg, AFailedRewriteKeepsTheOldConfiguration) {
   Put(Path("CONFIG.TXT"), "% nothing to change\r\n");
   RunResult r = Run({"I"}, "C", "", 4000);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : CONFIG.TXT      " + Counter(1) +
-                       "\b\b\b\b    \r\n" + "Writing   : VANTOREL.CFG\r\n" + Fatal("Error writing VANTOREL.CFG"));
+  EXPECT_EQ(r.out, kBanner + Reading("VANTOREL.CFG") + "Importing : CONFIG.TXT      \n" +
+                       "Writing   : VANTOREL.CFG\n" + Fatal("Error writing VANTOREL.CFG"));
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "temporary file left";
 }
@@ -306,10 +306,15 @@ TEST_F(Vcfg, ExportOpeningErrorLeavesNoTextFile) {
 }
 
 TEST_F(Vcfg, UncheckedOutputFailuresEndWithAReportAndTheErrorNumber) {
+  // A full disk, as a file size limit: the earlier text stays byte for byte.
   PutRecord("VANTOREL.CFG", MakeRecord());
-  RunResult r = Run({"E", "VANTOREL.CFG", "/dev/full"});
+  const std::string edited = "% edited by hand\r\n" + std::string(3000, 'x') + "\r\n";
+  Put(Path("CONFIG.TXT"), edited);
+  RunResult r = Run({"E"}, "C", "", 4096);
   EXPECT_EQ(r.exit_code, 39);
-  EXPECT_EQ(r.err, "v-cfg: /DEV/FULL: Disk full (DOS error 39)\n");
+  EXPECT_EQ(r.err, "v-cfg: CONFIG.TXT: Disk full (DOS error 39)\n");
+  EXPECT_EQ(Slurp(Path("CONFIG.TXT")), edited);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "VANTOREL.CFG"}));
 
   r = Run({"E"}, "C", "/dev/full");
   EXPECT_EQ(r.exit_code, 39);
@@ -321,8 +326,57 @@ TEST_F(Vcfg, ConsoleTextIsUtf8UnderAUtf8Locale) {
   EXPECT_EQ(r.exit_code, 1);
   std::string rule;
   for (int i = 0; i < 79; ++i) rule += "\xE2\x94\x80";
-  EXPECT_EQ(r.out.substr(0, 1 + rule.size() + 2), "\r" + rule + "\r\n");
+  EXPECT_EQ(r.out.substr(0, rule.size() + 1), rule + "\n");
   EXPECT_NE(r.out.find(" V-CFG \xE2\x96\xA0 Vantorel"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cfgtool::testing
+
+namespace cfgtool::testing {
+namespace {
+
+// A shared CONFIG.TXT may hold any bytes: the "Error in Line" report shows
+// the line with every control byte as its visible glyph, so that no text can
+// clear the screen, set the window title or send any other terminal command.
+TEST_F(VcfgRun, TheLineInErrorReachesTheConsoleAsVisibleCharacters) {
+  PutRecord("VANTOREL.CFG", MakeRecord());
+  // A text that is UTF-8 throughout shows its characters; any other text is
+  // code page 437, each byte its glyph.
+  const std::string utf8_text = "Foo \x1b[2J\x1b]0;pwned\x07 \xc2\x9b" "0m \xc5\x82\xc3\xb3" "d\xc5\xba\r\n";
+  const std::string cp437_text = "Foo \x1b[2J\x1b]0;pwned\x07 \x9b" "31m \xc5\x82\r\n";
+  struct Case {
+    const std::string& text;
+    const char* locale;
+    const char* shown;
+  } cases[] = {
+      {utf8_text, "C.UTF-8", "Foo ←[2J←]0;pwned• ┬¢0m łódź"},
+      {utf8_text, "C", "Foo ?[2J?]0;pwned? +?0m ??d?"},
+      {cp437_text, "C.UTF-8", "Foo ←[2J←]0;pwned• ¢31m ┼é"},
+      {cp437_text, "C", "Foo ?[2J?]0;pwned? ?31m +?"},
+  };
+  for (const auto& c : cases) {
+    Put(Path("CONFIG.TXT"), c.text);
+    const RunResult r = Run({"I"}, c.locale);
+    EXPECT_EQ(r.exit_code, 1) << c.locale;
+    EXPECT_NE(r.out.find(std::string("\nError in Line 1:\n") + c.shown + "\n"), std::string::npos)
+        << c.locale << "\n" << r.out;
+    for (unsigned char b : r.out) {
+      ASSERT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << c.locale << ": control byte " << int(b);
+      if (std::string_view(c.locale) == "C") {
+        ASSERT_LT(b, 0x80) << "an ASCII locale gets ASCII";
+      }
+    }
+  }
+}
+
+// A name that code page 437 lacks is shown as written, not as the code page
+// 437 characters of its UTF-8 bytes; upper-casing touches its ASCII letters only.
+TEST_F(VcfgRun, AUtf8NameIsShownAsWritten) {
+  PutRecord("\xc5\x82\xc3\xb3" "d\xc5\xba.cfg", MakeRecord());
+  const RunResult r = Run({"e", "\xc5\x82\xc3\xb3" "d\xc5\xba.cfg", "\xd0\x9f.txt"}, "C.UTF-8");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("Reading   : łóDź.CFG\nExporting : П.TXT\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

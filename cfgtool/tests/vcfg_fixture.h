@@ -4,15 +4,19 @@
 // the tests compare.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,27 @@ inline std::string Bytes(const ConfigRecord& record) {
   return std::string(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
 }
 
+// The user that tests run v-cfg as, to see what another user may do.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// v-cfg copied to a fresh folder that every user may enter, so that it runs
+// as another user from a checkout in a folder that only its owner enters.
+inline const std::string& ReachableVcfg() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/vantorel-vcfg-bin-XXXXXX";
+    if (!::mkdtemp(pattern)) return std::string();
+    ::chmod(pattern, 0755);
+    const std::string copy = std::string(pattern) + "/v-cfg";
+    fs::copy_file(std::string(VANTOREL_BIN_DIR) + "/v-cfg", copy);
+    ::chmod(copy.c_str(), 0755);
+    static const std::string folder = pattern;
+    std::atexit([] { fs::remove_all(folder); });
+    return copy;
+  }();
+  return path;
+}
+
 class VcfgRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,9 +101,11 @@ class VcfgRun : public ::testing::Test {
   // Runs v-cfg with `args` in the scratch directory; stdout goes to
   // `stdout_path` when given (e.g. /dev/full). A file size limit makes
   // writes beyond it fail (EFBIG), as on a full disk.
+  // `as_user` runs it as that user (and the group nogroup); only root can.
   RunResult Run(const std::vector<std::string>& args, const std::string& locale = "C",
-                const std::string& stdout_path = "", rlim_t file_size_limit = RLIM_INFINITY) {
-    const std::string bin = std::string(VANTOREL_BIN_DIR) + "/v-cfg";
+                const std::string& stdout_path = "", rlim_t file_size_limit = RLIM_INFINITY,
+                std::optional<uid_t> as_user = std::nullopt) {
+    const std::string bin = as_user ? ReachableVcfg() : std::string(VANTOREL_BIN_DIR) + "/v-cfg";
     const std::string out_path = stdout_path.empty() ? dir_.string() + ".out" : stdout_path;
     const std::string err_path = dir_.string() + ".err";
     std::vector<std::string> env_strings;
@@ -112,6 +139,7 @@ class VcfgRun : public ::testing::Test {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_IGN);
       }
+      if (as_user && (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(*as_user) != 0)) ::_exit(125);
       ::execve(bin.c_str(), argv.data(), envp.data());
       ::_exit(127);
     }
@@ -124,6 +152,13 @@ class VcfgRun : public ::testing::Test {
   }
 
   fs::path Path(const std::string& name) const { return dir_ / name; }
+  // The names in the scratch directory, sorted: what the run left behind.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   void PutRecord(const std::string& name, const ConfigRecord& record) { Put(Path(name), Bytes(record)); }
 
   fs::path dir_;

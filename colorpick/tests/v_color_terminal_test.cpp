@@ -12,6 +12,7 @@
 
 namespace {
 
+using harness::OnMachine;
 using harness::ProgramPath;
 using harness::TerminalOptions;
 using harness::TerminalRun;
@@ -20,12 +21,10 @@ namespace keys = harness::keys;
 constexpr const char* kBanner = "Another freeware internal VANTOREL utility";
 constexpr const char* kStartValueLine = "00000111,07h,  7";
 
-TerminalOptions Machine(const char* profile) { return TerminalOptions{80, 25, {{"VANTOREL_MACHINE", profile}}}; }
-
 // v-color started by a shell after `before` (a command list), so that the
 // normal screen holds the shell's output when the dialog appears.
 TerminalRun AfterShellOutput(const std::string& before) {
-  return TerminalRun("/bin/sh", {"-c", before + "; exec '" + ProgramPath("v-color") + "'"}, Machine("host"));
+  return TerminalRun("/bin/sh", {"-c", before + "; exec '" + ProgramPath("v-color") + "'"}, OnMachine("host"));
 }
 
 std::string WithoutEmptyTail(std::string text) {
@@ -71,7 +70,7 @@ TEST(VColor, KeysChooseTheReportedAttribute) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
-    TerminalRun run(ProgramPath("v-color"), {}, Machine("host"));
+    TerminalRun run(ProgramPath("v-color"), {}, OnMachine("host"));
     ASSERT_TRUE(run.WaitForText(kStartValueLine));
     run.Send(c.moves);
     ASSERT_TRUE(run.WaitForText(c.value_line));
@@ -126,10 +125,14 @@ TEST(VColor, DialogCellsColoursAndShadowInTheTopRightCorner) {
   struct Case {
     const char* profile;
     uint16_t columns;
+    bool no_color;  // the dialog's colours are what it shows: kept
   };
-  for (const Case& c : {Case{"host", 80}, Case{"xt-cga", 80}, Case{"host", 100}}) {
-    SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.columns) + " columns");
-    TerminalRun run(ProgramPath("v-color"), {}, TerminalOptions{c.columns, 25, {{"VANTOREL_MACHINE", c.profile}}});
+  for (const Case& c : {Case{"host", 80, false}, Case{"xt-cga", 80, false}, Case{"host", 100, false},
+                        Case{"host", 80, true}}) {
+    SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.columns) + " columns" + (c.no_color ? ", NO_COLOR" : ""));
+    TerminalOptions options{c.columns, 25, {{"VANTOREL_MACHINE", c.profile}}};
+    if (c.no_color) options.environment.emplace_back("NO_COLOR", "1");
+    TerminalRun run(ProgramPath("v-color"), {}, options);
     ASSERT_TRUE(run.WaitForText(kStartValueLine));
     const int left = c.columns - 22;
     for (int row = 1; row <= 25; ++row) {
@@ -178,11 +181,11 @@ TEST(VColor, WithoutATerminalOneLineAndNoWait) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.redirection);
-    TerminalOptions options = Machine("host");
+    TerminalOptions options = OnMachine("host");
     for (const auto& variable : c.environment) options.environment.push_back(variable);
     TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("v-color") + "' " + c.redirection}, options);
     EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(WithoutEmptyTail(run.Text()), "v-color: needs a terminal (standard input and output) that can show its dialog");
+    EXPECT_EQ(WithoutEmptyTail(run.Text()), "v-color: needs a terminal for its dialog (standard input and output)");
     ExpectTerminalLeftClean(run);
   }
 }

@@ -1,6 +1,7 @@
 // vancostnl run as a user runs it, with the keys piped in: the screen
 // transcript, the exit code and the files left in the working directory.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,9 +61,10 @@ class VanCostNL : public ::testing::Test {
     fs::copy_file(fs::path(VANTOREL_SOURCE_DIR) / "data/BUITELND.DAT", dir_ / "BUITELND.DAT");
   }
 
-  RunResult RunWithKeys(std::string_view keys) {
+  // `shell_prefix` runs in the shell before the program (a file size limit).
+  RunResult RunWithKeys(std::string_view keys, const std::string& shell_prefix = "") {
     WriteBytes(dir_ / "keys.in", keys);
-    const std::string command = "cd '" + dir_.string() + "' && LC_ALL=C '" + VANTOREL_BIN_DIR +
+    const std::string command = "cd '" + dir_.string() + "' && " + shell_prefix + "LC_ALL=C '" + VANTOREL_BIN_DIR +
                                 "/vancostnl' < keys.in > screen.out 2> screen.err";
     const int status = std::system(command.c_str());
     RunResult run{ReadText(dir_ / "screen.out"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
@@ -74,31 +76,46 @@ class VanCostNL : public ::testing::Test {
 
   std::string CostFile() { return ReadText(dir_ / "VANCSTNL.CST"); }
   bool Exists(const char* name) { return fs::exists(dir_ / name); }
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   fs::path dir_;
 };
 
+// The screen as a pipe gets it under LC_ALL=C: lines ending in LF, the
+// bullets and the rule in their ASCII stand-ins.
 const std::string kBanner =
-    "\r\n"
-    "  \xFE VanCostNL v2.00 \xFE Vantorel 1.xx Costfile maker voor Nederland! \xFE\r\n"
-    " " + std::string(69, '\xC4') + "\r\n"
-    "             Herschreven voor Linux door het Vantorel-project\r\n"
-    "\r\n"
-    "\xFE Geef uw netnummer op AUB: ";
+    "\n"
+    "  ? VanCostNL v2.00 ? Vantorel 1.xx Costfile maker voor Nederland! ?\n"
+    " " + std::string(69, '-') + "\n"
+    "             Herschreven voor Linux door het Vantorel-project\n"
+    "\n"
+    "? Geef uw netnummer op AUB: ";
 
+// Lines of the cost file, which end in CR LF.
 std::string Lines(std::initializer_list<std::string_view> lines) {
   std::string text;
   for (std::string_view line : lines) text.append(line).append("\r\n");
   return text;
 }
 
-std::string Bulleted(std::string_view text) { return std::string("\xFE ").append(text); }
+std::string ScreenLines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) text.append(line).append("\n");
+  return text;
+}
+
+std::string Bulleted(std::string_view text) { return std::string("? ").append(text); }
 
 TEST_F(VanCostNL, AmsterdamGetsTheWholeCostFile) {
   UseShippedData();
   const RunResult run = RunWithKeys("020\r");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.screen, kBanner + Lines({"020",
+  EXPECT_EQ(run.screen, kBanner + ScreenLines({"020",
                                          Bulleted("Momentje, even de basisgebieden ophalen!"),
                                          Bulleted("Aantal Basisgebieden in Nederland : 141"),
                                          Bulleted("Uw basisgebied : 020"),
@@ -177,25 +194,25 @@ TEST_F(VanCostNL, StopsAndFailuresBeforeTheCostFile) {
     std::string screen_after_prompt;
     int exit_code;
   } cases[] = {
-      {"Esc", "\x1b", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
-      {"Esc after digits", "02\x1b", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
-      {"empty Enter", "\r", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
-      {"input ends", "020", two_areas, Lines({"", Bulleted("Ok. Programma gestopt.")}), 1},
-      {"too large", "66666\r", two_areas, Lines({"66666", Bulleted("Fout in opgegeven Netnummer")}), 0},
+      {"Esc", "\x1b", two_areas, ScreenLines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"Esc after digits", "02\x1b", two_areas, ScreenLines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"empty Enter", "\r", two_areas, ScreenLines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"input ends", "020", two_areas, ScreenLines({"", Bulleted("Ok. Programma gestopt.")}), 1},
+      {"too large", "66666\r", two_areas, ScreenLines({"66666", Bulleted("Fout in opgegeven Netnummer")}), 0},
       {"unknown code", "099\r", two_areas,
-       Lines({"099", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 2"),
+       ScreenLines({"099", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 2"),
               Bulleted("Basisgebied voor uw opgegeven netnummer bestaat niet in PTTBASIS.DAT!")}),
        0},
       {"no basis file", "020\r", "",
-       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("De file PTTBASIS.DAT is niet aanwezig!"),
+       ScreenLines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("De file PTTBASIS.DAT is niet aanwezig!"),
               Bulleted("Programma afgebroken!")}),
        0},
       {"short last record", "020\r", std::string(4353, '\0'),
-       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 128"),
+       ScreenLines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 128"),
               Bulleted("Fout bij het lezen/schrijven van de file : PTTBASIS.DAT!"), Bulleted("Programma Afgebroken")}),
        0},
       {"more than 200 records", "020\r", two_areas + std::string(199 * 34, '\0'),
-       Lines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 201"),
+       ScreenLines({"020", Bulleted("Momentje, even de basisgebieden ophalen!"), Bulleted("Aantal Basisgebieden in Nederland : 201"),
               Bulleted("Fout bij het lezen/schrijven van de file : PTTBASIS.DAT!"), Bulleted("Programma Afgebroken")}),
        0},
   };
@@ -214,7 +231,7 @@ TEST_F(VanCostNL, LeavingTheFieldOpensAFreshOne) {
   // Tab discards "12"; a non-digit and a sixth digit are not taken.
   const RunResult run = RunWithKeys("12\t0x2\x08" "200000\r");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.screen.substr(kBanner.size(), 7), "02000\r\n");
+  EXPECT_EQ(run.screen.substr(kBanner.size(), 6), "02000\n");
   EXPECT_NE(run.screen.find(Bulleted("Basisgebied voor uw opgegeven netnummer bestaat niet in PTTBASIS.DAT!")),
             std::string::npos);
 }
@@ -223,7 +240,7 @@ TEST_F(VanCostNL, MissingForeignTariffsLeaveTheirNote) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   const RunResult run = RunWithKeys("020\r");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.screen.find(Lines({Bulleted("File VANCSTNL.CST wordt aangemaakt."), "",
+  EXPECT_NE(run.screen.find(ScreenLines({Bulleted("File VANCSTNL.CST wordt aangemaakt."), "",
                                    Bulleted("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!"), "",
                                    Bulleted("Buitelandse nummers niet verwerkt!"), Bulleted("Klaar!")})),
             std::string::npos)
@@ -247,20 +264,62 @@ TEST_F(VanCostNL, ForeignLinesAreCopiedAsTextLines) {
   EXPECT_FALSE(Exists("BUITELND.CST"));
 }
 
-TEST_F(VanCostNL, BrokenForeignTariffsStopTheRun) {
+TEST_F(VanCostNL, BrokenForeignTariffsStopTheRunAndLeaveTheOldCostFile) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
   std::vector<uint8_t> packed = tools::PackTariffText(std::vector<uint8_t>(200, 'a'));
   packed.resize(packed.size() - 2);
   WriteBytes(dir_ / "BUITELND.DAT", AsText(packed));
-  const RunResult run = RunWithKeys("020\r");
+  WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
+  const RunResult run = RunWithKeys("020\rj");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.screen.ends_with(Bulleted("Momentje, even de buitelandse nummers verwerken...") +
-                                   "UNEXPECTED END OF FILE\r\n"))
+                                   "UNEXPECTED END OF FILE\n"))
       << run.screen;
-  EXPECT_TRUE(Exists("BUITELND.CST"));
-  // The cost file keeps its header, down to the column rule.
-  EXPECT_TRUE(CostFile().starts_with("%\r\n%          -=> VANTOREL COST FILE")) << CostFile();
-  EXPECT_TRUE(CostFile().ends_with("| |\xC4\xC4\xC4\xC4|\r\n")) << CostFile();
+  EXPECT_EQ(CostFile(), "old\r\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"BUITELND.DAT", "PTTBASIS.DAT", "VANCSTNL.CST"}));
+}
+
+TEST_F(VanCostNL, AFullDiskLeavesTheOldCostFile) {
+  UseShippedData();
+  WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
+  const RunResult run = RunWithKeys("020\rj", "trap '' XFSZ; ulimit -f 1; ");
+  EXPECT_EQ(run.exit_code, 39);  // disk full
+  EXPECT_EQ(CostFile(), "old\r\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"BUITELND.DAT", "PTTBASIS.DAT", "VANCSTNL.CST"}));
+}
+
+TEST_F(VanCostNL, TheForeignTextUsesNoNameOfAnyone) {
+  // A file of the user's own and a link to someone else's, under the name
+  // that the unpacked text once had: neither is opened, changed or removed.
+  UseShippedData();
+  const fs::path victim = dir_.string() + ".victim";
+  WriteBytes(victim, "someone else's file");
+  for (bool as_link : {false, true}) {
+    fs::remove(dir_ / "BUITELND.CST");
+    if (as_link) {
+      fs::create_symlink(victim, dir_ / "BUITELND.CST");
+    } else {
+      WriteBytes(dir_ / "BUITELND.CST", "mine");
+    }
+    fs::remove(dir_ / "VANCSTNL.CST");
+    const RunResult run = RunWithKeys("020\r");
+    EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted("Klaar!")}))) << run.screen;
+    EXPECT_NE(CostFile().find("\r\n% Lokale nummers"), std::string::npos);
+    EXPECT_EQ(as_link ? fs::read_symlink(dir_ / "BUITELND.CST").string() : ReadText(dir_ / "BUITELND.CST"),
+              as_link ? victim.string() : "mine");
+  }
+  EXPECT_EQ(ReadText(victim), "someone else's file");
+  fs::remove(victim);
+}
+
+TEST_F(VanCostNL, OnlyTheCostFileOfExactlyThatNameIsAskedAboutAndReplaced) {
+  WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
+  WriteBytes(dir_ / "vancstnl.cst", "the user's own\r\n");
+  const RunResult run = RunWithKeys("020\r");
+  EXPECT_EQ(run.screen.find("bestaat al"), std::string::npos) << run.screen;
+  EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted("Klaar!")}))) << run.screen;
+  EXPECT_EQ(ReadText(dir_ / "vancstnl.cst"), "the user's own\r\n");
+  EXPECT_TRUE(CostFile().starts_with("%\r\n"));
 }
 
 TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
@@ -268,7 +327,7 @@ TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
   fs::create_directory(dir_ / "VANCSTNL.CST");  // a directory of that name
   const RunResult run = RunWithKeys("020\r");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted("File VANCSTNL.CST wordt aangemaakt."),
+  EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted("File VANCSTNL.CST wordt aangemaakt."),
                                           Bulleted("Fout bij het lezen/schrijven van de file : VANCSTNL.CST!"),
                                           Bulleted("Programma Afgebroken")})))
       << run.screen;
@@ -276,7 +335,7 @@ TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
 
 TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
   WriteBytes(dir_ / "PTTBASIS.DAT", BasisTable("020 : 020\n"));
-  const std::string question = Bulleted("De file VANCSTNL.CST bestaat al! Doorgaan? (j/n) ") + "\r\n";
+  const std::string question = Bulleted("De file VANCSTNL.CST bestaat al! Doorgaan? (j/n) ") + "\n";
   const struct {
     const char* keys;
     bool replaced;
@@ -295,7 +354,7 @@ TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
     const RunResult run = RunWithKeys(c.keys);
     EXPECT_EQ(run.exit_code, 0) << c.keys;
     EXPECT_NE(run.screen.find(question), std::string::npos) << c.keys;
-    EXPECT_TRUE(run.screen.ends_with(Lines({Bulleted(c.last_line)}))) << c.keys;
+    EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted(c.last_line)}))) << c.keys;
     EXPECT_EQ(CostFile() == "old\r\n", !c.replaced) << c.keys;
   }
 }

@@ -2,7 +2,7 @@
 // the record, and its checks. A sealed record must always pass the
 // checksum, and the loaded record must be the file's first bytes.
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,28 +13,36 @@
 
 namespace {
 
-// The file under test lives in memory; its /proc path goes through the
-// same path resolution as any other name.
-int ScratchFile() {
-  static const int fd = ::memfd_create("config-loader-fuzz", 0);
-  return fd;
+// The file under test lives in memory (tmpfs where there is one) and is
+// named by a path like any other.
+const std::string& ScratchPath() {
+  static const std::string path = [] {
+    char pattern[] = "/dev/shm/vantorel-loader-fuzz-XXXXXX";
+    char fallback[] = "/tmp/vantorel-loader-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    if (!dir) dir = ::mkdtemp(fallback);
+    return dir ? std::string(dir) + "/VANTOREL.CFG" : std::string();
+  }();
+  return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cfgtool;
-  const int fd = ScratchFile();
-  if (fd < 0 || ::ftruncate(fd, 0) != 0) return 0;
-  if (size && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string& path = ScratchPath();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return 0;
+  const bool written = size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size);
+  ::close(fd);
+  if (!written) return 0;
 
   const bool size_accepted = !CheckConfigVersion(path).has_value();
   if (size_accepted != (size == kConfigRecordSize)) __builtin_trap();
 
   ConfigRecord record;
   uint16_t close_error = 0;
-  const LoadResult loaded = LoadConfig(path, record, &close_error);
+  const LoadResult loaded = LoadConfig(path, record, &close_error, nullptr);
   if ((loaded == LoadResult::Loaded) != (size >= kConfigRecordSize)) __builtin_trap();
   if (loaded != LoadResult::Loaded) return 0;
   if (std::memcmp(record.bytes.data(), data, kConfigRecordSize) != 0) __builtin_trap();

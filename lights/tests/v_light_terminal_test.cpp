@@ -45,7 +45,7 @@ TEST(VLightTerminal, HelpScreenStaysOnTheNormalScreen) {
   EXPECT_EQ(run.Row(11).substr(59, 18), " Scroll Lock : Off");
   EXPECT_EQ(run.Foreground(60, 9), 0x07);
   EXPECT_EQ(run.Foreground(75, 9), 0x0E);
-  EXPECT_NE(run.Text().find("the lock states last for this run only"), std::string::npos)
+  EXPECT_NE(run.Text().find("lock states last for this run only"), std::string::npos)
       << "the notice comes after the picture, not under it";
   EXPECT_TRUE(run.TerminalCooked());
 }
@@ -60,7 +60,7 @@ TEST(VLightTerminal, TestDrawsThePanelBesideItsMessages) {
   EXPECT_EQ(run.Row(10).substr(59, 18), " Num Lock    : Off");
 }
 
-TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
+TEST(VLightTerminal, ASmallTerminalGetsTheHelpAndThePanelAsLines) {
   lights_testing::XvfbServer server;
   if (!server.Running()) GTEST_SKIP() << "Xvfb did not start";
   lights_testing::SetServerLocks(server.Display(), 0);
@@ -69,15 +69,30 @@ TEST(VLightTerminal, ASmallTerminalMissesOnlyThePicture) {
   {
     TerminalRun run(ProgramPath("v-light"), {"caps", "t"}, options);
     EXPECT_EQ(run.WaitForExit(), 0);
-    EXPECT_NE(run.Text().find("This terminal has 80 columns and 20 rows"), std::string::npos) << run.Text();
+    EXPECT_EQ(run.Row(1).substr(0, 27), "Vantorel: Testing Caps Lock");
+    EXPECT_EQ(run.Row(9), std::string(59, ' ') + " Caps Lock   : Off   ");
+    EXPECT_EQ(run.Row(11).substr(59, 18), " Scroll Lock : Off");
+    EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 12));
+    EXPECT_EQ(run.Text().find("is not shown"), std::string::npos) << run.Text();
     EXPECT_TRUE(run.TerminalCooked());
+  }
+  {
+    // 22 lines and the cursor's on 20 rows: the logo's first three rows
+    // have scrolled away.
+    TerminalRun run(ProgramPath("v-light"), {}, options);
+    EXPECT_EQ(run.WaitForExit(), 2);
+    EXPECT_FALSE(run.AlternateScreen());
+    EXPECT_EQ(run.Row(6).substr(26, 22), "Vantorel lights On/Off");
+    EXPECT_EQ(run.Row(6).substr(48), std::string(11, ' ') + " Caps Lock   : Off   ");
+    EXPECT_EQ(run.Row(17).substr(0, 45), " V-LIGHT Num Test    <=- Will test Num Lock  ");
+    EXPECT_EQ(run.Row(19).substr(0, 46), " V-LIGHT Flash       <=- Will flash the lights");
   }
   // A run that only says a line needs no screen at all.
   TerminalRun run(ProgramPath("v-light"), {"caps", "on"}, options);
   EXPECT_EQ(run.WaitForExit(), 0);
   EXPECT_EQ(lights_testing::ServerLocks(server.Display()), 0x40u);
   EXPECT_EQ(run.Row(1).substr(0, 30), "Vantorel: Setting Caps Lock On");
-  EXPECT_EQ(run.Text().find("This terminal has"), std::string::npos) << run.Text();
+  EXPECT_EQ(run.Text().find("is not shown"), std::string::npos) << run.Text();
   EXPECT_TRUE(run.TerminalCooked());
 }
 
@@ -122,6 +137,70 @@ TEST(VLightTerminal, FlashEndsWithTheStatesAsTheyWereOnEveryPath) {
   }
 }
 
+// The terminal holds 25 rows of text and the cursor stands at the start of
+// row 14 when v-light starts (run by a shell that drew them).
+std::string FilledRow(int row) {
+  return (row < 10 ? "0" : "") + std::to_string(row) + std::string(77, static_cast<char>('a' + row % 26));
+}
+// A simulated PC: its keyboard is the BIOS flag byte, so no notice says that
+// the lights cannot be reached.
+TerminalOptions OnAnXt() { return TerminalOptions{80, 25, {{"VANTOREL_MACHINE", "xt-cga"}}}; }
+
+TerminalRun AfterAFilledScreen(const std::vector<std::string>& arguments, TerminalOptions options) {
+  std::string fill;
+  for (int row = 1; row <= 25; ++row) fill += FilledRow(row) + (row < 25 ? "\r\n" : "\x1b[14;1H");
+  options.environment.emplace_back("FILL", fill);
+  std::string command = "printf '%s' \"$FILL\"; exec '" + ProgramPath("v-light") + "'";
+  for (const std::string& a : arguments) command += " " + a;
+  return TerminalRun("/bin/sh", {"-c", command}, options);
+}
+
+TEST(VLightTerminal, TheTestDrawsItsLinesAndThePanelRowsAndNothingElse) {
+  TerminalRun run = AfterAFilledScreen({"n", "t"}, OnAnXt());
+  EXPECT_EQ(run.WaitForExit(), 0);
+  for (int row = 1; row <= 25; ++row) {
+    std::string expected = FilledRow(row) + " ";
+    if (row == 14) expected.replace(0, 26, "Vantorel: Testing Num Lock");
+    if (row == 15) expected.replace(0, 22, "Returning errorlevel 0");
+    if (row == 9) expected.replace(59, 18, " Caps Lock   : Off");
+    if (row == 10) expected.replace(59, 18, " Num Lock    : Off");
+    if (row == 11) expected.replace(59, 18, " Scroll Lock : Off");
+    EXPECT_EQ(run.Row(row), expected) << "row " << row;
+  }
+  EXPECT_EQ(run.Foreground(75, 9), 0x0E);  // the state word in yellow
+  EXPECT_EQ(run.Foreground(22, 15), 0x0F);
+  EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 17)) << "under the three lines, for the shell's prompt";
+  EXPECT_TRUE(run.TerminalCooked());
+}
+
+TEST(VLightTerminal, TheFlashDrawsNothing) {
+  TerminalRun run = AfterAFilledScreen({"flash"}, OnAnXt());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.Send("q");
+  EXPECT_EQ(run.WaitForExit(), 0);
+  ASSERT_TRUE(run.WaitForText("q4" + FilledRow(14).substr(2, 5)));  // the key, echoed where the shell will read it
+  for (int row = 1; row <= 25; ++row) {
+    std::string expected = FilledRow(row) + " ";
+    if (row == 14) expected[0] = 'q';
+    EXPECT_EQ(run.Row(row), expected) << "row " << row;
+  }
+}
+
+TEST(VLightTerminal, NoColorGivesTheHelpAndThePanelWithoutColours) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"c", "t"}}) {
+    SCOPED_TRACE(arguments.empty() ? "help" : "c t");
+    TerminalOptions options = WithDisplay("");
+    options.environment.emplace_back("NO_COLOR", "1");
+    TerminalRun run(ProgramPath("v-light"), arguments, options);
+    run.WaitForExit();
+    ASSERT_NE(run.Text().find("Scroll Lock : Off"), std::string::npos) << run.Text();
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) EXPECT_EQ(run.Attribute(col, row), 0x07) << col << "," << row;
+    }
+    EXPECT_TRUE(run.Bold(75, 11)) << "the yellow word in bold";
+  }
+}
+
 TEST(VLightTerminal, TheKeyThatEndsTheFlashIsLeftForTheNextProgram) {
   TerminalRun run(ProgramPath("v-light"), {"flash"}, WithDisplay(""));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -130,6 +209,41 @@ TEST(VLightTerminal, TheKeyThatEndsTheFlashIsLeftForTheNextProgram) {
   // Back in the terminal's input once it is cooked again: echoed there,
   // waiting for the shell.
   EXPECT_TRUE(run.WaitForText("q", 2000)) << run.Text();
+}
+
+}  // namespace
+
+namespace {
+
+// Keys that a terminal sends as several bytes go back whole; the terminal's
+// own special characters do not (a returned Ctrl-D would end the shell).
+TEST(VLightTerminal, TheFlashKeyGoesBackAsTheBytesTyped) {
+  struct Case {
+    std::string key, echoed;
+  };
+  const Case cases[] = {
+      {std::string(harness::keys::kUp), "^[[A"},  // the line discipline echoes ESC as ^[
+      {"\u00e9", "\u00e9"},                          // a UTF-8 character
+      {"\x1bOP", "^[OP"},                            // F1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.echoed);
+    TerminalRun run(ProgramPath("v-light"), {"flash"}, OnAnXt());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.Send(c.key);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_TRUE(run.WaitForText(c.echoed, 2000)) << run.Text();
+  }
+  // The next program reads the terminal after v-light: a Ctrl-D handed back
+  // would be the end of its input.
+  TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("v-light") + "' flash; read -r line; echo \"read $? [$line]\""},
+                  OnAnXt());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.Send("\x04");  // Ctrl-D
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.Send("typed after\r");
+  EXPECT_TRUE(run.WaitForText("read 0 [typed after]", 2000)) << run.Text();
+  EXPECT_EQ(run.WaitForExit(), 0);
 }
 
 }  // namespace

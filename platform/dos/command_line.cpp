@@ -6,8 +6,8 @@
 namespace platform {
 
 CommandWord CommandWordFrom(std::string_view argument) {
-  if (auto cp437 = Utf8ToCp437(argument)) return {std::move(*cp437), true};
-  return {std::string(argument), false};
+  if (auto cp437 = Utf8ToCp437(argument)) return {std::move(*cp437), true, std::string(argument)};
+  return {std::string(argument), false, std::string(argument)};
 }
 
 std::vector<CommandWord> CommandLineWords(int argc, const char* const* argv) {

@@ -26,6 +26,7 @@
 #include "platform/dos/dir_handles.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/dos/dos_files.h"
+#include "platform/dos/environment_number.h"
 
 namespace platform {
 
@@ -287,14 +288,11 @@ std::optional<DirRemoval> Run(Disposal& disposal) {
 // busy machine the workers win, as each thread gets its turn.
 // VANTOREL_WALK_WORKERS=N sets the number (0: the walker does all itself).
 unsigned WorkerCount() {
-  if (const char* forced = std::getenv("VANTOREL_WALK_WORKERS")) {
-    return static_cast<unsigned>(std::clamp(std::atoi(forced), 0, 64));
-  }
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
                                                                   : static_cast<int>(std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::clamp(cpus - 1, 1, 32));
+  return static_cast<unsigned>(EnvironmentNumber("VANTOREL_WALK_WORKERS", std::clamp(cpus - 1, 1, 32), 0, 64));
 }
 
 // Worker threads for the walkers. Reads: the newest queued subdirectory
@@ -305,7 +303,8 @@ unsigned WorkerCount() {
 class WorkerPool {
  public:
   WorkerPool() : listing_budget_(std::max<size_t>(4, detail::HandleBudget() / 4)) {
-    for (unsigned i = 0; i < WorkerCount(); ++i) {
+    const unsigned workers = WorkerCount();
+    for (unsigned i = 0; i < workers; ++i) {
       threads_.emplace_back([this] {
         pthread_setname_np(pthread_self(), "walk-worker");  // as profilers and top show it
         // A worker that is woken does not take the processor from the walker
@@ -726,8 +725,8 @@ struct LinuxComponents {
   std::vector<std::string> names;
 };
 
-LinuxComponents ComponentsOf(std::string_view dos_path) {
-  const std::string linux_path = ResolvePath(LexicalPath(dos_path));
+LinuxComponents ComponentsOf(std::string_view dos_path, NameRule rule) {
+  const std::string linux_path = ResolvePath(LexicalPath(dos_path), rule);
   LinuxComponents out;
   out.absolute = linux_path.starts_with('/');
   std::string name;
@@ -773,8 +772,9 @@ struct Top {
   DirIdentity identity;
 };
 
-Top OpenTop(std::string_view dos_path, bool follow_link, int* err) {
-  const LinuxComponents path = ComponentsOf(dos_path);
+Top OpenTop(std::string_view dos_path, const WalkOptions& options, int* err) {
+  const bool follow_link = options.follow_top_link;
+  const LinuxComponents path = ComponentsOf(dos_path, options.top_names);
   const bool named = !path.names.empty() && path.names.back() != "..";
   int parent_fd = -1, fd = -1;
   std::string name;
@@ -870,7 +870,7 @@ DirListing::~DirListing() {
 DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOptions options) {
   Workers();  // raises the open-file limit before the first directory is opened
   int err = 0;
-  Top top = OpenTop(dos_path, options.follow_top_link, &err);
+  Top top = OpenTop(dos_path, options, &err);
   uint16_t dos_error = DirectoryError(err);
   std::shared_ptr<Listing> listing;
   if (top.dir) {

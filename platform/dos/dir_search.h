@@ -43,6 +43,7 @@
 #include <string_view>
 
 #include "platform/dos/dos_files.h"
+#include "platform/dos/dos_path.h"
 
 namespace platform {
 
@@ -78,6 +79,8 @@ struct RemovalTally {
 
 // How a walk reads its tree.
 struct WalkOptions {
+  // How the top's path finds its directories (dos_path.h).
+  NameRule top_names = NameRule::Find;
   // A top named by a link is followed (as du -H does) rather than refused.
   // Links inside the tree are never followed.
   bool follow_top_link = false;

@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // A name on disk as DOS text: code page 437 where it converts, else its bytes.
 std::string DosName(std::string_view on_disk) {
   auto cp437 = Utf8ToCp437(on_disk);
@@ -36,49 +34,23 @@ std::vector<std::string> SplitLinuxPath(std::string_view path) {
   return parts;
 }
 
-std::string_view WithoutDrive(std::string_view dos_path) {
-  if (dos_path.size() >= 2 && dos_path[1] == ':' &&
-      ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
-    dos_path.remove_prefix(2);
-  }
-  return dos_path;
-}
-
-// Adds the components of a relative DOS path to `parts`, "." and ".."
-// taken away lexically; a ".." with nothing left to take away is kept when
-// `keep_leading_parents`, else dropped (the root's parent is the root).
-void TakeComponents(std::string_view dos_path, std::vector<std::string>& parts, bool keep_leading_parents) {
-  std::string typed;
-  auto take = [&] {
-    if (typed == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (keep_leading_parents) {
-        parts.push_back(typed);
-      }
-    } else if (!typed.empty() && typed != ".") {
-      parts.push_back(typed);
-    }
-    typed.clear();
-  };
-  for (char c : dos_path) {
-    if (IsSeparator(c)) {
-      take();
-    } else {
-      typed.push_back(c);
-    }
-  }
-  take();
-}
-
 }  // namespace
 
 std::string LexicalPath(std::string_view dos_path) {
-  dos_path = WithoutDrive(dos_path);
-  const bool absolute = !dos_path.empty() && IsSeparator(dos_path.front());
+  const DosPathParts typed = SplitDosPath(dos_path);
   std::vector<std::string> parts;
-  TakeComponents(dos_path, parts, !absolute);
-  std::string out = absolute ? "\\" : "";
+  for (const std::string& component : typed.components) {
+    if (component == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!typed.absolute) {
+        parts.push_back(component);  // above the current directory; the root's parent is the root
+      }
+    } else if (component != ".") {
+      parts.push_back(component);
+    }
+  }
+  std::string out = typed.absolute ? "\\" : "";
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += '\\';
     out += parts[i];
@@ -86,12 +58,13 @@ std::string LexicalPath(std::string_view dos_path) {
   return out;
 }
 
-std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error) {
+std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error, NameRule rule) {
   if (error) *error = dos_error::kNone;
-  dos_path = WithoutDrive(dos_path);
-  // Components as DOS text, "." and ".." taken away lexically.
+  const DosPathParts typed = SplitDosPath(dos_path);
+  // Components as bytes, "." and ".." taken away lexically. The current
+  // directory's components are taken as they are: they exist exactly.
   std::vector<std::string> parts;
-  if (dos_path.empty() || !IsSeparator(dos_path.front())) {
+  if (!typed.absolute) {
     std::vector<char> buffer(4096);
     while (!getcwd(buffer.data(), buffer.size())) {
       if (errno != ERANGE) {
@@ -100,17 +73,25 @@ std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* erro
       }
       buffer.resize(buffer.size() * 2);
     }
-    for (const std::string& name : SplitLinuxPath(buffer.data())) parts.push_back(DosName(name));
+    parts = SplitLinuxPath(buffer.data());
   }
-  TakeComponents(dos_path, parts, false);
+  for (const std::string& component : typed.components) {
+    if (component == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (component != ".") {
+      parts.push_back(component);
+    }
+  }
 
-  std::string absolute(1, '\\');
+  std::string absolute(1, '/');
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) absolute += '\\';
+    if (i) absolute += '/';
     absolute += parts[i];
   }
+  const PathResolution resolved = ResolvePathDetailed(absolute, rule);
   ResolvedPath out;
-  out.linux = ResolvePath(absolute);
+  out.linux = resolved.linux;
+  out.found = resolved.found;
   out.dos = "C:\\";
   const std::vector<std::string> found = SplitLinuxPath(out.linux);
   for (size_t i = 0; i < found.size(); ++i) {
@@ -135,7 +116,7 @@ uint16_t ChangeDirectory(std::string_view dos_path) {
 
 uint16_t RemoveDirectory(std::string_view dos_path) {
   uint16_t error = dos_error::kNone;
-  auto path = ExpandPath(dos_path, &error);
+  auto path = ExpandPath(dos_path, &error, NameRule::NewName);
   if (!path) return error;
   return rmdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
 }

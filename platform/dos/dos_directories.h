@@ -1,23 +1,25 @@
 #pragma once
 // DOS directory services on Linux: full-path expansion, current and change
-// directory, remove directory. DOS paths are code page 437 text; "\" and "/"
-// both separate, a leading "X:" names the one drive. Full paths come back in
-// DOS form, "C:\" followed by the components joined with "\", without a
-// closing "\" except for the root itself ("C:\"). "." and ".." resolve
-// lexically, as DOS resolves them; then each component resolves as
-// ResolvePath (dos_files.h) resolves it: case-insensitively, an exact match
-// winning.
+// directory, remove directory. DOS paths are the bytes that the user gave;
+// "\" and "/" both separate, a leading "X:" names the one drive. Full paths
+// come back in DOS form, "C:\" followed by the components joined with "\",
+// without a closing "\" except for the root itself ("C:\"). "." and ".."
+// resolve lexically, as DOS resolves them; then each component resolves by
+// the rules of dos_path.h.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos_path.h"
+
 namespace platform {
 
 struct ResolvedPath {
-  std::string dos;    // "C:\HOME\ANNA" form, code page 437
-  std::string linux;  // "/home/anna", UTF-8 or the raw bytes on disk
+  std::string dos;     // "C:\HOME\ANNA" form, code page 437 where the names convert
+  std::string linux;   // "/home/anna", the bytes on disk
+  bool found = false;  // every component exists under the rule
 };
 
 // The DOS path with "." and ".." taken away lexically, as DOS does, but
@@ -25,15 +27,18 @@ struct ResolvedPath {
 // "x", "..\x" stays, "." gives "", "C:\a\..\" gives "\". The drive goes.
 std::string LexicalPath(std::string_view dos_path);
 
-// Expands a DOS path against the current directory. Fails (DOS error 3) only
-// when the current directory cannot be read; missing components are kept as
-// typed.
-std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error = nullptr);
+// Expands a DOS path against the current directory, each component found
+// under `rule`. Fails (DOS error 3) only when the current directory cannot
+// be read; missing components are kept as typed.
+std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error = nullptr,
+                                       NameRule rule = NameRule::Find);
 
 // The DOS full path of the current directory.
 std::optional<std::string> CurrentDirectory(uint16_t* error = nullptr);
 
 uint16_t ChangeDirectory(std::string_view dos_path);
+// Removes an empty directory under its exact name (the folders above it
+// found as usual).
 uint16_t RemoveDirectory(std::string_view dos_path);
 
 }  // namespace platform

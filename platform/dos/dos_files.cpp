@@ -1,18 +1,23 @@
 // DOS file services on Linux: find-first of one path, handles, whole-file
-// and atomic writes, text files by lines, the date.
+// reads, text files by lines, the date.
 
 #include "platform/dos/dos_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/dos/cp437.h"
+#include "platform/dos/file_place.h"
+#include "platform/dos/io_failure.h"
+#include "platform/dos/replacement_file.h"
 
 namespace platform {
 
@@ -22,7 +27,11 @@ void SetError(uint16_t* error, uint16_t value) {
   if (error) *error = value;
 }
 
-uint16_t LastError() { return DosErrorFromErrno(errno); }
+// The DOS error for errno, with the system's reason noted for the report.
+uint16_t LastError() {
+  NoteFailure(errno);
+  return DosErrorFromErrno(errno);
+}
 
 std::string_view BaseName(std::string_view path) {
   size_t slash = path.rfind('/');
@@ -109,9 +118,9 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 DosFile::~DosFile() { Close(); }
 
-DosFile DosFile::Open(std::string_view dos_path, OpenMode mode, uint16_t* error) {
+DosFile DosFile::Open(std::string_view dos_path, OpenMode mode, uint16_t* error, NameRule rule) {
   const int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-  const std::string path = ResolvePath(dos_path);
+  const std::string path = ResolvePath(dos_path, rule);
   int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) {
     SetError(error, LastError());
@@ -127,21 +136,30 @@ DosFile DosFile::Open(std::string_view dos_path, OpenMode mode, uint16_t* error)
   return DosFile(fd);
 }
 
-DosFile DosFile::Create(std::string_view dos_path, uint16_t* error) {
-  const std::string path = ResolvePath(dos_path);
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
-    // A read-only file is not replaced, whoever asks (root included).
-    SetError(error, dos_error::kAccessDenied);
-    return DosFile();
+DosFile DosFile::CreateTemporary(std::string_view dos_folder, uint16_t* error) {
+  const std::string folder = ResolvePath(dos_folder);
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  for (int attempt = 0; fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) && attempt < 16; ++attempt) {
+    uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, 0) != sizeof random) random = static_cast<uint64_t>(::getpid());
+    const std::string name = folder + "/.vantorel-" + std::to_string(random) + ".tmp";
+    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::unlink(name.c_str());
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetError(error, LastError());
     return DosFile();
   }
   SetError(error, dos_error::kNone);
   return DosFile(fd);
+}
+
+DosFile DosFile::OpenRegular(std::string_view dos_path, uint16_t* error) {
+  std::optional<FilePlace> place = FilePlace::Of(dos_path, NameRule::Find, error);
+  if (!place) return DosFile();
+  std::optional<FilePlace> target = place->Followed(error);
+  if (!target) return DosFile();
+  return target->OpenRegular(error);
 }
 
 size_t DosFile::Read(std::span<uint8_t> buffer, uint16_t* error) {
@@ -173,6 +191,11 @@ uint16_t DosFile::Write(std::string_view bytes) {
   return Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+uint16_t DosFile::Seek(uint64_t offset) {
+  if (fd_ < 0) return dos_error::kInvalidHandle;
+  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? LastError() : dos_error::kNone;
+}
+
 uint16_t DosFile::Close() {
   if (fd_ < 0) return dos_error::kNone;
   int fd = fd_;
@@ -184,6 +207,17 @@ uint64_t DosFile::Size() const {
   struct stat st;
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_size);
+}
+
+FileIdentity IdentityFromStat(const struct stat& st) {
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                      static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+FileIdentity DosFile::Identity() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return {};
+  return IdentityFromStat(st);
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uint16_t* error) {
@@ -205,51 +239,16 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uin
   return bytes;
 }
 
-uint16_t WriteFileAtomically(std::string_view dos_path, std::span<const uint8_t> bytes, WriteStage* failed_stage) {
-  auto fail = [failed_stage](WriteStage stage, uint16_t error) {
-    if (failed_stage) *failed_stage = stage;
-    return error;
-  };
-  std::string target = ResolvePath(dos_path);
-  struct stat st;
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char real[PATH_MAX];
-    if (::realpath(target.c_str(), real)) target = real;
-  }
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) {
-    return fail(WriteStage::Create, dos_error::kAccessDenied);
-  }
-
-  std::string temp = DirName(target) + "/." + std::string(BaseName(target)) + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(WriteStage::Create, LastError());
-  if (exists) {
-    (void)::fchown(fd, st.st_uid, st.st_gid);  // best effort: only root may give a file away
-    ::fchmod(fd, st.st_mode & 07777);
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  uint16_t result = WriteAll(fd, bytes);
-  if (result == dos_error::kNone && ::fsync(fd) != 0) result = LastError();
-  if (::close(fd) != 0 && result == dos_error::kNone) result = LastError();
-  if (result == dos_error::kNone && ::rename(temp.c_str(), target.c_str()) != 0) result = LastError();
-  if (result != dos_error::kNone) {
-    ::unlink(temp.c_str());
-    return fail(WriteStage::Write, result);
-  }
-  int dir_fd = ::open(DirName(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
-  return dos_error::kNone;
+DosFile FileInMemory(std::string_view bytes) {
+  const int fd = ::memfd_create("vantorel-text", MFD_CLOEXEC);
+  if (fd < 0) return DosFile();
+  DosFile file = DosFile::Adopt(fd);
+  if (file.Write(bytes) != dos_error::kNone || ::lseek(fd, 0, SEEK_SET) != 0) return DosFile();
+  return file;
 }
 
 uint16_t EraseFile(std::string_view dos_path) {
-  const std::string path = ResolvePath(dos_path);
+  const std::string path = ResolvePath(dos_path, NameRule::NewName);
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos_error::kAccessDenied;
   return ::unlink(path.c_str()) == 0 ? dos_error::kNone : LastError();
@@ -258,6 +257,10 @@ uint16_t EraseFile(std::string_view dos_path) {
 std::optional<TextReader> TextReader::Open(std::string_view dos_path, uint16_t* error) {
   DosFile file = DosFile::Open(dos_path, OpenMode::Read, error);
   if (!file.IsOpen()) return std::nullopt;
+  return Over(std::move(file));
+}
+
+TextReader TextReader::Over(DosFile file) {
   TextReader reader;
   reader.file_ = std::move(file);
   reader.buffer_.resize(1 << 16);
@@ -285,11 +288,27 @@ std::optional<std::string> TextReader::ReadLine(uint16_t* error) {
         return std::nullopt;
       }
     }
-    const char c = static_cast<char>(buffer_[pos_++]);
     if (pending_cr_) {
       pending_cr_ = false;
-      if (c == '\n') continue;  // the LF of a CR LF
+      if (buffer_[pos_] == '\n') {  // the LF of a CR LF
+        ++pos_;
+        continue;
+      }
     }
+    // The ordinary bytes up to the next line end or byte 26, in one piece;
+    // what lies past the limit is only passed over.
+    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(pos_);
+    const auto stop = std::find_if(begin, buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
+                                   [](uint8_t b) { return b == '\r' || b == '\n' || b == 0x1A; });
+    if (stop != begin) {
+      const size_t run = static_cast<size_t>(stop - begin);
+      const size_t room = line_limit_ > line.size() ? line_limit_ - line.size() : 0;
+      line.append(reinterpret_cast<const char*>(&*begin), std::min(run, room));
+      pos_ += run;
+      any = true;
+      continue;
+    }
+    const char c = static_cast<char>(buffer_[pos_++]);
     if (c == '\x1A') {
       eof_ = true;
       if (any) return line;
@@ -299,17 +318,29 @@ std::optional<std::string> TextReader::ReadLine(uint16_t* error) {
       pending_cr_ = true;
       return line;
     }
-    if (c == '\n') return line;
-    line.push_back(c);
-    any = true;
+    return line;  // LF
   }
 }
 
-std::optional<TextWriter> TextWriter::Create(std::string_view dos_path, uint16_t* error) {
-  DosFile file = DosFile::Create(dos_path, error);
-  if (!file.IsOpen()) return std::nullopt;
+uint16_t TextReader::Rewind() {
+  pos_ = end_ = 0;
+  eof_ = false;
+  pending_cr_ = false;
+  return file_.Seek(0);
+}
+
+TextWriter::TextWriter() = default;
+TextWriter::TextWriter(TextWriter&&) noexcept = default;
+TextWriter& TextWriter::operator=(TextWriter&&) noexcept = default;
+TextWriter::~TextWriter() = default;
+
+std::optional<TextWriter> TextWriter::Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error) {
+  std::optional<FilePlace> place = FilePlace::Of(dos_path, NameRule::NewName, error);
+  if (!place) return std::nullopt;
+  std::optional<ReplacementFile> file = ReplacementFile::Create(std::move(*place), checks, error);
+  if (!file) return std::nullopt;
   TextWriter writer;
-  writer.file_ = std::move(file);
+  writer.file_ = std::make_unique<ReplacementFile>(std::move(*file));
   return writer;
 }
 
@@ -325,15 +356,19 @@ void TextWriter::WriteLine(std::string_view text) {
 }
 
 uint16_t TextWriter::Flush() {
-  if (error_ == dos_error::kNone && !buffer_.empty()) error_ = file_.Write(buffer_);
+  if (error_ == dos_error::kNone && !buffer_.empty()) error_ = file_ ? file_->Write(buffer_) : dos_error::kInvalidHandle;
   buffer_.clear();
   return error_;
 }
 
 uint16_t TextWriter::Close() {
   Flush();
-  uint16_t close_error = file_.Close();
-  return error_ != dos_error::kNone ? error_ : close_error;
+  if (!file_) return error_ != dos_error::kNone ? error_ : dos_error::kInvalidHandle;
+  if (error_ != dos_error::kNone) {
+    file_->Discard();
+    return error_;
+  }
+  return error_ = file_->Commit();
 }
 
 DosDateTime CurrentDateTime() {

@@ -1,9 +1,10 @@
 #pragma once
-// DOS file services on Linux. Paths are DOS paths in code page 437 text:
-// "\" and "/" both separate, a leading "X:" is accepted (one drive: the
-// current directory's), each component resolves case-insensitively with an
-// exact match winning. Paths are never cut short. Errors are DOS error
-// numbers mapped from errno.
+// DOS file services on Linux. Paths are DOS paths of the bytes that the user
+// gave, resolved by the rules of dos_path.h. Paths are never cut short.
+// Errors are DOS error numbers mapped from errno; the system's reason for
+// the last failure is kept for the report (io_failure.h).
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +12,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
 
+#include "platform/dos/dos_path.h"
+
 namespace platform {
+
+class ReplacementFile;
 
 namespace dos_error {
 constexpr uint16_t kNone = 0;
@@ -47,11 +53,6 @@ constexpr uint8_t kDirectory = 0x10;
 constexpr uint8_t kArchive = 0x20;
 }  // namespace attr
 
-// The Linux path (UTF-8) that a DOS path names, resolving case per component.
-// A component that does not exist is kept as given (converted to UTF-8), so
-// the result also names files about to be created.
-std::string ResolvePath(std::string_view dos_path);
-
 struct FileInfo {
   std::string name;  // code page 437 when the name converts, else raw bytes
   uint8_t attributes = 0;
@@ -65,6 +66,34 @@ std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_ma
 
 enum class OpenMode { Read, Write, ReadWrite };
 
+// Which file a name stands for: device and inode, the same through any
+// name, case or link.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  // When the file's inode last changed: tells the file from a later one
+  // that got the inode number of a removed file.
+  int64_t changed_ns = 0;
+
+  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode;
+  }
+  bool SameVersion(const FileIdentity& other) const { return *this == other && changed_ns == other.changed_ns; }
+};
+
+// The identity that stat gives.
+FileIdentity IdentityFromStat(const struct stat& st);
+
+// What a writer checks before it replaces a name (replacement_file.h).
+struct ReplaceChecks {
+  // The file that the name must still stand for, unchanged, at the start
+  // and at the rename (a file that was read and is written back).
+  std::optional<FileIdentity> must_be;
+  // Files read by the run: the name may not stand for any of them, through
+  // any name, case or link.
+  std::vector<FileIdentity> inputs;
+};
+
 // An open file handle. Movable, closes on destruction.
 class DosFile {
  public:
@@ -75,9 +104,16 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
 
-  static DosFile Open(std::string_view dos_path, OpenMode mode, uint16_t* error);
-  // Creates or truncates.
-  static DosFile Create(std::string_view dos_path, uint16_t* error);
+  static DosFile Open(std::string_view dos_path, OpenMode mode, uint16_t* error, NameRule rule = NameRule::Find);
+  // Opens for reading a regular file only: a FIFO, device or folder is
+  // refused at once (access denied), without waiting for a writer.
+  static DosFile OpenRegular(std::string_view dos_path, uint16_t* error);
+  // A new file for reading and writing that no name leads to (unnamed where
+  // the file system allows, else made under an unpredictable name that is
+  // removed at once), in the folder of a DOS path; gone when closed.
+  static DosFile CreateTemporary(std::string_view dos_folder, uint16_t* error);
+  // Takes over an open descriptor.
+  static DosFile Adopt(int fd) { return DosFile(fd); }
 
   bool IsOpen() const { return fd_ >= 0; }
   // Bytes read (0 at the end); sets *error on failure.
@@ -85,8 +121,11 @@ class DosFile {
   // Writes all bytes; a short write is kDiskFull.
   uint16_t Write(std::span<const uint8_t> bytes);
   uint16_t Write(std::string_view bytes);
+  // Moves to `offset` from the start of the file; a pipe cannot move.
+  uint16_t Seek(uint64_t offset);
   uint16_t Close();
   uint64_t Size() const;
+  FileIdentity Identity() const;
 
  private:
   explicit DosFile(int fd) : fd_(fd) {}
@@ -96,50 +135,66 @@ class DosFile {
 // Reads a whole file (binary).
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uint16_t* error);
 
-// The step of an atomic write that failed: making the new file (the DOS
-// create: also a read-only or directory target) or writing it in place.
-enum class WriteStage { Create, Write };
+// A file whose bytes are held in memory, read like any other (for callers
+// that take a DosFile: the fuzzers and tests of the readers).
+DosFile FileInMemory(std::string_view bytes);
 
-// Writes a file in full through a temporary file in the same directory,
-// flushed and renamed over the original: on failure the original stays.
-// A link is kept and the file it names replaced; mode and owner are kept.
-uint16_t WriteFileAtomically(std::string_view dos_path, std::span<const uint8_t> bytes,
-                             WriteStage* failed_stage = nullptr);
-
+// Deletes a file under its exact name (the folders found as usual).
 uint16_t EraseFile(std::string_view dos_path);
 
 // Text file read by lines: CR LF or LF alone end a line, a lone CR too;
-// byte 26 ends the text. Lines are returned without their line end.
+// byte 26 ends the text. Lines are returned without their line end. A line
+// longer than the line limit is cut to it; the rest is skipped as it is
+// read, never held, so memory stays bounded whatever the text.
 class TextReader {
  public:
+  static constexpr size_t kDefaultLineLimit = 65536;
+
   static std::optional<TextReader> Open(std::string_view dos_path, uint16_t* error);
+  // Reads an open file from where it stands.
+  static TextReader Over(DosFile file);
+  // The longest line returned, in bytes (at least 1).
+  void SetLineLimit(size_t bytes) { line_limit_ = bytes > 0 ? bytes : 1; }
   // The next line, or nullopt at the end of the text.
   std::optional<std::string> ReadLine(uint16_t* error = nullptr);
+  // Reads the text again from its first line (a reader that looks at the
+  // whole text before it takes it line by line).
+  uint16_t Rewind();
   uint16_t Close() { return file_.Close(); }
 
  private:
   DosFile file_;
   std::vector<uint8_t> buffer_;
   size_t pos_ = 0, end_ = 0;
+  size_t line_limit_ = kDefaultLineLimit;
   bool eof_ = false;
   bool pending_cr_ = false;
 };
 
-// Text file written in full lines, buffered. Line ends are CR LF. The first
-// error sticks: later writes do nothing and Close reports it.
+// Text file written in full lines, buffered, through a ReplacementFile:
+// the file of that name is replaced only when Close succeeds. Line ends are
+// CR LF. The first error sticks: later writes do nothing and Close reports
+// it (and leaves the old file).
 class TextWriter {
  public:
-  // Creates or truncates the file.
-  static std::optional<TextWriter> Create(std::string_view dos_path, uint16_t* error);
+  TextWriter();
+  TextWriter(TextWriter&&) noexcept;
+  TextWriter& operator=(TextWriter&&) noexcept;
+  ~TextWriter();
+
+  // Makes the new file for the exact name that the path gives (the
+  // folders found as usual); `checks` as for ReplacementFile.
+  static std::optional<TextWriter> Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error);
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text);  // text + CR LF
   // Writes what is buffered; returns the first error of the file so far.
   uint16_t Flush();
+  // Flushes and replaces the file; returns the first error.
   uint16_t Close();
 
  private:
-  DosFile file_;
+  std::unique_ptr<ReplacementFile> file_;
   std::string buffer_;
   uint16_t error_ = dos_error::kNone;
 };

@@ -1,22 +1,22 @@
-// DOS paths to Linux paths: separators, drive letter, and case-insensitive
-// resolution of each component with an exact match winning.
+// DOS paths to Linux paths: separators, drive letter, and the rule that
+// finds each component.
 //
-// A component is code page 437 text, except a name that held characters
-// without a code page 437 form: that one came through as its raw bytes
-// (valid UTF-8 that does not convert). A directory entry matches a
-// component when both fold to the same upper case, compared in code page
-// 437 when the entry's name converts, and byte for byte with ASCII folding
-// otherwise. Example: "MY.CFG" finds "my.cfg"; "\x8E.TXT" (A diaeresis)
-// finds "ä.txt".
+// A component is the bytes the user gave. It names the entry of exactly
+// those bytes; failing that, the one entry that equals it ignoring case.
+// Two entries that differ only in case, neither of them exact, name
+// nothing: "Ab" finds "AB" alone, and neither of "ab" and "AB". Case is
+// folded in code page 437 (the national letters too) when both names are
+// UTF-8 text that code page 437 can hold, and in ASCII letters otherwise:
+// "Ä.TXT" finds "ä.txt"; "\x8E.TXT" (not UTF-8) finds only itself.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos/cp437.h"
 #include "platform/dos/dos_files.h"
@@ -27,37 +27,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
-    if (extra > 3 || text.size() - i <= extra) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
-// A component that passed through as raw bytes: valid UTF-8 holding a
-// character that code page 437 lacks.
-bool IsRawComponent(std::string_view component) {
-  return IsValidUtf8(component) && !Utf8ToCp437(component).has_value();
-}
-
-std::string FoldCp437(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(Cp437UpperCase(static_cast<uint8_t>(c)));
-  return out;
-}
-
 std::string FoldAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -66,70 +35,106 @@ std::string FoldAscii(std::string_view text) {
   return out;
 }
 
-bool EntryMatches(std::string_view entry, std::string_view component) {
-  if (auto as_cp437 = Utf8ToCp437(entry); as_cp437 && FoldCp437(*as_cp437) == FoldCp437(component)) {
-    return true;
+// The name as it compares ignoring case. Text that code page 437 holds
+// folds there and comes back as UTF-8, so that it never meets the bytes of
+// a name that is no UTF-8 ("ä" folds to "Ä", never to byte 8Eh).
+std::string Folded(std::string_view name) {
+  if (auto cp437 = Utf8ToCp437(name)) {
+    for (char& c : *cp437) c = static_cast<char>(Cp437UpperCase(static_cast<uint8_t>(c)));
+    return Cp437ToUtf8(*cp437);
   }
-  return FoldAscii(entry) == FoldAscii(component);
+  return FoldAscii(name);
 }
 
-// The entry of `dir` that `component` names, or nullopt.
-std::optional<std::string> FindEntry(const std::string& dir, std::string_view component,
-                                     const std::string& as_utf8) {
-  const std::string prefix = dir.empty() ? std::string() : (dir.back() == '/' ? dir : dir + "/");
-  if (Exists(prefix + as_utf8)) return as_utf8;
-  if (std::string raw(component); raw != as_utf8 && Exists(prefix + raw)) return raw;
+bool EntryExistsAt(int dir_fd, const std::string& name) {
+  struct stat st;
+  return ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return std::nullopt;
-  std::vector<std::string> matches;
-  while (const dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (EntryMatches(name, component)) matches.emplace_back(name);
+// The one entry of the directory that equals `component` ignoring case.
+std::optional<std::string> OnlyCaseMatchAt(int dir_fd, std::string_view component) {
+  const int listing_fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing_fd < 0) return std::nullopt;
+  DIR* dir = ::fdopendir(listing_fd);
+  if (!dir) {
+    ::close(listing_fd);
+    return std::nullopt;
   }
-  ::closedir(d);
-  if (matches.empty()) return std::nullopt;
-  // Several entries that differ only in case: take the same one every time.
-  return *std::min_element(matches.begin(), matches.end());
+  const std::string wanted = Folded(component);
+  std::optional<std::string> match;
+  bool several = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || Folded(name) != wanted) continue;
+    several = match.has_value();
+    if (several) break;
+    match = std::string(name);
+  }
+  ::closedir(dir);
+  if (several) return std::nullopt;
+  return match;
 }
 
 }  // namespace
 
-std::string ResolvePath(std::string_view dos_path) {
-  std::string_view rest = dos_path;
-  if (rest.size() >= 2 && rest[1] == ':' &&
-      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-    rest.remove_prefix(2);
-  }
-  std::string resolved = (!rest.empty() && IsSeparator(rest.front())) ? "/" : "";
-  bool searching = true;  // false once a component is missing: the rest cannot exist
-  while (!rest.empty()) {
-    size_t end = 0;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    std::string_view component = rest.substr(0, end);
-    rest.remove_prefix(end < rest.size() ? end + 1 : end);
-    if (component.empty()) continue;
+std::optional<std::string> FindEntryAt(int dir_fd, std::string_view component, bool exact_only) {
+  const std::string as_given(component);
+  if (EntryExistsAt(dir_fd, as_given)) return as_given;
+  if (exact_only) return std::nullopt;
+  return OnlyCaseMatchAt(dir_fd, component);
+}
 
-    std::string name;
-    if (component == "." || component == "..") {
-      name = component;
-    } else {
-      std::string as_utf8 = IsRawComponent(component) ? std::string(component) : Cp437ToUtf8(component);
+DosPathParts SplitDosPath(std::string_view dos_path) {
+  DosPathParts parts;
+  parts.ends_with_separator = !dos_path.empty() && IsSeparator(dos_path.back());
+  if (dos_path.size() >= 2 && dos_path[1] == ':' &&
+      ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
+    dos_path.remove_prefix(2);
+  }
+  parts.absolute = !dos_path.empty() && IsSeparator(dos_path.front());
+  while (!dos_path.empty()) {
+    size_t end = 0;
+    while (end < dos_path.size() && !IsSeparator(dos_path[end])) ++end;
+    if (end > 0) parts.components.emplace_back(dos_path.substr(0, end));
+    dos_path.remove_prefix(end < dos_path.size() ? end + 1 : end);
+  }
+  return parts;
+}
+
+PathResolution ResolvePathDetailed(std::string_view dos_path, NameRule rule) {
+  const DosPathParts parts = SplitDosPath(dos_path);
+  PathResolution out;
+  out.found = true;
+  std::string resolved = parts.absolute ? "/" : "";
+  int dir_fd = ::open(parts.absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (size_t i = 0; i < parts.components.size(); ++i) {
+    const std::string& component = parts.components[i];
+    const bool last = i + 1 == parts.components.size();
+    const bool exact_only = rule == NameRule::Exact || (rule == NameRule::NewName && last);
+    std::string name = component;
+    if (component != "." && component != "..") {
       std::optional<std::string> found;
-      if (searching) found = FindEntry(resolved, component, as_utf8);
+      if (out.found && dir_fd >= 0) found = FindEntryAt(dir_fd, component, exact_only);
       if (found) {
         name = *found;
       } else {
-        name = as_utf8;
-        searching = false;
+        out.found = false;  // the rest cannot exist: kept as given
       }
+    }
+    if (out.found && !last && dir_fd >= 0) {
+      const int next = ::openat(dir_fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ::close(dir_fd);
+      dir_fd = next;
+      if (next < 0 && !last) out.found = false;
     }
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
     resolved += name;
   }
-  if (resolved.empty()) return std::string(1, '.');
-  return resolved;
+  if (dir_fd >= 0) ::close(dir_fd);
+  out.linux = resolved.empty() ? std::string(1, '.') : resolved;
+  return out;
 }
+
+std::string ResolvePath(std::string_view dos_path, NameRule rule) { return ResolvePathDetailed(dos_path, rule).linux; }
 
 }  // namespace platform

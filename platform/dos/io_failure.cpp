@@ -1,19 +1,51 @@
 #include "platform/dos/io_failure.h"
 
-#include <cstdio>
+#include <errno.h>
 
-#include "platform/dos/cp437.h"
+#include <cstdio>
+#include <cstring>
+
 #include "platform/dos/dos_files.h"
 #include "platform/machine/exit.h"
 
 namespace platform {
 
 namespace {
+
+void WritePrintableAscii(std::string_view line) {
+  std::string shown(line);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) c = '?';
+  }
+  std::fprintf(stderr, "%s\n", shown.c_str());
+}
+
+ReportWriter report_writer = WritePrintableAscii;
+
+std::string& LastReason() {
+  thread_local std::string reason;
+  return reason;
+}
+
+// The name that started the program, until argv[0] says otherwise.
 std::string& ProgramNameStorage() {
-  static std::string name = "vantorel";
+  static std::string name = program_invocation_short_name;
   return name;
 }
+
 }  // namespace
+
+void NoteFailure(int err) { LastReason() = std::strerror(err); }
+
+void NoteFailure(std::string_view reason) { LastReason() = reason; }
+
+std::string_view LastFailureReason() { return LastReason(); }
+
+void ReportFailureReason(std::string_view file_name) {
+  if (LastReason().empty()) return;
+  report_writer(std::string(ProgramName()) + ": " + std::string(file_name) + ": " + LastReason());
+}
 
 void SetProgramName(std::string_view name) {
   size_t slash = name.rfind('/');
@@ -32,10 +64,10 @@ std::string IoFailureReport(std::string_view file_name, uint16_t dos_error) {
   return report;
 }
 
+void SetIoFailureWriter(ReportWriter writer) { report_writer = writer; }
+
 void IoFailure(std::string_view file_name, uint16_t dos_error) {
-  // The name is code page 437 text like everything the utilities handle.
-  std::string line = IoFailureReport(Cp437ToUtf8(file_name), dos_error);
-  std::fprintf(stderr, "%s\n", line.c_str());
+  report_writer(IoFailureReport(file_name, dos_error));
   Exit(dos_error == 0 ? 1 : dos_error);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The end of a run after an input/output failure that the utility does not
-// check itself: one line on standard error naming the file and the error,
-// then the DOS error number as exit code.
+// Failures of the file services: the reason the system gave for the last
+// one, the line that adds it where a utility's own message gives none, and
+// the end of a run after an input/output failure that the utility does not
+// check itself (one line on standard error naming the file and the error,
+// then the DOS error number as exit code).
 
 #include <cstdint>
 #include <string>
@@ -9,11 +11,29 @@
 
 namespace platform {
 
+// Keeps the reason of a failure of the file services: the system's text for
+// `err` ("Permission denied"), or a refusal of the services' own.
+void NoteFailure(int err);
+void NoteFailure(std::string_view reason);
+// The reason of the last failure noted on this thread ("" when none).
+std::string_view LastFailureReason();
+
+// One line on standard error with the reason of the last failure, e.g.
+// "v-cfg: VANTOREL.CFG: Permission denied", for a message that names the
+// file without saying why ("Error opening: "). Nothing when no reason is known.
+void ReportFailureReason(std::string_view file_name);
+
 // The report line, e.g. "v-cfg: CONFIG.TXT: Disk full (DOS error 39)".
 std::string IoFailureReport(std::string_view file_name, uint16_t dos_error);
 
 // Writes the report and ends the program with exit code `dos_error`.
 [[noreturn]] void IoFailure(std::string_view file_name, uint16_t dos_error);
+
+// How the report reaches standard error. The console sets a writer that
+// shows the name's bytes as visible characters in the locale's character
+// set; without one, every byte outside printable ASCII is written as "?".
+using ReportWriter = void (*)(std::string_view line);
+void SetIoFailureWriter(ReportWriter writer);
 
 // The program name used in platform reports (set from argv[0]).
 void SetProgramName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "platform/host/cpu_probe.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -97,6 +98,35 @@ constexpr uint32_t SpeedLoopCycles(CpuModel m) {
   return 1500;
 }
 
+// Cycles of one direct text store of the screen kit (a call that clips and
+// places a row of text) and of each cell it copies, on each model.
+struct TextStoreCycles {
+  uint32_t per_store;
+  uint32_t per_cell;
+};
+constexpr TextStoreCycles TextStoreCyclesOf(CpuModel m) {
+  switch (m) {
+    case CpuModel::I8088: return {400, 36};
+    case CpuModel::I8086: return {320, 26};
+    case CpuModel::V20: return {340, 30};
+    case CpuModel::V30: return {270, 22};
+    case CpuModel::I80188: return {300, 28};
+    case CpuModel::I80186: return {240, 20};
+    case CpuModel::I80286: return {150, 11};
+    case CpuModel::I80386: return {100, 7};
+    case CpuModel::I80486:
+    case CpuModel::I80486Cpuid: return {60, 4};
+    case CpuModel::Pentium: return {45, 2};
+    case CpuModel::PentiumPro: return {40, 2};
+  }
+  return {60, 4};
+}
+// The adapters' side of a text store: each cell's write to video memory
+// over the expansion bus, and the snow-free CGA's wait for the retrace
+// before each store (half a scan line of 63.6 us on average).
+constexpr uint64_t kVideoMemoryNsPerCell = 300;
+constexpr uint64_t kRetraceWaitNs = 31778;
+
 // The factor of the host's speed loop, read from memory so that the
 // compiler cannot fold the multiplications away.
 volatile uint32_t speed_loop_factor = 2;
@@ -104,15 +134,64 @@ volatile uint32_t speed_loop_result = 0;
 
 // CR0 of the simulated processors: cache enabled (CD and NW clear).
 constexpr uint32_t kSimulatedCr0 = 0x00000011;
-std::map<const Machine*, uint32_t>& SimulatedCr0() {
-  static std::map<const Machine*, uint32_t> cr0;
-  return cr0;
+
+// What a simulated processor has done: its CR0, and the cycles it has
+// spent in modelled work, which are its clock. The work takes real time as
+// well, asleep: once the processor is kPaceSliceNs ahead of the real clock
+// it sleeps until the real clock has caught up, so that a simulated
+// measurement lasts as long as on the machine and a program on it still
+// waits rather than spins.
+struct SimulatedProcessor {
+  uint32_t cr0 = kSimulatedCr0;
+  uint64_t cycles = 0;
+  uint64_t lead_ns = 0;      // modelled time not yet matched by the real clock
+  uint64_t paced_at_ns = 0;  // the real clock when lead_ns was last brought up to date
+};
+constexpr uint64_t kPaceSliceNs = 10000000;
+
+std::map<const Machine*, SimulatedProcessor>& SimulatedProcessors() {
+  static std::map<const Machine*, SimulatedProcessor> processors;
+  return processors;
 }
+
+SimulatedProcessor& ProcessorOf(const Machine& machine) { return SimulatedProcessors()[&machine]; }
+
+// `cycles` at `hz` in units of `unit_hz` (nanoseconds: 10^9, timer ticks:
+// kTimerInputHz), rounded down; split so that no product overflows.
+constexpr uint64_t CyclesIn(uint64_t cycles, uint32_t hz, uint64_t unit_hz) {
+  return cycles / hz * unit_hz + cycles % hz * unit_hz / hz;
+}
+constexpr uint64_t kNanosPerSecond = 1000000000u;
 
 uint64_t NanosOf(clockid_t id) {
   timespec ts{};
   clock_gettime(id, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+void SleepNanos(uint64_t ns) {
+  timespec pause{static_cast<time_t>(ns / kNanosPerSecond), static_cast<long>(ns % kNanosPerSecond)};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
+// The simulated processor spends `cycles`: its clock and the timer move on
+// by exactly that much, and the real clock is kept up with.
+void Spend(Machine& machine, uint64_t cycles) {
+  const uint32_t hz = ProfileOf(machine).clock_hz;
+  SimulatedProcessor& s = ProcessorOf(machine);
+  const uint64_t before = s.cycles;
+  s.cycles += cycles;
+  machine.AdvanceTimerTicks(CyclesIn(s.cycles, hz, kTimerInputHz) - CyclesIn(before, hz, kTimerInputHz));
+  const uint64_t now = NanosOf(CLOCK_MONOTONIC);
+  const uint64_t real_ns = s.paced_at_ns == 0 ? 0 : now - s.paced_at_ns;
+  s.lead_ns = (s.lead_ns > real_ns ? s.lead_ns - real_ns : 0) +
+              CyclesIn(s.cycles, hz, kNanosPerSecond) - CyclesIn(before, hz, kNanosPerSecond);
+  s.paced_at_ns = now;
+  if (s.lead_ns < kPaceSliceNs) return;
+  SleepNanos(s.lead_ns);
+  s.lead_ns = 0;
+  s.paced_at_ns = NanosOf(CLOCK_MONOTONIC);
 }
 
 #if defined(__x86_64__)
@@ -304,9 +383,7 @@ void ExecuteTimedInstruction(Machine& machine, TimedInstruction which, int count
     HostTimedInstruction(which, count);
     return;
   }
-  const CpuProfile& p = ProfileOf(machine);
-  const uint64_t cycles = static_cast<uint64_t>(TimedCycles(p.model, which)) * static_cast<uint64_t>(count);
-  machine.AdvanceTimerTicks(cycles * kTimerInputHz / p.clock_hz);
+  Spend(machine, static_cast<uint64_t>(TimedCycles(ModelOf(machine), which)) * static_cast<uint64_t>(count));
 }
 
 void RunSpeedLoopPass(Machine& machine) {
@@ -317,12 +394,22 @@ void RunSpeedLoopPass(Machine& machine) {
     speed_loop_result = value;
     return;
   }
-  // The simulated processor is busy for the pass, as the real one was.
+  Spend(machine, SpeedLoopCycles(ModelOf(machine)));
+}
+
+void TimeTextStores(Machine& machine, uint32_t stores, uint32_t cells_each, bool retrace_wait) {
+  if (machine.IsHost()) return;
   const CpuProfile& p = ProfileOf(machine);
-  const uint64_t pass_us = static_cast<uint64_t>(SpeedLoopCycles(p.model)) * 1000000u / p.clock_hz;
-  const uint64_t start = NanosOf(CLOCK_MONOTONIC);
-  while (NanosOf(CLOCK_MONOTONIC) - start < pass_us * 1000u) {
-  }
+  const TextStoreCycles processor = TextStoreCyclesOf(p.model);
+  const uint64_t adapter_ns = cells_each * kVideoMemoryNsPerCell + (retrace_wait ? kRetraceWaitNs : 0);
+  const uint64_t per_store =
+      processor.per_store + static_cast<uint64_t>(cells_each) * processor.per_cell + adapter_ns * p.clock_hz / kNanosPerSecond;
+  Spend(machine, per_store * stores);
+}
+
+uint64_t ProcessorClockNanos(Machine& machine) {
+  if (machine.IsHost()) return NanosOf(CLOCK_MONOTONIC);
+  return CyclesIn(ProcessorOf(machine).cycles, ProfileOf(machine).clock_hz, kNanosPerSecond);
 }
 
 uint64_t NominalClockHz(Machine& machine) {
@@ -333,13 +420,12 @@ uint64_t NominalClockHz(Machine& machine) {
 
 std::optional<uint32_t> ReadControlRegister0(Machine& machine) {
   if (machine.IsHost()) return std::nullopt;
-  auto it = SimulatedCr0().find(&machine);
-  return it == SimulatedCr0().end() ? kSimulatedCr0 : it->second;
+  return ProcessorOf(machine).cr0;
 }
 
 bool WriteControlRegister0(Machine& machine, uint32_t value) {
   if (machine.IsHost() || ModelOf(machine) < CpuModel::I80386) return false;
-  SimulatedCr0()[&machine] = value;
+  ProcessorOf(machine).cr0 = value;
   return true;
 }
 
@@ -367,6 +453,6 @@ std::string ProcessorBrandString(Machine& machine) {
   return brand.substr(first, brand.find_last_not_of(' ') - first + 1);
 }
 
-void InstallCpuProbes(Machine& machine) { SimulatedCr0()[&machine] = kSimulatedCr0; }
+void InstallCpuProbes(Machine& machine) { SimulatedProcessors()[&machine] = SimulatedProcessor{}; }
 
 }  // namespace platform

@@ -57,9 +57,25 @@ enum class TimedInstruction : uint8_t { SignedDivide, BitScanForward };
 void ExecuteTimedInstruction(Machine& machine, TimedInstruction which, int count);
 
 // One pass of the speed index loop: a 32-bit value set to 1 and multiplied
-// by 2 one hundred times. The host computes it; a simulated machine takes
-// as long as its processor model would at the profile's clock rate.
+// by 2 one hundred times. The host computes it; a simulated machine spends
+// the cycles of its processor model.
 void RunSpeedLoopPass(Machine& machine);
+
+// `stores` direct stores of `cells_each` text cells into video memory, as
+// the screen kit's WriteAt makes them, each after a wait for the retrace
+// when `retrace_wait` (the snow-free CGA). The host made them for real and
+// its clock ran meanwhile; a simulated machine spends the time of its
+// processor and adapter model.
+void TimeTextStores(Machine& machine, uint32_t stores, uint32_t cells_each, bool retrace_wait);
+
+// The processor's clock, in nanoseconds, for measurements of its speed: the
+// host's monotonic clock; on a simulated machine the time its processor
+// has spent in the work modelled here (timed instructions, speed loop
+// passes, text stores), so that such a measurement comes out the same on
+// every run and under any load. The timer (Machine::TimerTicks) moves with
+// it, and the work takes real time too, asleep, so that it lasts as long
+// as on that machine without keeping the host's processor busy.
+uint64_t ProcessorClockNanos(Machine& machine);
 
 // The processor's nominal clock rate in hertz: on the host measured from
 // the host clock (the time-stamp counter against the monotonic clock where
@@ -76,7 +92,7 @@ bool WriteBackInvalidateCaches(Machine& machine);
 // empty when the processor has none.
 std::string ProcessorBrandString(Machine& machine);
 
-// Resets a simulated machine's processor state (CR0 of its model).
+// Resets a simulated machine's processor state (CR0 of its model, its clock).
 void InstallCpuProbes(Machine& machine);
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/bios/keyboard_bios.h"
 #include "platform/keyboard/keyboard_lock_backend.h"
@@ -33,6 +35,7 @@ struct Connection {
   bool ended = false;
   bool signals_caught = false;
   bool notice_given = false;
+  std::string x11_missing;  // why the X keyboard could not be tried, if it could not
   std::array<struct sigaction, kEndingSignals.size()> previous{};
 };
 
@@ -119,16 +122,17 @@ void GiveUnreachableNotice() {
   Connection& c = TheConnection();
   if (c.notice_given) return;
   c.notice_given = true;
-  ConsoleNotice(
-      "keyboard: the keyboard lights cannot be reached from here (no Linux console on standard input, no X "
-      "display); the lock states last for this run only");
+  const std::string why = c.x11_missing.empty() ? "no Linux console or X display" : "no Linux console, " + c.x11_missing;
+  ConsoleNotice("keyboard: " + why + ": lock states last for this run only");
 }
 
 KeyboardReach ConnectHost(Connection& c, Machine& machine) {
   c.keyboard = OpenConsoleKeyboard();
   KeyboardReach reach = KeyboardReach::Console;
   if (!c.keyboard) {
-    c.keyboard = OpenX11Keyboard();
+    X11KeyboardOpening x11 = OpenX11Keyboard();
+    c.keyboard = std::move(x11.keyboard);
+    c.x11_missing = std::move(x11.why_not);
     reach = KeyboardReach::X11;
   }
   if (!c.keyboard) {

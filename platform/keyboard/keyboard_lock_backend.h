@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/keyboard/keyboard_controller.h"
 
@@ -27,7 +28,12 @@ class LockKeyboard {
 
 // Null when standard input is no Linux virtual console.
 std::unique_ptr<LockKeyboard> OpenConsoleKeyboard();
-// Null when DISPLAY is unset or names no reachable server with XKB.
-std::unique_ptr<LockKeyboard> OpenX11Keyboard();
+// The X server's keyboard; null when DISPLAY is unset or names no reachable
+// server with XKB, or when libX11 cannot be loaded (then said in `why_not`).
+struct X11KeyboardOpening {
+  std::unique_ptr<LockKeyboard> keyboard;
+  std::string why_not;
+};
+X11KeyboardOpening OpenX11Keyboard();
 
 }  // namespace platform

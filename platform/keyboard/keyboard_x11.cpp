@@ -3,6 +3,9 @@
 // is its modifier where the keymap binds one, otherwise the "Scroll Lock"
 // indicator as far as the server lets it be set. The lights are the
 // server's indicators, which follow the locked modifiers.
+//
+// libX11 (XKB included) is loaded when DISPLAY first asks for it, so that a
+// program starts and runs where it is not installed.
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -12,6 +15,7 @@
 
 #include "platform/keyboard/keyboard_lock_backend.h"
 #include "platform/machine/bios_data_area.h"
+#include "platform/machine/runtime_library.h"
 
 namespace platform {
 
@@ -19,19 +23,49 @@ namespace {
 
 using namespace bda::keyflags;
 
+constexpr const char* kX11Library = "libX11.so.6";
+
+// The functions of libX11 that the keyboard calls, under their own names.
+struct Xlib {
+  explicit Xlib(RuntimeLibrary& library) {
+    library.Resolve(XkbOpenDisplay, "XkbOpenDisplay");
+    library.Resolve(XCloseDisplay, "XCloseDisplay");
+    library.Resolve(XSetErrorHandler, "XSetErrorHandler");
+    library.Resolve(XSync, "XSync");
+    library.Resolve(XInternAtom, "XInternAtom");
+    library.Resolve(XkbKeysymToModifiers, "XkbKeysymToModifiers");
+    library.Resolve(XkbGetState, "XkbGetState");
+    library.Resolve(XkbLockModifiers, "XkbLockModifiers");
+    library.Resolve(XkbGetNamedIndicator, "XkbGetNamedIndicator");
+    library.Resolve(XkbSetNamedIndicator, "XkbSetNamedIndicator");
+    library.Resolve(XkbSetAutoRepeatRate, "XkbSetAutoRepeatRate");
+  }
+  decltype(&::XkbOpenDisplay) XkbOpenDisplay;
+  decltype(&::XCloseDisplay) XCloseDisplay;
+  decltype(&::XSetErrorHandler) XSetErrorHandler;
+  decltype(&::XSync) XSync;
+  decltype(&::XInternAtom) XInternAtom;
+  decltype(&::XkbKeysymToModifiers) XkbKeysymToModifiers;
+  decltype(&::XkbGetState) XkbGetState;
+  decltype(&::XkbLockModifiers) XkbLockModifiers;
+  decltype(&::XkbGetNamedIndicator) XkbGetNamedIndicator;
+  decltype(&::XkbSetNamedIndicator) XkbSetNamedIndicator;
+  decltype(&::XkbSetAutoRepeatRate) XkbSetAutoRepeatRate;
+};
+
 class X11Keyboard final : public LockKeyboard {
  public:
-  explicit X11Keyboard(Display* display) : display_(display) {
+  X11Keyboard(const Xlib& x, Display* display) : x_(x), display_(display) {
     caps_mask_ = LockMask;
-    num_mask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
-    scroll_mask_ = XkbKeysymToModifiers(display_, XK_Scroll_Lock);
-    scroll_indicator_ = XInternAtom(display_, "Scroll Lock", False);
+    num_mask_ = x_.XkbKeysymToModifiers(display_, XK_Num_Lock);
+    scroll_mask_ = x_.XkbKeysymToModifiers(display_, XK_Scroll_Lock);
+    scroll_indicator_ = x_.XInternAtom(display_, "Scroll Lock", False);
   }
-  ~X11Keyboard() override { XCloseDisplay(display_); }
+  ~X11Keyboard() override { x_.XCloseDisplay(display_); }
 
   uint8_t ReadLocks() override {
     XkbStateRec state{};
-    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return 0;
+    if (x_.XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return 0;
     uint8_t bits = 0;
     if (state.locked_mods & caps_mask_) bits |= kCapsLock;
     if (num_mask_ && (state.locked_mods & num_mask_)) bits |= kNumLock;
@@ -45,11 +79,12 @@ class X11Keyboard final : public LockKeyboard {
     if (lock_bits & kCapsLock) values |= caps_mask_;
     if (lock_bits & kNumLock) values |= num_mask_;
     if (lock_bits & kScrollLock) values |= scroll_mask_;
-    XkbLockModifiers(display_, XkbUseCoreKbd, affect, values);
+    x_.XkbLockModifiers(display_, XkbUseCoreKbd, affect, values);
     if (!scroll_mask_) {
-      XkbSetNamedIndicator(display_, scroll_indicator_, True, (lock_bits & kScrollLock) ? True : False, False, nullptr);
+      x_.XkbSetNamedIndicator(display_, scroll_indicator_, True, (lock_bits & kScrollLock) ? True : False, False,
+                              nullptr);
     }
-    XSync(display_, False);
+    x_.XSync(display_, False);
   }
 
   // The indicators follow the modifiers: no light changes alone.
@@ -57,8 +92,8 @@ class X11Keyboard final : public LockKeyboard {
   void LightsFollowLocks() override {}
 
   bool SetRate(TypematicRate rate) override {
-    const Bool done = XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, rate.delay_ms, rate.period_ms);
-    XSync(display_, False);
+    const Bool done = x_.XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, rate.delay_ms, rate.period_ms);
+    x_.XSync(display_, False);
     return done == True;
   }
 
@@ -68,10 +103,11 @@ class X11Keyboard final : public LockKeyboard {
   bool ScrollLockOn(unsigned locked_mods) {
     if (scroll_mask_) return (locked_mods & scroll_mask_) != 0;
     Bool on = False;
-    if (!XkbGetNamedIndicator(display_, scroll_indicator_, nullptr, &on, nullptr, nullptr)) return false;
+    if (!x_.XkbGetNamedIndicator(display_, scroll_indicator_, nullptr, &on, nullptr, nullptr)) return false;
     return on == True;
   }
 
+  const Xlib& x_;
   Display* display_;
   unsigned caps_mask_ = 0;
   unsigned num_mask_ = 0;
@@ -85,15 +121,18 @@ int IgnoreRequestError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-std::unique_ptr<LockKeyboard> OpenX11Keyboard() {
+X11KeyboardOpening OpenX11Keyboard() {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return nullptr;
+  if (!name || !*name) return {nullptr, {}};
+  std::string load_error;
+  const Xlib* x = LoadedFunctions<Xlib>(kX11Library, load_error);
+  if (!x) return {nullptr, std::string("no ") + kX11Library};
   int event = 0, error = 0, reason = 0;
   int major = XkbMajorVersion, minor = XkbMinorVersion;
-  Display* display = XkbOpenDisplay(name, &event, &error, &major, &minor, &reason);
-  if (!display) return nullptr;
-  XSetErrorHandler(IgnoreRequestError);
-  return std::make_unique<X11Keyboard>(display);
+  Display* display = x->XkbOpenDisplay(name, &event, &error, &major, &minor, &reason);
+  if (!display) return {nullptr, {}};
+  x->XSetErrorHandler(IgnoreRequestError);
+  return {std::make_unique<X11Keyboard>(*x, display), {}};
 }
 
 }  // namespace platform

@@ -8,10 +8,16 @@ namespace platform {
 namespace {
 BeforeWaitHook before_wait = nullptr;
 WaitKeeper wait_keeper = nullptr;
+InputWaitKeeper input_wait_keeper = nullptr;
 }  // namespace
 
 void SetBeforeWaitHook(BeforeWaitHook hook) { before_wait = hook; }
 void SetWaitKeeper(WaitKeeper keeper) { wait_keeper = keeper; }
+void SetInputWaitKeeper(InputWaitKeeper keeper) { input_wait_keeper = keeper; }
+
+void InputWaited(uint64_t start_us, uint64_t end_us) {
+  if (input_wait_keeper) input_wait_keeper(start_us, end_us);
+}
 
 uint64_t MonotonicMicros() {
   timespec ts{};

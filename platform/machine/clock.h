@@ -25,4 +25,12 @@ void SetBeforeWaitHook(BeforeWaitHook hook);
 using WaitKeeper = bool (*)(uint32_t ms);
 void SetWaitKeeper(WaitKeeper keeper);
 
+// The program waited for input (a key wait, a key test, an idle slice)
+// from `start_us` to `end_us` (MonotonicMicros): real time that passed
+// outside SleepMs. The sound timeline lets it pass too, so that a tone
+// sounding while a program waits for a key lasts as long as the wait.
+using InputWaitKeeper = void (*)(uint64_t start_us, uint64_t end_us);
+void SetInputWaitKeeper(InputWaitKeeper keeper);
+void InputWaited(uint64_t start_us, uint64_t end_us);
+
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine/clock.h"
@@ -104,6 +106,30 @@ std::unique_ptr<Machine> MakeMachine(std::string_view name) {
   return m;
 }
 
+// The notice for an unknown profile name, in lines of at most 79 columns:
+// the name as given (cut to 35 bytes, bytes outside printable ASCII as
+// "?"), then the names of the known profiles.
+std::string UnknownProfileNotice(std::string_view name) {
+  std::string shown(name.substr(0, 35));
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) c = '?';
+  }
+  std::vector<std::string> known = {"host"};
+  for (const auto& p : SimulatedProfiles()) known.emplace_back(p.name);
+  std::string notice = "VANTOREL_MACHINE: unknown profile \"" + shown + "\"; known:\n";
+  std::string line = " ";
+  for (size_t i = 0; i < known.size(); ++i) {
+    const std::string word = " " + known[i] + (i + 1 < known.size() ? "," : "");
+    if (line.size() + word.size() > 79) {
+      notice += line + "\n";
+      line = " ";
+    }
+    line += word;
+  }
+  return notice + line + "\n";
+}
+
 }  // namespace
 
 bool AddServiceInstaller(ServiceLayer layer, ServiceInstaller installer) {
@@ -114,12 +140,7 @@ bool AddServiceInstaller(ServiceLayer layer, ServiceInstaller installer) {
 Machine& SelectMachine(std::string_view profile_name) {
   auto m = MakeMachine(profile_name);
   if (!m) {
-    std::fprintf(stderr, "VANTOREL_MACHINE: unknown machine profile \"%.*s\"; known: host",
-                 static_cast<int>(profile_name.size()), profile_name.data());
-    for (const auto& p : SimulatedProfiles()) {
-      std::fprintf(stderr, ", %.*s", static_cast<int>(p.name.size()), p.name.data());
-    }
-    std::fprintf(stderr, "\n");
+    std::fputs(UnknownProfileNotice(profile_name).c_str(), stderr);
     Exit(1);
   }
   Current() = std::move(m);

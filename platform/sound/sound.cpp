@@ -24,10 +24,13 @@ std::optional<SoundChoice> ParseSoundChoice(std::string_view value) {
 namespace {
 
 void SoundOffNotice(std::string_view why) {
-  ConsoleNotice("sound: " + std::string(why) + "; the speaker is silent");
+  ConsoleNotice("sound: " + std::string(why) + "; no sound");
 }
 
 constexpr uint64_t kFileRenderLeadMs = 10000;
+// Input waits closer together than this belong to one key wait (a program
+// polls in a loop): the time between them is waiting too.
+constexpr uint64_t kPollGapUs = 50000;
 
 struct Timeline {
   bool choice_read = false;
@@ -37,6 +40,8 @@ struct Timeline {
   std::unique_ptr<SoundBackend> backend;
   uint64_t render_start_us = 0;  // a file render's first wait, on the monotonic clock
   uint64_t rendered_ms = 0;      // the waits it has added up since
+  uint64_t input_waited_until_us = 0;  // end of the last input wait; 0 after a sleep
+  uint64_t input_wait_us = 0;          // input wait not yet added to a file render (below 1 ms)
 };
 
 Timeline& TheTimeline() {
@@ -89,11 +94,16 @@ SoundBackend* OpenedBackend() {
 }  // namespace
 
 void SoundChange(const SpeakerOutput& output) {
+  // Programming the timer or clearing the gate while nothing sounds changes
+  // nothing audible: the backend waits for the first tone (the clock-rate
+  // measurement runs channel 2 with the speaker off).
+  if (!output.sounding && !TheTimeline().backend) return;
   if (auto* backend = OpenedBackend()) backend->Change(output);
 }
 
 bool SoundWait(uint32_t ms) {
   auto& t = TheTimeline();
+  t.input_waited_until_us = 0;
   const bool file_render = Choice().kind == SoundBackendKind::Wav && !t.finished && (t.backend || !t.opened);
   if (t.backend) t.backend->Wait(ms);
   if (!file_render) return t.backend != nullptr;
@@ -105,6 +115,24 @@ bool SoundWait(uint32_t ms) {
   if (t.rendered_ms == 0) t.render_start_us = now_us;
   t.rendered_ms += ms;
   return t.rendered_ms <= (now_us - t.render_start_us) / 1000 + kFileRenderLeadMs;
+}
+
+void SoundInputWait(uint64_t start_us, uint64_t end_us) {
+  auto& t = TheTimeline();
+  // ALSA carries the output on by itself while nobody adds frames; a file
+  // render has only the time it is given.
+  if (!t.backend || Choice().kind != SoundBackendKind::Wav) return;
+  const bool same_wait = t.input_waited_until_us != 0 && start_us >= t.input_waited_until_us &&
+                         start_us - t.input_waited_until_us <= kPollGapUs;
+  const uint64_t from = same_wait ? t.input_waited_until_us : start_us;
+  t.input_waited_until_us = end_us;
+  t.input_wait_us += end_us > from ? end_us - from : 0;
+  const uint64_t ms = t.input_wait_us / 1000;
+  if (ms == 0) return;
+  t.input_wait_us %= 1000;
+  if (t.rendered_ms == 0) t.render_start_us = from;
+  t.rendered_ms += ms;
+  t.backend->Wait(static_cast<uint32_t>(ms));
 }
 
 void SoundFinish() {

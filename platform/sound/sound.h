@@ -4,12 +4,15 @@
 // VANTOREL_SOUND:
 //   alsa       play on the ALSA default playback device, in real time;
 //   wav:PATH   write the timeline to PATH as a 16-bit mono PCM WAV file;
-//              time passes only through waits (SleepMs), which return at
-//              once, so a render is quick and the same on every run (once
-//              a render is 10 s ahead of the real clock, waits sleep again);
+//              time passes through waits (SleepMs), which return at once,
+//              so a render is quick and the same on every run (once a
+//              render is 10 s ahead of the real clock, waits sleep again);
+//              while the program waits for a key, the render's time
+//              follows the real clock (the tone of a key-driven test);
 //   off        no sound; waits sleep.
 // Unset or empty: ALSA when a playback device opens, otherwise off, said in
-// one line on stderr. The backend opens when the speaker first sounds; the
+// one line on stderr. The backend opens when the speaker first sounds
+// (programming the timer with the speaker off opens nothing); the
 // timeline ends (the last tone or silence written, the device drained) at
 // exit through the platform's cleanups, or by SoundFinish.
 //
@@ -44,6 +47,11 @@ void SoundChange(const SpeakerOutput& output);
 // the caller must still sleep: no timeline keeps time, or a file render has
 // run too far ahead of the real clock.
 bool SoundWait(uint32_t ms);
+
+// The program waited for input from `start_us` to `end_us`
+// (MonotonicMicros): a file render adds that time. Waits less than 50 ms
+// apart count as one, with the time between them.
+void SoundInputWait(uint64_t start_us, uint64_t end_us);
 
 // Ends the timeline: writes or plays out everything up to now and closes
 // the backend. Later changes and waits find the sound off.

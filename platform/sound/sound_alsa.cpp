@@ -13,6 +13,9 @@
 // more than kAheadFrames queued in the device (the device's own buffer is
 // smaller, so its blocking write paces a real device), so a device that
 // swallows frames at once still takes real time.
+//
+// libasound is loaded when the sound first opens: a program starts and runs
+// without it, and the sound is then off.
 
 #include <alsa/asoundlib.h>
 
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "platform/machine/clock.h"
+#include "platform/machine/runtime_library.h"
 #include "platform/sound/sound_backend.h"
 #include "platform/sound/square_wave.h"
 
@@ -38,7 +42,33 @@ constexpr uint64_t kAheadFrames = FramesForMs(50);
 constexpr uint64_t kLowWaterFrames = FramesForMs(15);
 constexpr unsigned kDeviceLatencyUs = 40000;
 
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+// The functions of libasound that the backend calls, under their own names.
+struct Alsa {
+  explicit Alsa(RuntimeLibrary& library) {
+    library.Resolve(snd_lib_error_set_handler, "snd_lib_error_set_handler");
+    library.Resolve(snd_strerror, "snd_strerror");
+    library.Resolve(snd_pcm_open, "snd_pcm_open");
+    library.Resolve(snd_pcm_set_params, "snd_pcm_set_params");
+    library.Resolve(snd_pcm_writei, "snd_pcm_writei");
+    library.Resolve(snd_pcm_recover, "snd_pcm_recover");
+    library.Resolve(snd_pcm_delay, "snd_pcm_delay");
+    library.Resolve(snd_pcm_drain, "snd_pcm_drain");
+    library.Resolve(snd_pcm_close, "snd_pcm_close");
+  }
+  decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler;
+  decltype(&::snd_strerror) snd_strerror;
+  decltype(&::snd_pcm_open) snd_pcm_open;
+  decltype(&::snd_pcm_set_params) snd_pcm_set_params;
+  decltype(&::snd_pcm_writei) snd_pcm_writei;
+  decltype(&::snd_pcm_recover) snd_pcm_recover;
+  decltype(&::snd_pcm_delay) snd_pcm_delay;
+  decltype(&::snd_pcm_drain) snd_pcm_drain;
+  decltype(&::snd_pcm_close) snd_pcm_close;
+};
 
 struct TimedChange {
   uint64_t frame;
@@ -47,7 +77,7 @@ struct TimedChange {
 
 class AlsaBackend final : public SoundBackend {
  public:
-  explicit AlsaBackend(snd_pcm_t* pcm) : pcm_(pcm) {
+  AlsaBackend(const Alsa& alsa, snd_pcm_t* pcm) : alsa_(alsa), pcm_(pcm) {
     player_ = std::thread([this] { Play(); });
   }
   ~AlsaBackend() override { Finish(); }
@@ -73,8 +103,8 @@ class AlsaBackend final : public SoundBackend {
       wake_.notify_all();
     }
     player_.join();
-    if (device_ok_) snd_pcm_drain(pcm_);
-    snd_pcm_close(pcm_);
+    if (device_ok_) alsa_.snd_pcm_drain(pcm_);
+    alsa_.snd_pcm_close(pcm_);
   }
 
  private:
@@ -83,7 +113,7 @@ class AlsaBackend final : public SoundBackend {
   // and then the monotonic clock since the first frame stands in for it.
   uint64_t QueuedInDevice() const {
     snd_pcm_sframes_t delay = 0;
-    if (device_ok_ && snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) return static_cast<uint64_t>(delay);
+    if (device_ok_ && alsa_.snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) return static_cast<uint64_t>(delay);
     const uint64_t clock_frames = (MonotonicMicros() - start_us_) * kSoundSampleRate / 1000000;
     return played_ > clock_frames ? played_ - clock_frames : 0;
   }
@@ -145,9 +175,9 @@ class AlsaBackend final : public SoundBackend {
   // A device that fails stops sounding; the clock still keeps the time.
   void WriteToDevice(const int16_t* samples, snd_pcm_uframes_t frames) {
     while (device_ok_ && frames > 0) {
-      snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples, frames);
+      snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, samples, frames);
       if (written < 0) {
-        if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) device_ok_ = false;
+        if (alsa_.snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) device_ok_ = false;
         continue;
       }
       samples += written;
@@ -155,6 +185,7 @@ class AlsaBackend final : public SoundBackend {
     }
   }
 
+  const Alsa& alsa_;
   snd_pcm_t* pcm_;
   uint64_t start_us_ = 0;  // the player's: when the first frame went to the device
   bool device_ok_ = true;  // the player's own (with pcm_); read by Finish after the join
@@ -173,18 +204,21 @@ class AlsaBackend final : public SoundBackend {
 }  // namespace
 
 SoundBackendOpening OpenAlsaBackend() {
-  snd_lib_error_set_handler(QuietAlsaErrors);  // failures are reported in one line of our own
+  std::string load_error;
+  const Alsa* alsa = LoadedFunctions<Alsa>(kAlsaLibrary, load_error);
+  if (!alsa) return {nullptr, std::string(kAlsaLibrary) + " cannot be loaded"};
+  alsa->snd_lib_error_set_handler(QuietAlsaErrors);  // failures are reported in one line of our own
   snd_pcm_t* pcm = nullptr;
-  if (int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0); err < 0) {
-    return {nullptr, std::string("no playback device (") + snd_strerror(err) + ")"};
+  if (int err = alsa->snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0); err < 0) {
+    return {nullptr, std::string("no playback device (") + alsa->snd_strerror(err) + ")"};
   }
-  if (int err = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSoundSampleRate,
-                                   1, kDeviceLatencyUs);
+  if (int err = alsa->snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                                         kSoundSampleRate, 1, kDeviceLatencyUs);
       err < 0) {
-    snd_pcm_close(pcm);
-    return {nullptr, std::string("the playback device refuses 16-bit mono (") + snd_strerror(err) + ")"};
+    alsa->snd_pcm_close(pcm);
+    return {nullptr, std::string("the device refuses 16-bit mono (") + alsa->snd_strerror(err) + ")"};
   }
-  return {std::make_unique<AlsaBackend>(pcm), {}};
+  return {std::make_unique<AlsaBackend>(*alsa, pcm), {}};
 }
 
 }  // namespace platform

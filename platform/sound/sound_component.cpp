@@ -18,6 +18,7 @@ void InstallSoundComponent(Machine& machine) {
 
 bool RegisterSoundComponent() {
   SetWaitKeeper(SoundWait);
+  SetInputWaitKeeper(SoundInputWait);
   return AddServiceInstaller(ServiceLayer::Sound, InstallSoundComponent);
 }
 

@@ -122,7 +122,7 @@ class WavBackend final : public SoundBackend {
 
   // Stops the render where it is, with a header that matches what was written.
   void Fail(const std::string& why) {
-    ConsoleNotice("sound: cannot write " + path_ + ": " + why + "; the rest of the sound is not written");
+    ConsoleNotice("sound: cannot write " + path_ + ": " + why + "; the sound stops there");
     Finish();
   }
 

@@ -1,13 +1,11 @@
 #include "platform/terminal/console.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/dos/cp437.h"
@@ -15,31 +13,30 @@
 #include "platform/dos/io_failure.h"
 #include "platform/machine/exit.h"
 #include "platform/terminal/terminal_modes.h"
+#include "platform/terminal/plain_lines.h"
+#include "platform/terminal/visible_text.h"
 
 namespace platform {
 
 namespace {
 
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kBackspace = '\b';
+
+bool MovesCursor(char c) { return c == kCarriageReturn || c == kLineFeed || c == kBackspace; }
+
+char32_t GlyphCharacter(uint8_t cp437) { return cp437 == 0 ? U' ' : kCp437ToUnicode[cp437]; }
+
 struct ConsoleState {
-  bool utf8 = false;
+  const ConsoleCharset* charset = nullptr;
   bool terminal = false;
   bool colour = false;
   bool attribute_set = false;
   bool held = false;
   std::string pending;
+  std::optional<PlainLines> plain;  // off a terminal
 };
-
-// Asks the user's locale for its codeset and puts the program's locale back,
-// so that nothing else in the program changes behaviour.
-bool LocaleIsUtf8() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = current ? current : "C";
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return utf8;
-}
 
 void FlushPending(ConsoleState& state, bool exiting = false) {
   size_t done = 0;
@@ -64,6 +61,7 @@ ConsoleState& State();
 
 void FinishConsole(bool exiting) {
   ConsoleState& state = State();
+  if (state.plain) state.plain->TakeOpenLine(state.pending);
   if (state.attribute_set) state.pending += "\x1b[0m";
   state.attribute_set = false;
   FlushPending(state, exiting);
@@ -74,10 +72,11 @@ ConsoleState& State() {
   static bool ready = false;
   if (!ready) {
     ready = true;
-    state.utf8 = LocaleIsUtf8();
+    state.charset = &LocaleCharset();
     state.terminal = ::isatty(STDOUT_FILENO) == 1;
     const char* no_color = std::getenv("NO_COLOR");
     state.colour = state.terminal && !(no_color && *no_color);
+    if (!state.terminal) state.plain.emplace(*state.charset);
     // Exit() runs the cleanup; a return from main reaches the atexit handler.
     AddCleanup([] { FinishConsole(false); });
     std::atexit([] { FinishConsole(true); });
@@ -85,13 +84,43 @@ ConsoleState& State() {
   return state;
 }
 
+// Written at once, as a DOS console would: a message reaches the user even
+// when the program is stopped right after it; held output (a walk's many
+// short lines) waits for ConsoleFlush or a full buffer. On a pipe the line
+// still open waits for its end.
+void WriteOutWhenDue(ConsoleState& state) {
+  if (!state.held || state.pending.size() >= (1 << 16)) FlushPending(state);
+}
+
 // PC colour number (blue = 1, red = 4) to ANSI colour number (red = 1, blue = 4).
 constexpr uint8_t kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// Failure reports of the DOS layer show their names as console notices do.
+[[maybe_unused]] const bool kIoFailureWriterSet = (SetIoFailureWriter(ConsoleNotice), true);
+
 }  // namespace
 
-std::string ConsoleEncode(std::string_view cp437_text, bool utf8_locale) {
-  return utf8_locale ? Cp437ToUtf8(cp437_text) : std::string(cp437_text);
+bool LocaleIsUtf8() { return LocaleCharset().IsUtf8(); }
+
+void AppendTerminalText(std::string& out, std::string_view text, const ConsoleCharset& charset) {
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out.push_back(c);
+    } else if (MovesCursor(c)) {
+      out.push_back(c);
+    } else {
+      out += charset.Glyph(byte);
+    }
+  }
+}
+
+std::string ConsoleGlyphText(std::string_view cells) {
+  const ConsoleCharset& charset = *State().charset;
+  std::string out;
+  out.reserve(cells.size());
+  for (char c : cells) out += charset.Glyph(static_cast<uint8_t>(c));
+  return out;
 }
 
 std::string SgrForAttribute(uint8_t attribute) {
@@ -108,11 +137,28 @@ std::string SgrForAttribute(uint8_t attribute) {
 
 void ConsoleWrite(std::string_view text) {
   ConsoleState& state = State();
-  state.pending += ConsoleEncode(text, state.utf8);
-  // Written at once, as a DOS console would: a message reaches the user even
-  // when the program is stopped right after it; held output (a walk's many
-  // short lines) waits for ConsoleFlush or a full buffer.
-  if (!state.held || state.pending.size() >= (1 << 16)) FlushPending(state);
+  if (!state.plain) {
+    AppendTerminalText(state.pending, text, *state.charset);
+  } else {
+    PlainLines& lines = *state.plain;
+    for (char c : text) {
+      switch (c) {
+        case kCarriageReturn:
+          lines.CarriageReturn();
+          break;
+        case kLineFeed:
+          lines.LineFeed(state.pending);
+          break;
+        case kBackspace:
+          lines.Backspace();
+          break;
+        default:
+          lines.Put(GlyphCharacter(static_cast<uint8_t>(c)));
+          break;
+      }
+    }
+  }
+  WriteOutWhenDue(state);
 }
 
 void ConsoleWriteLine(std::string_view text) {
@@ -121,7 +167,42 @@ void ConsoleWriteLine(std::string_view text) {
   ConsoleWrite(line);
 }
 
-void ConsoleFlush() { FlushPending(State()); }
+void ConsoleWriteOutside(std::string_view bytes) {
+  ConsoleState& state = State();
+  for (char32_t c : VisibleText(bytes)) {
+    if (state.plain) {
+      state.plain->Put(c);
+    } else {
+      state.charset->AppendCharacter(state.pending, c);
+    }
+  }
+  WriteOutWhenDue(state);
+}
+
+void ConsoleWriteNamedLine(std::string_view text, std::string_view bytes) {
+  ConsoleWrite(text);
+  ConsoleWriteOutside(bytes);
+  ConsoleWriteLine("");
+}
+
+void ConsoleWriteGlyphs(std::string_view cells) {
+  ConsoleState& state = State();
+  for (char c : cells) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (state.plain) {
+      state.plain->Put(GlyphCharacter(byte));
+    } else {
+      state.pending += state.charset->Glyph(byte);
+    }
+  }
+  WriteOutWhenDue(state);
+}
+
+void ConsoleFlush() {
+  ConsoleState& state = State();
+  if (state.plain && !state.held) state.plain->TakeOpenLine(state.pending);
+  FlushPending(state);
+}
 
 void ConsoleHoldOutput(bool hold) {
   State().held = hold;
@@ -146,9 +227,14 @@ void ConsoleResetAttr() {
 }
 
 void ConsoleNotice(std::string_view line) {
-  FlushPending(State());
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
+  if (HoldNoticeWhileScreenTaken(line)) return;  // a full screen is shown: written once it is given back
+  ConsoleState& state = State();
+  FlushPending(state);
+  std::string shown;
+  for (char32_t c : VisibleText(line)) state.charset->AppendCharacter(shown, c);
+  shown.push_back('\n');
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace platform

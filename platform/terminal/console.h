@@ -1,7 +1,17 @@
 #pragma once
-// Plain console text (stream output) of the utilities that write lines:
-// code page 437 bytes in; UTF-8 out when the locale is UTF-8, raw otherwise.
-// Colour only on a terminal and never with NO_COLOR set.
+// Plain console text (stream output) of the utilities that write lines.
+//
+// On a terminal: code page 437 text in the locale's character set (UTF-8,
+// or another set with ASCII stand-ins, console_charset.h), lines ending in
+// CR LF, colour unless NO_COLOR is set. On a pipe or a file: plain final
+// lines ending in LF alone, no colour, no redraws (plain_lines.h): a line
+// that the program redrew in place with CR or BS goes out once, as it
+// stands at its end.
+//
+// In code page 437 text, CR, LF and BS move the cursor; every other byte is
+// its glyph, control bytes included. Bytes from outside the program (names,
+// lines of a text, headers) go through ConsoleWriteOutside, which shows
+// them as visible characters (visible_text.h).
 //
 // Text is written at once; an attribute change goes out with the next text.
 // A failed write to standard output is an input/output failure: the program
@@ -12,10 +22,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/console_charset.h"
+
 namespace platform {
 
 void ConsoleWrite(std::string_view cp437_text);
-void ConsoleWriteLine(std::string_view cp437_text);  // text + CR LF
+void ConsoleWriteLine(std::string_view cp437_text);  // text + line end
+// A name, a line of a text or a header, as the bytes came.
+void ConsoleWriteOutside(std::string_view outside_bytes);
+// A line of code page 437 text that ends with outside bytes, then the line
+// end: "Reading   : " and a file name.
+void ConsoleWriteNamedLine(std::string_view cp437_text, std::string_view outside_bytes);
+// Screen cells: every byte a code page 437 glyph, control bytes included (a
+// picture's rows written as text).
+void ConsoleWriteGlyphs(std::string_view cp437_cells);
+// Everything written goes out; on a pipe the line still open goes out too
+// (a question before its reply), unless output is held.
 void ConsoleFlush();
 // Every write goes out at once, unless output is held: a program that
 // writes many short lines holds it and flushes at its own pace
@@ -26,17 +48,24 @@ void ConsoleHoldOutput(bool hold);
 // True when standard output is a terminal.
 bool ConsoleIsTerminal();
 
+// True when the user's locale (LC_ALL, LC_CTYPE, LANG) has the UTF-8
+// character set: console text then goes out as UTF-8.
+bool LocaleIsUtf8();
+
 // Sets the PC text attribute for following output (ignored on a pipe or with NO_COLOR).
 void ConsoleSetAttr(uint8_t attribute);
 // Back to the terminal's own colours.
 void ConsoleResetAttr();
 
-// Error stream notices (platform's own one-line notices, in UTF-8).
+// Error stream notices: platform's own one-line notices, in UTF-8, at most
+// 79 columns. Names and other outside bytes in them are shown as visible
+// characters in the locale's character set.
 void ConsoleNotice(std::string_view utf8_line);
 
-// The bytes that reach the terminal for code page 437 text: its UTF-8 form
-// when `utf8_locale`, else the text itself.
-std::string ConsoleEncode(std::string_view cp437_text, bool utf8_locale);
+// The bytes that reach a terminal for code page 437 text in `charset`.
+void AppendTerminalText(std::string& out, std::string_view cp437_text, const ConsoleCharset& charset);
+// The bytes of screen cells (every byte a glyph) in the locale's character set.
+std::string ConsoleGlyphText(std::string_view cp437_cells);
 
 // The SGR sequence for a PC text attribute: bits 0-3 foreground, 4-6
 // background, 7 blink.

@@ -18,6 +18,7 @@
 // common form of a key (xterm normal and application mode, VT220 CSI n ~,
 // the Linux console, rxvt) is accepted whatever TERM says.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ class KeyDecoder {
   void Timeout(std::vector<KeyStroke>& out);
   // True while bytes wait for the rest of a sequence.
   bool Pending() const { return state_ != State::Ground; }
+  // The bytes held for the sequence in progress; never more than
+  // kMaxSequence, however long a sequence runs on (the rest is dropped).
+  size_t PendingBytes() const { return length_; }
+  static constexpr size_t kMaxSequence = 24;
 
  private:
   enum class State { Ground, Escape, Csi, CsiLinux, CsiDiscard, Ss3, Utf8 };
@@ -45,7 +50,6 @@ class KeyDecoder {
   void Ss3(uint8_t final_byte, std::vector<KeyStroke>& out);
   void AbandonSequence(std::vector<KeyStroke>& out);
 
-  static constexpr size_t kMaxSequence = 24;
   State state_ = State::Ground;
   uint8_t sequence_[kMaxSequence] = {};
   size_t length_ = 0;      // bytes of the pending sequence, ESC included

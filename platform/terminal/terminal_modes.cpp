@@ -18,6 +18,7 @@ namespace {
 // Everything a signal handler touches is fixed-size and set before the
 // handlers are installed, so restoring is async-signal-safe.
 constexpr size_t kMaxSequence = 128;
+constexpr size_t kMaxHeldNotices = 4096;
 struct SavedTerminal {
   termios original_input{};
   termios raw_input{};
@@ -30,14 +31,16 @@ struct SavedTerminal {
   volatile sig_atomic_t redraw_requested = 0;
   volatile sig_atomic_t colours_written = 0;
   bool handlers_installed = false;
+  char held_notices[kMaxHeldNotices] = {};
+  volatile sig_atomic_t held_length = 0;  // set after the bytes, so a handler sees whole notices
 };
 SavedTerminal saved;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void WriteAll(const char* bytes, size_t length) {
+void WriteAll(const char* bytes, size_t length, int fd = STDOUT_FILENO) {
   while (length > 0) {
-    const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    const ssize_t n = write(fd, bytes, length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes += n;
@@ -48,6 +51,10 @@ void WriteAll(const char* bytes, size_t length) {
 void GiveBack() {
   if (saved.screen_taken) WriteAll(saved.leave, saved.leave_length);
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.original_input);
+  if (saved.held_length > 0) {
+    WriteAll(saved.held_notices, static_cast<size_t>(saved.held_length), STDERR_FILENO);
+    saved.held_length = 0;
+  }
 }
 
 // CAN ends a sequence that the signal may have cut short; then the colours.
@@ -118,6 +125,16 @@ void Copy(std::string_view text, char* into, size_t& length) {
 
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+bool IsTerminalSpecialCharacter(uint8_t byte) {
+  termios now{};
+  if (tcgetattr(STDIN_FILENO, &now) != 0) return false;
+  constexpr int kSpecial[] = {VINTR, VQUIT, VERASE, VKILL, VEOF, VEOL, VEOL2, VSTART,
+                              VSTOP, VSUSP, VREPRINT, VWERASE, VLNEXT, VDISCARD};
+  return std::any_of(std::begin(kSpecial), std::end(kSpecial), [&](int index) {
+    return now.c_cc[index] != _POSIX_VDISABLE && now.c_cc[index] == byte;
+  });
+}
+
 bool TakeRawInput() {
   if (saved.input_taken) return true;
   if (!InputIsTerminal() || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
@@ -151,6 +168,19 @@ void RestoreTerminal() {
   GiveBack();
   saved.screen_taken = 0;
   saved.input_taken = 0;
+}
+
+bool HoldNoticeWhileScreenTaken(std::string_view line) {
+  if (!saved.screen_taken || isatty(STDERR_FILENO) != 1) return false;
+  const auto held = static_cast<size_t>(saved.held_length);
+  const size_t room = kMaxHeldNotices - held;
+  if (room > 0) {
+    const size_t n = std::min(line.size(), room - 1);
+    std::memcpy(saved.held_notices + held, line.data(), n);
+    saved.held_notices[held + n] = '\n';
+    saved.held_length = static_cast<sig_atomic_t>(held + n + 1);
+  }
+  return true;
 }
 
 bool TakeRedrawRequest() {

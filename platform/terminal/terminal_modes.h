@@ -9,12 +9,18 @@
 // for terminal input) and a screen state (the alternate screen, hidden
 // autowrap, the cursor shape), described by the bytes that enter and leave it.
 
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
 
 // True when standard input is a terminal.
 bool InputIsTerminal();
+
+// True when `byte` is one of the special characters that standard input's
+// terminal acts on in its present (cooked) mode: end of file, erase, kill,
+// interrupt, flow control and the like.
+bool IsTerminalSpecialCharacter(uint8_t byte);
 
 // Raw key input on standard input (no line editing, no echo; Ctrl-C still
 // interrupts). Returns false when standard input is no terminal or the
@@ -33,6 +39,12 @@ void ResetColoursOnSignal();
 
 // Gives the screen and the input modes back now (idempotent).
 void RestoreTerminal();
+
+// While the screen is taken and standard error is a terminal, a notice
+// would land on the picture: it is kept (up to 4 KiB of them) and written
+// to standard error once the terminal is given back, on every exit path
+// and around a stop. Returns false, keeping nothing, otherwise.
+bool HoldNoticeWhileScreenTaken(std::string_view line);
 
 // True once after the terminal was resized or the program resumed from a
 // stop: the picture on the terminal is no longer what the renderer drew.

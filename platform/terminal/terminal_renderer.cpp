@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/dos/cp437.h"
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/text_screen.h"
@@ -17,13 +16,9 @@ namespace {
 // PC colour number (blue = 1, red = 4) to ANSI colour number (red = 1, blue = 4).
 constexpr std::array<int, 8> kAnsiOfPcColor = {0, 4, 2, 6, 1, 5, 3, 7};
 
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> g;
-    for (int b = 0; b < 256; ++b) g[b] = Cp437GlyphUtf8(static_cast<uint8_t>(b));
-    return g;
-  }();
-  return glyphs;
+const ConsoleCharset& Utf8Charset() {
+  static const ConsoleCharset utf8 = ConsoleCharset::Utf8();
+  return utf8;
 }
 
 void AppendNumber(std::string& out, unsigned n) { out += std::to_string(n); }
@@ -56,6 +51,9 @@ CursorView CursorOf(const Machine& m, const TextScreenLayout& layout) {
 
 }  // namespace
 
+TerminalRenderer::TerminalRenderer(TerminalDialect dialect, const ConsoleCharset* charset, bool colours)
+    : dialect_(dialect), charset_(charset ? charset : &Utf8Charset()), colours_(colours) {}
+
 TerminalDialect TerminalDialect::FromTerm(const char* term) {
   const std::string_view name = term ? term : "";
   return TerminalDialect{name == "linux" || name.starts_with("linux-")};
@@ -84,10 +82,31 @@ ScreenPicture CapturePicture(const Machine& machine) {
   return p;
 }
 
-std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink) {
+namespace {
+
+std::string ColourlessSgr(int fg, int bg, bool blinking, bool monochrome) {
+  const int fg3 = fg & 0x07;
+  std::string sgr = "\x1b[0";
+  if (fg == bg) {
+    sgr += ";8";
+  } else if (fg == 0x08) {
+    sgr += ";2";
+  } else if (fg & 0x08) {
+    sgr += ";1";
+  }
+  if (monochrome ? bg == 7 && fg3 == 0 : bg != 0) sgr += ";7";
+  if (monochrome && fg3 == 1 && bg == 0) sgr += ";4";
+  if (blinking) sgr += ";5";
+  return sgr + 'm';
+}
+
+}  // namespace
+
+std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink, bool colours) {
   const int fg = attribute & 0x0F;
   const int bg = (attribute >> 4) & 0x07;
   const bool bit7 = (attribute & 0x80) != 0;
+  if (!colours) return ColourlessSgr(fg, bg, bit7 && blink, monochrome);
   std::string sgr = "\x1b[0;";
   if (monochrome) {
     const int fg3 = fg & 0x07;
@@ -134,10 +153,10 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
       if (next_column != column) AppendMove(out, column, row);
       const uint8_t attribute = static_cast<uint8_t>(cell >> 8);
       if (attribute != pen) {
-        out += SgrForAttribute(attribute, next.monochrome, next.blink);
+        out += SgrForAttribute(attribute, next.monochrome, next.blink, colours_);
         pen = attribute;
       }
-      out += Glyphs()[cell & 0xFF];
+      out += charset_->Glyph(cell & 0xFF);
       next_column = column + 1;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Shows a text screen on an ANSI terminal: code page 437 glyphs as UTF-8,
-// PC attributes as SGR colours, the cursor as DECSCUSR shapes. Pure: a
+// Shows a text screen on an ANSI terminal: code page 437 glyphs in the
+// terminal's character set (UTF-8, or ASCII stand-ins where another set
+// lacks them), PC attributes as SGR colours, the cursor as DECSCUSR shapes. Pure: a
 // picture in, the escape sequences that bring the terminal there out.
 //
 // Only the cells that differ from the picture last shown are written; a run
@@ -20,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/terminal/console_charset.h"
 
 namespace platform {
 
@@ -47,8 +50,13 @@ struct ScreenPicture {
 // The picture that the machine's video buffer and BIOS cursor make now.
 ScreenPicture CapturePicture(const Machine& machine);
 
-// The SGR sequence for a PC text attribute.
-std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink);
+// The SGR sequence for a PC text attribute. Without `colours` (NO_COLOR)
+// the attribute is told by intensity, reverse video, underline and blink
+// alone: a bright foreground is bold, dark grey is faint, a light
+// background (any on a colour screen, the MDA's reverse attribute on a
+// monochrome one) is reverse video, a foreground equal to the background
+// is concealed.
+std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink, bool colours = true);
 
 // The few places where terminals differ, chosen from TERM.
 struct TerminalDialect {
@@ -64,7 +72,10 @@ struct TerminalDialect {
 
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(TerminalDialect dialect = {}) : dialect_(dialect) {}
+  // `charset` outlives the renderer; by default UTF-8. Without `colours`
+  // (NO_COLOR) attributes are shown as text styles (SgrForAttribute).
+  explicit TerminalRenderer(TerminalDialect dialect = {}, const ConsoleCharset* charset = nullptr,
+                            bool colours = true);
   // The sequences that turn the shown picture into `next`, clipped to a
   // terminal of `columns` x `rows`; afterwards `next` counts as shown.
   std::string Update(const ScreenPicture& next, uint16_t columns, uint16_t rows);
@@ -74,6 +85,8 @@ class TerminalRenderer {
 
  private:
   TerminalDialect dialect_;
+  const ConsoleCharset* charset_;
+  bool colours_;
   ScreenPicture shown_;
   bool valid_ = false;
 };

@@ -4,17 +4,20 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/dos/io_failure.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/text_screen.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/console_charset.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_size.h"
@@ -37,7 +40,8 @@ constexpr std::string_view kAltRestored = "\x1b[?1036;1039r";
 struct Session {
   bool active = false;
   bool lines_at_exit = false;  // ScreenPlace::Lines: the picture becomes text lines at exit
-  bool unseen = false;  // the terminal was too small for a program that goes on without its picture
+  uint16_t lines_written = 0;  // Lines: the rows above this one went out already
+  std::vector<bool> rows_in_place;  // Lines: rows drawn at their place on the terminal
   ScreenPlace place = ScreenPlace::Alternate;
   TerminalDialect dialect;
   TerminalRenderer renderer;
@@ -71,68 +75,129 @@ std::string LeaveSequence(ScreenPlace place, const TerminalDialect& d) {
   return leave;
 }
 
+// "80x24": columns by rows.
+std::string Size(unsigned columns, unsigned rows) { return std::to_string(columns) + "x" + std::to_string(rows); }
+
 void FinalRefresh() {
   RefreshScreen();
   TheSession().active = false;
 }
 
 
-// The rows that the program wrote, as stream text: row 1 down to the
-// cursor's row, without the cursor's row when the cursor stands at its start.
-void WritePictureAsLines() {
-  const ScreenPicture picture = CapturePicture(TheMachine());
-  uint16_t last_row = picture.cursor.row;
-  if (picture.cursor.column == 0 && last_row > 0) --last_row;
-  std::string text;
-  for (uint16_t row = 0; row <= last_row && row < picture.rows; ++row) {
-    std::string line;
-    for (uint16_t col = 0; col < picture.columns; ++col) {
-      const auto ch = static_cast<char>(picture.cells[static_cast<size_t>(row) * picture.columns + col] & 0xFF);
-      line.push_back(ch == '\0' ? ' ' : ch);
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
-    text += "\r\n";
-  }
-  ConsoleWrite(text);
-  ConsoleFlush();
+bool DumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term && std::string_view(term) == "dumb";
 }
 
-}  // namespace
-
-FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
-  Session& s = TheSession();
-  if (s.active) return FullScreenStart::Shown;
-  if (s.lines_at_exit) return FullScreenStart::NoTerminal;
-  if (place == ScreenPlace::Lines) {
-    s.lines_at_exit = true;
-    AddCleanup(WritePictureAsLines);
-    return FullScreenStart::NoTerminal;
-  }
-  if (s.unseen) return FullScreenStart::NoTerminal;
+// The terminal's size when it can show the text screen (at least its
+// columns and 24 of its rows; TERM=dumb cannot place the cursor).
+std::optional<TerminalSize> ScreenTerminalSize() {
   const auto size = QueryTerminalSize();
-  const char* term = std::getenv("TERM");
-  if (!size || (term && std::string_view(term) == "dumb")) return FullScreenStart::NoTerminal;
+  if (!size || DumbTerminal()) return std::nullopt;
   const TextScreenLayout layout = CurrentTextLayout(TheMachine());
   // The classic 80x24 terminal is enough: the renderer shows the rows that
   // fit, so a 25-row screen loses its last row and a simulated 43- or
   // 50-row screen shows its top, rather than refusing to run at all.
-  const uint16_t rows_needed = std::min<uint16_t>(layout.rows, 24);
-  if (size->columns < layout.columns || size->rows < rows_needed) {
-    if (small == SmallTerminal::DrawUnseen) {
-      std::fprintf(stderr,
-                   "This terminal has %u columns and %u rows, fewer than the %u columns and %u rows of the text "
-                   "screen: the screen is not shown.\n",
-                   size->columns, size->rows, layout.columns, rows_needed);
-      s.unseen = true;
-      return FullScreenStart::NoTerminal;
+  if (size->columns < layout.columns || size->rows < std::min<uint16_t>(layout.rows, 24)) return std::nullopt;
+  return size;
+}
+
+uint16_t CellAt(const ScreenPicture& picture, uint16_t row, uint16_t column) {
+  return picture.cells[static_cast<size_t>(row) * picture.columns + column];
+}
+
+// An empty cell (0) shows as a blank.
+bool BlankCell(uint16_t cell) {
+  const auto ch = static_cast<uint8_t>(cell & 0xFF);
+  return ch == 0 || ch == ' ';
+}
+
+// Columns up to the last cell that is not a blank, from `first_column` on.
+uint16_t UsedColumns(const ScreenPicture& picture, uint16_t row, uint16_t first_column = 0) {
+  uint16_t end = picture.columns;
+  while (end > first_column && BlankCell(CellAt(picture, row, static_cast<uint16_t>(end - 1)))) --end;
+  return end;
+}
+
+// One row as a text line, each cell its glyph. With `colours` each run of
+// an attribute other than 07h (the terminal's own colours) goes out in its
+// colour, where the console shows colours.
+void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
+  const uint16_t used = UsedColumns(picture, row);
+  std::string run;
+  int run_attribute = -1;
+  auto flush_run = [&] {
+    if (run.empty()) return;
+    if (colours && run_attribute != 0x07) {
+      ConsoleSetAttr(static_cast<uint8_t>(run_attribute));
+    } else {
+      ConsoleResetAttr();
     }
-    std::fprintf(stderr,
-                 "This program needs a terminal of at least %u columns and %u rows; this one has %u columns and %u rows.\n",
-                 layout.columns, rows_needed, size->columns, size->rows);
+    ConsoleWriteGlyphs(run);
+    run.clear();
+  };
+  for (uint16_t col = 0; col < used; ++col) {
+    const uint16_t cell = CellAt(picture, row, col);
+    const int attribute = colours ? cell >> 8 : 0x07;
+    if (attribute != run_attribute) {
+      flush_run();
+      run_attribute = attribute;
+    }
+    run.push_back(static_cast<char>(cell & 0xFF));
+  }
+  flush_run();
+  ConsoleResetAttr();
+  ConsoleWriteLine("");
+}
+
+bool RowInPlace(const Session& s, uint16_t row) { return row < s.rows_in_place.size() && s.rows_in_place[row]; }
+
+// Rows from the first not yet written to the cursor's row (without it when
+// the cursor stands at its start), as lines; `trim` drops the empty rows at
+// the end (where only a cursor move went, not text).
+void WriteLinesSoFar(const ScreenPicture& picture, bool trim) {
+  Session& s = TheSession();
+  uint16_t end = std::min<uint16_t>(static_cast<uint16_t>(picture.cursor.row + (picture.cursor.column > 0 ? 1 : 0)),
+                                    picture.rows);
+  auto blank = [&](uint16_t row) { return RowInPlace(s, row) || UsedColumns(picture, row) == 0; };
+  while (trim && end > s.lines_written && blank(static_cast<uint16_t>(end - 1))) --end;
+  const bool colours = ConsoleIsTerminal() && !DumbTerminal();
+  for (uint16_t row = s.lines_written; row < end; ++row) {
+    if (!RowInPlace(s, row)) WriteRowAsLine(picture, row, colours);
+  }
+  s.lines_written = std::max(s.lines_written, end);
+  ConsoleFlush();
+}
+
+void WritePictureAsLines() { WriteLinesSoFar(CapturePicture(TheMachine()), true); }
+
+ColourUse colour_use = ColourUse::Decoration;
+
+bool PictureColoursShown() { return colour_use == ColourUse::Content || !NoColorRequested(); }
+
+}  // namespace
+
+FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUse colours) {
+  Session& s = TheSession();
+  if (s.active) return FullScreenStart::Shown;
+  if (s.lines_at_exit) return FullScreenStart::NoTerminal;
+  colour_use = colours;
+  const auto size = QueryTerminalSize();
+  const bool no_terminal = !size || DumbTerminal();
+  if (place == ScreenPlace::Lines || (small == SmallTerminal::PrintLines && (no_terminal || !ScreenTerminalSize()))) {
+    s.lines_at_exit = true;
+    AddCleanup(WritePictureAsLines);
+    return FullScreenStart::NoTerminal;
+  }
+  if (no_terminal) return FullScreenStart::NoTerminal;
+  if (!ScreenTerminalSize()) {
+    const TextScreenLayout layout = CurrentTextLayout(TheMachine());
+    ConsoleNotice(std::string(ProgramName()) + ": needs a terminal of at least " +
+                  Size(layout.columns, std::min<uint16_t>(layout.rows, 24)) + "; this one is " +
+                  Size(size->columns, size->rows));
     Exit(1);
   }
-  s.dialect = TerminalDialect::FromTerm(term);
+  s.dialect = TerminalDialect::FromTerm(std::getenv("TERM"));
   std::string enter;
   if (place == ScreenPlace::Alternate) enter += EnterAlternate(s.dialect);
   enter += kNoAutowrap;
@@ -142,12 +207,19 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small) {
   TakeRawInput();
   s.place = place;
   s.active = true;
-  s.renderer = TerminalRenderer(s.dialect);
+  s.renderer = TerminalRenderer(s.dialect, &LocaleCharset(), PictureColoursShown());
   SetBeforeWaitHook(RefreshScreen);
   AddCleanup(FinalRefresh);
   std::atexit(FinalRefresh);
   RefreshScreen();
   return FullScreenStart::Shown;
+}
+
+bool FullScreenShown() { return TheSession().active; }
+
+bool NoColorRequested() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color && *no_color;
 }
 
 void MoveToNormalScreen() {
@@ -176,6 +248,44 @@ void EndFullScreen() {
   if (!TheSession().active) return;
   FinalRefresh();
   RestoreTerminal();
+}
+
+void PrintScreenAsText() {
+  const ScreenPicture picture = CapturePicture(TheMachine());
+  uint16_t end = picture.rows;
+  while (end > 0 && UsedColumns(picture, static_cast<uint16_t>(end - 1)) == 0) --end;
+  for (uint16_t row = 0; row < end; ++row) WriteRowAsLine(picture, row, false);
+  ConsoleFlush();
+}
+
+void DrawRowsInPlace(uint8_t first_row, uint8_t last_row, uint8_t first_column, const std::function<void()>& draw) {
+  Session& s = TheSession();
+  const auto size = s.lines_at_exit ? ScreenTerminalSize() : std::nullopt;
+  if (!size || first_row == 0 || first_column == 0 || first_row > last_row) {
+    draw();
+    return;
+  }
+  WriteLinesSoFar(CapturePicture(TheMachine()), false);
+  draw();
+  ScreenPicture picture = CapturePicture(TheMachine());
+  // The renderer draws the cells that differ from what it takes to be
+  // shown: a picture equal to this one outside the rows' cells.
+  picture.cursor.visible = false;
+  ScreenPicture shown = picture;
+  const auto last = std::min<uint16_t>(last_row, picture.rows);
+  s.rows_in_place.resize(picture.rows, false);
+  for (uint16_t row = static_cast<uint16_t>(first_row - 1); row < last; ++row) {
+    s.rows_in_place[row] = true;
+    const uint16_t used = UsedColumns(picture, row, static_cast<uint16_t>(first_column - 1));
+    for (uint16_t col = static_cast<uint16_t>(first_column - 1); col < used; ++col) {
+      shown.cells[static_cast<size_t>(row) * picture.columns + col] ^= 1;
+    }
+  }
+  TerminalRenderer renderer(TerminalDialect::FromTerm(std::getenv("TERM")), &LocaleCharset(), PictureColoursShown());
+  (void)renderer.Update(shown, size->columns, size->rows);
+  // Saved and restored around the drawing: the cursor, and with it the
+  // place where the shell's prompt will come.
+  WriteOut("\x1b" "7" + renderer.Update(picture, size->columns, size->rows) + "\x1b" "8\x1b[?25h");
 }
 
 }  // namespace platform

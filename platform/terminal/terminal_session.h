@@ -14,6 +14,9 @@
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT): colours reset, cursor shown with its
 // default shape, autowrap back on, the alternate screen left, raw input off.
 
+#include <cstdint>
+#include <functional>
+
 namespace platform {
 
 enum class ScreenPlace {
@@ -21,8 +24,10 @@ enum class ScreenPlace {
   Normal,     // the final picture stays on the terminal after exit
   Lines,      // a batch tool's messages: nothing is drawn while it runs; at
               // exit the rows from the top down to the cursor's row are
-              // written as text lines (trailing blanks dropped) under the
-              // user's shell prompt, on a terminal or a pipe alike
+              // written as text lines (trailing blanks and trailing empty
+              // rows dropped) under the user's shell prompt, on a terminal
+              // or a pipe alike; rows drawn in place (DrawRowsInPlace) are
+              // left out on a terminal
 };
 
 enum class FullScreenStart {
@@ -31,22 +36,38 @@ enum class FullScreenStart {
                // place the cursor): drawing works, nothing is shown
 };
 
-// What a terminal smaller than the text screen means for a program.
+// What a terminal smaller than the text screen, or none, means for a program.
 enum class SmallTerminal {
-  Ends,        // the program cannot work without its screen
-  DrawUnseen,  // a batch tool: its work goes on, only the picture is missing
+  Ends,        // the program cannot work without its screen (without a
+               // terminal it draws unseen)
+  PrintLines,  // a batch tool: without a terminal, or on one too small for
+               // the text screen, it runs in the Lines place instead, so its
+               // screen is written as text lines at exit
+};
+
+// What the colours of a program's picture are to it.
+enum class ColourUse {
+  Decoration,  // with NO_COLOR set the picture is shown without colours:
+               // bright text bold, light backgrounds in reverse video,
+               // underline and blink as the attribute says
+  Content,     // the colours are what the program shows (V-COLOR's dialog):
+               // kept under NO_COLOR
 };
 
 // Starts showing the video buffer. A terminal narrower than the text screen
-// or with fewer than 24 rows ends the program with exit code 1 after the message "This program needs a
-// terminal of at least 80 columns and 24 rows; this one has 72 columns and
-// 20 rows." on standard error; with DrawUnseen the program goes on as
-// without a terminal, after "This terminal has 72 columns and 20 rows, fewer
-// than the 80 columns and 24 rows of the text screen: the screen is not
-// shown." (and later calls answer NoTerminal). A terminal of at least 24 rows but
-// fewer than the screen's shows the rows that fit.
+// or with fewer than 24 rows ends the program with exit code 1 after the
+// notice "v-info: needs a terminal of at least 80x24; this one is 72x20" on
+// standard error, unless `small` is PrintLines. A terminal of at least 24
+// rows but fewer than the screen's shows the rows that fit.
 [[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate,
-                                              SmallTerminal small = SmallTerminal::Ends);
+                                              SmallTerminal small = SmallTerminal::Ends,
+                                              ColourUse colours = ColourUse::Decoration);
+
+// True while the terminal shows the video buffer.
+bool FullScreenShown();
+
+// True when the user asks for output without colours (NO_COLOR set and not empty).
+bool NoColorRequested();
 
 // Leaves the alternate screen for the normal one and redraws the picture
 // there, so that what is drawn from now on stays after exit (V-INFO's
@@ -61,5 +82,22 @@ void RefreshScreen();
 // text written from here on (ConsoleWrite) lands on the user's normal screen
 // (V-COLOR's report after its dialog). Does nothing unless full-screen.
 void EndFullScreen();
+
+// The text screen as stream text, now: each row from the top down to the
+// last that holds more than blanks, trailing blanks dropped, without
+// colours (the report of a full-screen program that has no terminal).
+void PrintScreenAsText();
+
+// Rows that a batch tool draws at fixed places of the screen (V-LIGHT's
+// state panel) among the lines it writes. In the Lines place the rows so
+// far (down to the cursor's row) go out as lines first; then `draw` draws.
+// On a terminal that can show the text screen, rows `first_row` to
+// `last_row` (1-based) are then drawn at their own place on the terminal's
+// screen, each from column `first_column` to its last character that is not
+// a blank, and the cursor goes back where the lines left it: nothing else
+// on the terminal changes, and the lines at exit leave these rows out.
+// Elsewhere (a pipe, a terminal too small, another place) only `draw` runs
+// and the rows are part of the picture as any others.
+void DrawRowsInPlace(uint8_t first_row, uint8_t last_row, uint8_t first_column, const std::function<void()>& draw);
 
 }  // namespace platform

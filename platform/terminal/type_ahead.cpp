@@ -18,8 +18,14 @@ namespace {
 constexpr KeyStroke kEscKey{0x011B, 0};
 constexpr uint64_t kKeyPollIntervalUs = 2000;
 
+// A key with the bytes it came in from a terminal (none when scripted).
+struct TypedKey {
+  KeyStroke key;
+  std::string bytes;
+};
+
 struct Keyboard {
-  std::deque<KeyStroke> buffer;
+  std::deque<TypedKey> buffer;
   std::unique_ptr<InputReader> reader;  // null while scripted
   bool scripted = false;
   bool ended = false;  // the source has no more keys
@@ -38,8 +44,11 @@ struct Keyboard {
       reader = std::make_unique<InputReader>();
     }
     std::vector<KeyStroke> keys;
-    if (!reader->Read(wait_ms, keys)) ended = true;
-    buffer.insert(buffer.end(), keys.begin(), keys.end());
+    std::vector<std::string> bytes;
+    const uint64_t start_us = wait_ms > 0 ? MonotonicMicros() : 0;
+    if (!reader->Read(wait_ms, keys, bytes)) ended = true;
+    if (wait_ms > 0) InputWaited(start_us, MonotonicMicros());
+    for (size_t i = 0; i < keys.size(); ++i) buffer.push_back({keys[i], i < bytes.size() ? std::move(bytes[i]) : ""});
   }
   bool FromTerminal() {
     if (scripted) return true;
@@ -72,7 +81,7 @@ bool KeyWaiting() {
 std::optional<uint16_t> TakeKey() {
   if (!KeyWaiting()) return std::nullopt;
   Keyboard& k = TheKeyboard();
-  const KeyStroke key = k.buffer.front();
+  const KeyStroke key = k.buffer.front().key;
   k.buffer.pop_front();
   return key.bios_key;
 }
@@ -80,7 +89,7 @@ std::optional<uint16_t> TakeKey() {
 std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms) {
   Keyboard& k = TheKeyboard();
   k.Fill(wait_ms);
-  if (!k.buffer.empty()) return k.buffer.front();
+  if (!k.buffer.empty()) return k.buffer.front().key;
   if (k.ended && !std::exchange(k.end_key_taken, false)) return kEscKey;
   return std::nullopt;
 }
@@ -90,7 +99,7 @@ KeyStroke WaitKeyStroke() {
   for (;;) {
     k.Fill(1000);
     if (!k.buffer.empty()) {
-      const KeyStroke key = k.buffer.front();
+      const KeyStroke key = k.buffer.front().key;
       k.buffer.pop_front();
       return key;
     }
@@ -114,11 +123,9 @@ void ReturnUnreadKeys() {
   if (std::exchange(unread_keys_returned, true)) return;
   Keyboard& k = TheKeyboard();
   if (k.scripted || !k.reader || k.reader->Kind() != InputKind::Terminal) return;
-  std::string typed;
-  for (const KeyStroke& key : k.buffer) {
-    const auto character = static_cast<uint8_t>(key.bios_key & 0xFF);
-    if (character >= 0x20 && character < 0x7F) typed += static_cast<char>(character);
-  }
+  std::vector<std::string> typed;
+  for (TypedKey& key : k.buffer) typed.push_back(std::move(key.bytes));
+  if (!k.reader->PendingBytes().empty()) typed.push_back(k.reader->PendingBytes());
   k.buffer.clear();
   ReturnToTerminalInput(typed);
 }
@@ -140,7 +147,8 @@ void UseScriptedKeys(std::span<const KeyStroke> keys) {
   k.scripted = true;
   k.ended = false;
   k.end_key_taken = false;
-  k.buffer.assign(keys.begin(), keys.end());
+  k.buffer.clear();
+  for (const KeyStroke& key : keys) k.buffer.push_back({key, {}});
 }
 
 }  // namespace platform

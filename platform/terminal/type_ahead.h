@@ -41,10 +41,13 @@ bool KeyInputEnded();
 // From now on the keys still in the type-ahead buffer when the program ends
 // go back to the terminal's input (TIOCSTI), where the next program, the
 // shell, reads them: a DOS program's unread keys outlive it in the BIOS
-// buffer. Only printable ASCII characters go back, in the order typed, once
+// buffer. Each goes back as the bytes the terminal sent for it (arrows,
+// function keys and UTF-8 characters included), in the order typed, once
 // the terminal is cooked again: a program calls this before it takes the
-// screen, so that the terminal is restored first. Where the system refuses
-// to insert input the keys are lost, as before.
+// screen, so that the terminal is restored first. The terminal's special
+// characters (Ctrl-D, Ctrl-S, the erase character, ...) are dropped (see
+// ReturnToTerminalInput); where the system refuses to insert input the
+// keys are lost.
 void LeaveUnreadKeysAtExit();
 
 // Replaces the keyboard's source with these keys (tests, demos).

@@ -13,17 +13,14 @@
 
 namespace {
 
+using harness::OnMachine;
 using harness::ProgramPath;
 using harness::TerminalOptions;
 using harness::TerminalRun;
 namespace keys = harness::keys;
 
-TerminalOptions Machine(const char* profile, uint16_t columns = 80, uint16_t rows = 25) {
-  return TerminalOptions{columns, rows, {{"VANTOREL_MACHINE", profile}}};
-}
-
 TEST(FrameDemo, DrawsEveryFrameStyleWithCodePageGlyphsAndColours) {
-  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("host"));
+  TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine("host"));
   ASSERT_TRUE(run.WaitForText("Key: 0"));
   EXPECT_TRUE(run.AlternateScreen());
   // Top lines of styles 1-3 and 4-7 with their title marks.
@@ -58,7 +55,7 @@ TEST(FrameDemo, KeysArriveAsTheirKeyCodes) {
       {"\xc3\xa4", "Key: 132 (0084h)"},
       {std::string(keys::kEnter), "Key: 13 (1C0Dh)"},
   };
-  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("host"));
+  TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine("host"));
   ASSERT_TRUE(run.WaitForText("Key: 0"));
   for (const auto& c : cases) {
     run.Send(c.bytes);
@@ -69,14 +66,14 @@ TEST(FrameDemo, KeysArriveAsTheirKeyCodes) {
 }
 
 TEST(FrameDemo, OlderKeyboardServicesReportTheCursorBlockAsNumericPad) {
-  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("xt-cga"));
+  TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("Key: 0"));
   run.Send(keys::kUp);
   EXPECT_TRUE(run.WaitForText("Key: 328 (4800h)"));
 }
 
 TEST(FrameDemo, CursorShapeFollowsTheBios) {
-  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("host"));
+  TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine("host"));
   ASSERT_TRUE(run.WaitForText("Key: 0"));
   EXPECT_TRUE(run.CursorVisible());
   EXPECT_EQ(run.CursorShape(), 2);  // underline, the BIOS default 0607h
@@ -97,7 +94,7 @@ TEST(FrameDemo, TerminalIsRestoredOnEveryWayOut) {
   for (const Case c : {Case{"esc", 0}, Case{"ctrl-c", 128 + SIGINT}, Case{"sigterm", 128 + SIGTERM},
                        Case{"sighup", 128 + SIGHUP}}) {
     SCOPED_TRACE(c.how);
-    TerminalRun run(ProgramPath("frame-demo"), {}, Machine("host"));
+    TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine("host"));
     ASSERT_TRUE(run.WaitForText("Key: 0"));
     run.Send("h");  // cursor hidden, as a program that hides it
     ASSERT_TRUE(run.WaitForText("Key: 104"));
@@ -139,7 +136,7 @@ TEST(FrameDemo, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
 }
 
 TEST(FrameDemo, ResizedTerminalIsRedrawn) {
-  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("host", 100, 30));
+  TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine("host", 100, 30));
   ASSERT_TRUE(run.WaitForText("Screen 100x30"));
   EXPECT_EQ(run.Attribute(95, 1), 0x1F);  // the title bar spans the 100 columns
   run.Resize(80, 25);                     // narrower: the picture is cut off
@@ -160,7 +157,7 @@ TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    TerminalRun run(ProgramPath("frame-demo"), c.arguments, Machine("host"));
+    TerminalRun run(ProgramPath("frame-demo"), c.arguments, OnMachine("host"));
     ASSERT_TRUE(run.WaitForText("Key: 0"));
     run.Send(c.keys);
     EXPECT_EQ(run.WaitForExit(), 0);
@@ -210,16 +207,14 @@ TEST(FrameDemo, TerminalSmallerThanTheScreenIsRefusedClearly) {
     const char* message;
   };
   const Case cases[] = {
-      {"host", 72, 20, "This program needs a terminal of at least 80 columns and 24 rows; this one has 72 columns and 20 rows."},
-      {"host", 80, 23, "This program needs a terminal of at least 80 columns and 24 rows; this one has 80 columns and 23 rows."},
+      {"host", 72, 20, "frame-demo: needs a terminal of at least 80x24; this one is 72x20"},
+      {"host", 80, 23, "frame-demo: needs a terminal of at least 80x24; this one is 80x23"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile);
-    TerminalRun run(ProgramPath("frame-demo"), {}, Machine(c.profile, c.columns, c.rows));
+    TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine(c.profile, c.columns, c.rows));
     EXPECT_EQ(run.WaitForExit(), 1);
-    std::string text = run.Text();
-    std::erase(text, '\n');  // the message wraps on a narrow terminal
-    EXPECT_NE(text.find(c.message), std::string::npos) << run.Text();
+    EXPECT_NE(run.Text().find(c.message), std::string::npos) << run.Text();
     EXPECT_TRUE(run.TerminalCooked());
   }
 }
@@ -240,13 +235,13 @@ TEST(FrameDemo, ScreenGeometryIsTheTerminalsOrTheMachines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile);
-    TerminalRun run(ProgramPath("frame-demo"), {}, Machine(c.profile, c.columns, c.rows));
+    TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine(c.profile, c.columns, c.rows));
     EXPECT_TRUE(run.WaitForText(c.shown)) << run.Text();
   }
 }
 
 TEST(FrameDemo, ReducedFrameSetOnOtherCodePages) {
-  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("at-ega", 80, 43));
+  TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine("at-ega", 80, 43));
   ASSERT_TRUE(run.WaitForText("reduced set"));
   EXPECT_NE(run.Row(3).find("┌───────┤Style 3├┐"), std::string::npos);
   EXPECT_NE(run.Row(10).find("╔═══════╣Style 4╠╗"), std::string::npos);
@@ -254,7 +249,7 @@ TEST(FrameDemo, ReducedFrameSetOnOtherCodePages) {
 }
 
 TEST(FrameDemo, MonochromeAttributesShowAsIntensityAndUnderline) {
-  TerminalRun run(ProgramPath("frame-demo"), {}, Machine("xt-mda"));
+  TerminalRun run(ProgramPath("frame-demo"), {}, OnMachine("xt-mda"));
   ASSERT_TRUE(run.WaitForText("Key: 0"));
   EXPECT_EQ(run.Attribute(2, 3), 0x70);    // style 0 frame: reverse video
   EXPECT_EQ(run.Attribute(22, 3), 0x0F);   // white on blue: bright, no colour

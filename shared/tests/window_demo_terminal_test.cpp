@@ -12,12 +12,11 @@
 
 namespace {
 
+using harness::OnMachine;
 using harness::ProgramPath;
 using harness::TerminalOptions;
 using harness::TerminalRun;
 namespace keys = harness::keys;
-
-TerminalOptions Machine(const char* profile) { return TerminalOptions{80, 25, {{"VANTOREL_MACHINE", profile}}}; }
 
 // Rows 1 to 24 (the status row changes with every key) as text and attributes.
 struct Picture {
@@ -47,7 +46,7 @@ bool WaitForAttribute(TerminalRun& run, int col, int row, uint8_t attribute) {
 TEST(WindowDemo, NestedWindowsRestoreEveryCellAndAttribute) {
   for (const char* profile : {"host", "xt-cga", "xt-mda"}) {
     SCOPED_TRACE(profile);
-    TerminalRun run(ProgramPath("window-demo"), {}, Machine(profile));
+    TerminalRun run(ProgramPath("window-demo"), {}, OnMachine(profile));
     ASSERT_TRUE(run.WaitForText("Windows open: 0"));
     const Picture before = Take(run);
     std::vector<Picture> levels{before};
@@ -69,7 +68,7 @@ TEST(WindowDemo, NestedWindowsRestoreEveryCellAndAttribute) {
 }
 
 TEST(WindowDemo, WindowFrameTitleAndShadowOnScreen) {
-  TerminalRun run(ProgramPath("window-demo"), {}, Machine("host"));
+  TerminalRun run(ProgramPath("window-demo"), {}, OnMachine("host"));
   ASSERT_TRUE(run.WaitForText("Windows open: 0"));
   run.Send("w");
   ASSERT_TRUE(run.WaitForText("Windows open: 1"));
@@ -87,7 +86,7 @@ TEST(WindowDemo, WindowFrameTitleAndShadowOnScreen) {
 }
 
 TEST(WindowDemo, AltKCapturesTheMarkedBlock) {
-  TerminalRun run(ProgramPath("window-demo"), {}, Machine("host"));
+  TerminalRun run(ProgramPath("window-demo"), {}, OnMachine("host"));
   ASSERT_TRUE(run.WaitForText("Windows open: 0"));
   const uint8_t first_cell = run.Attribute(1, 1);
   run.Send(keys::Alt('k'));
@@ -112,7 +111,7 @@ TEST(WindowDemo, AltKCapturesTheMarkedBlock) {
 }
 
 TEST(WindowDemo, ShiftEscIsSwallowedAndEscEnds) {
-  TerminalRun run(ProgramPath("window-demo"), {}, Machine("host"));
+  TerminalRun run(ProgramPath("window-demo"), {}, OnMachine("host"));
   ASSERT_TRUE(run.WaitForText("Windows open: 0"));
   run.Send("w");
   ASSERT_TRUE(run.WaitForText("Last key: 119"));
@@ -124,7 +123,7 @@ TEST(WindowDemo, ShiftEscIsSwallowedAndEscEnds) {
 }
 
 TEST(WindowDemo, AThirtyThirdWindowEndsWithTheMessageAnd255) {
-  TerminalRun run(ProgramPath("window-demo"), {}, Machine("host"));
+  TerminalRun run(ProgramPath("window-demo"), {}, OnMachine("host"));
   ASSERT_TRUE(run.WaitForText("Windows open: 0"));
   run.Send(std::string(32, 'w'));
   ASSERT_TRUE(run.WaitForText("Windows open: 32"));
@@ -163,7 +162,7 @@ TEST(WindowDemo, ShiftEscBeepsOnTheSpeaker) {
 
 TEST(WindowDemo, TerminalIsRestoredAfterSignalsWithWindowsOpen) {
   for (int signal_number : {SIGINT, SIGTERM}) {
-    TerminalRun run(ProgramPath("window-demo"), {}, Machine("host"));
+    TerminalRun run(ProgramPath("window-demo"), {}, OnMachine("host"));
     ASSERT_TRUE(run.WaitForText("Windows open: 0"));
     run.Send("ww");
     ASSERT_TRUE(run.WaitForText("Windows open: 2"));

@@ -28,7 +28,7 @@ using testing::ReadWavSamples;
 constexpr uint32_t kRate = 48000;
 constexpr double kTimerHz = 1193182.0;  // the timer's input clock
 constexpr uint32_t kToneClock = 1193181;  // numerator of the plain console's tone divisor
-constexpr const char* kBanner = "\n\rV-SOUND, The VANTOREL multi-sounder:  ";
+constexpr const char* kBanner = "\nV-SOUND, The VANTOREL multi-sounder:  ";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -81,8 +81,8 @@ class VSound : public ::testing::Test {
 };
 
 TEST_F(VSound, PrintsBannerThenNameUsageOrDigitMessage) {
-  const std::string usage = "\r\nSyntax  : V-SOUND sound     (sound 1-9)\r\nExample : V-SOUND 7\r\n";
-  const std::string only = "\r\nOnly number between 1-9\r\n";
+  const std::string usage = "\nSyntax  : V-SOUND sound     (sound 1-9)\nExample : V-SOUND 7\n";
+  const std::string only = "\nOnly number between 1-9\n";
   struct Case {
     const char* args;
     std::string after_banner;
@@ -93,15 +93,15 @@ TEST_F(VSound, PrintsBannerThenNameUsageOrDigitMessage) {
       {"x", only},
       {"''", only},  // an empty first argument
       {"-1", only},
-      {"10", "Uhhiiiuhhiiiuhhii...\r\n"},  // only the first character counts
-      {"2", "grgrsfsdfrfgsfdlkjf...\r\n"},
-      {"3", "Uhiiiiiiuhhhuuuuuu...\r\n"},
-      {"4 5 6", "S.O.S.\r\n"},  // further arguments are ignored
-      {"5", "Space.\r\n"},
-      {"6", "Space..\r\n"},
-      {"7abc", "Space...\r\n"},
-      {"8", "Racercar drive-by\r\n"},
-      {"9", "Contruction\r\n"},
+      {"10", "Uhhiiiuhhiiiuhhii...\n"},  // only the first character counts
+      {"2", "grgrsfsdfrfgsfdlkjf...\n"},
+      {"3", "Uhiiiiiiuhhhuuuuuu...\n"},
+      {"4 5 6", "S.O.S.\n"},  // further arguments are ignored
+      {"5", "Space.\n"},
+      {"6", "Space..\n"},
+      {"7abc", "Space...\n"},
+      {"8", "Racercar drive-by\n"},
+      {"9", "Contruction\n"},
   };
   for (const auto& c : cases) {
     const RunResult r = Run("VANTOREL_SOUND=wav:x.wav", c.args);
@@ -329,7 +329,7 @@ TEST_F(VSound, PlaysThroughAlsaTheSameSoundAsTheFileRender) {
   std::ofstream(dir_ / ".asoundrc") << kAlsaToFile;
   const RunResult r = Run("", "4");  // no VANTOREL_SOUND: ALSA, since the device opens
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, std::string(kBanner) + "S.O.S.\r\n");
+  EXPECT_EQ(r.out, std::string(kBanner) + "S.O.S.\n");
   EXPECT_EQ(r.err, "");
   const auto played = RawSamples(ReadFile(dir_ / "alsa.raw"));
   const auto spans = SoundingSpans(played);
@@ -358,9 +358,10 @@ TEST_F(VSound, WithoutItsBackendTheSoundIsOffWithOneNoticeLine) {
   for (const char* env : envs) {
     const RunResult r = Run(env, "2");
     EXPECT_EQ(r.exit_code, 0) << env;
-    EXPECT_EQ(r.out, std::string(kBanner) + "grgrsfsdfrfgsfdlkjf...\r\n") << env;
+    EXPECT_EQ(r.out, std::string(kBanner) + "grgrsfsdfrfgsfdlkjf...\n") << env;
     EXPECT_TRUE(r.err.starts_with("sound: ")) << env << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << env << ": " << r.err;
+    EXPECT_LE(r.err.size(), 80u) << "a notice fits in 79 columns: " << r.err;
   }
   EXPECT_FALSE(fs::exists(dir_ / "no"));
 }

@@ -12,6 +12,9 @@
 #include "platform/machine/machine.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/format.h"
+#include "shared/screen_cells.h"
+#include "shared/screen_kit.h"
+#include "shared/startup.h"
 #include "sysinfo/detections.h"
 
 namespace sysinfo {
@@ -120,6 +123,31 @@ TEST(SpeedIndex, ClassScalesWithoutWrappingOnAFastProcessor) {
   EXPECT_EQ(SpeedIndexText(1342177279), "134217727,9");
 }
 
+TEST(SpeedIndex, ACountOfTheWindowIsScaledToASecondAndRounded) {
+  struct Case { uint32_t count; uint64_t elapsed_ns; uint32_t per_second; };
+  const Case cases[] = {
+      {550, 25000000, 22000},      {2046, 25006667, 81818},  {3, 28285716, 106},
+      {1, 3000000000, 0},          {1, 2000000000, 1},  // half a count rounds up
+      {7, 0, 0},                   {0xFFFFFFFFu, 1, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoopCountPerSecond(c.count, c.elapsed_ns), c.per_second) << c.count;
+}
+
+// The figure of the profile's processor model (its clock rate over the
+// cycles of one pass), the same on every count, however busy the host is.
+TEST(SpeedIndex, EachSimulatedProcessorGivesItsModelsFigureEveryTime) {
+  struct Case { const char* machine; int16_t cls; uint32_t tenths; };
+  const Case cases[] = {
+      {"xt-cga", 0, 21},        {"ps2-mcga", 1, 44},        {"at-ega", 6, 266},       {"386-dv-ems", 7, 3437},
+      {"486-vga-sb", 9, 6875},  {"pentium-vesa", 10, 25568}, {"ppro-win", 10, 156250},
+  };
+  for (const Case& c : cases) {
+    platform::SelectMachine(c.machine);
+    platform::UseScriptedKeys({});
+    for (int count = 0; count < 3; ++count) EXPECT_EQ(MeasureSpeedIndex(c.cls), c.tenths) << c.machine << " " << count;
+  }
+}
+
 TEST(SpeedIndex, AWaitingKeyEndsTheMeasurementAtOnce) {
   platform::SelectMachine("486-vga-sb");
   static const platform::KeyStroke kKey[] = {{0x1F73, 0}};  // 's'
@@ -145,6 +173,16 @@ TEST(ScreenThroughput, PatternSlidesInCrossesAndSlidesOut) {
     EXPECT_EQ(w.text, c.text) << c.position;
     EXPECT_EQ(w.count, c.count) << c.position;
   }
+}
+
+// Five seconds of the XT's processor and snow-free CGA: the same count on
+// every run, not the host's.
+TEST(ScreenThroughput, ASimulatedMachineWritesAtItsModelsPace) {
+  platform::SelectMachine("xt-cga");
+  shared::StartUp();
+  shared::SetVideo(-1);
+  ASSERT_TRUE(shared::SnowWait);
+  EXPECT_EQ(ScreenThroughputTest(), 8155u);
 }
 
 TEST(CacheSwitch, SwitchesControlRegister0OfA486AndRefusesElsewhere) {

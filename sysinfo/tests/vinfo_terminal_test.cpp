@@ -1,21 +1,33 @@
 // v-info on a real terminal: the report on the alternate screen, its live
-// clock and hot keys, and the advertisement left on the normal screen.
+// clock and hot keys, and the advertisement left on the normal screen; and
+// without a terminal, its report printed once as text.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/harness/terminal_run.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/wav_samples.h"
 
 namespace {
 
+using harness::OnMachine;
 using harness::ProgramPath;
 using harness::TerminalOptions;
 using harness::TerminalRun;
 namespace keys = harness::keys;
-
-TerminalOptions Machine(const char* profile) { return TerminalOptions{80, 25, {{"VANTOREL_MACHINE", profile}}}; }
 
 // The cells of a row (1-based screen columns), one UTF-8 glyph each.
 std::vector<std::string> Cells(const TerminalRun& run, int row) {
@@ -57,7 +69,7 @@ void Pump(TerminalRun& run, int ms) { run.WaitForText("\x01", ms); }
 constexpr uint8_t kNormal = 0x30, kHighlight = 0x3B;
 
 TEST(VInfo, ReportLayoutOnTheAlternateScreen) {
-  TerminalRun run(ProgramPath("v-info"), {}, Machine("ps2-mcga"));
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("ps2-mcga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   EXPECT_TRUE(run.AlternateScreen());
   EXPECT_FALSE(run.CursorVisible());
@@ -113,7 +125,7 @@ TEST(VInfo, ReportLayoutOnTheAlternateScreen) {
 }
 
 TEST(VInfo, ClockTicks) {
-  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   const std::regex time_form("\\d\\d[^\\d]\\d\\d[^\\d]\\d\\d ");
   const std::regex date_form("\\d{1,2}[^\\d][A-Z][a-z][a-z][^\\d]\\d{4} *");  // the country's separator
@@ -139,7 +151,7 @@ TEST(VInfo, ClockTicks) {
 TEST(VInfo, CacheKeyBelowThe486ShowsTheMessageBox) {
   for (const char* key : {"c", "C"}) {
     SCOPED_TRACE(key);
-    TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+    TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
     ASSERT_TRUE(run.WaitForText("EMS Free"));
     const std::string row11 = TextAt(run, 1, 11, 50);
     run.Send(key);
@@ -186,7 +198,7 @@ TEST(VInfo, CacheKeyOnA486WithoutMultitaskerOffersTheChoice) {
 TEST(VInfo, SoundTestKeyOpensItsWindowOverTheReport) {
   for (const char* key : {"t", "T"}) {
     SCOPED_TRACE(key);
-    TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+    TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
     ASSERT_TRUE(run.WaitForText("EMS Free"));
     const std::string row6 = TextAt(run, 1, 6, 48);
     run.Send(key);
@@ -203,7 +215,7 @@ TEST(VInfo, SoundTestKeyOpensItsWindowOverTheReport) {
 }
 
 TEST(VInfo, OtherKeysDoNotEndTheReport) {
-  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   for (std::string_view key : {std::string_view("q"), keys::kEnter, keys::kUp, keys::kF1, std::string_view("x")}) {
     run.Send(key);
@@ -216,7 +228,7 @@ TEST(VInfo, OtherKeysDoNotEndTheReport) {
 }
 
 TEST(VInfo, EscLeavesTheAdvertisementOnTheNormalScreen) {
-  TerminalRun run(ProgramPath("v-info"), {}, Machine("xt-cga"));
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
   ASSERT_TRUE(run.WaitForText("EMS Free"));
   run.Send(keys::kEsc);
   EXPECT_EQ(run.WaitForExit(), 0);
@@ -262,7 +274,7 @@ TEST(VInfo, MonochromeColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TerminalRun run(ProgramPath("v-info"), c.arguments, Machine(c.profile));
+    TerminalRun run(ProgramPath("v-info"), c.arguments, OnMachine(c.profile));
     ASSERT_TRUE(run.WaitForText("EMS Free"));
     EXPECT_EQ(run.Attribute(3, 3), c.report_normal);
     run.Send(keys::kEsc);
@@ -273,6 +285,202 @@ TEST(VInfo, MonochromeColours) {
     }
     EXPECT_EQ(run.Attribute(5, 15), c.ad_bullet);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Tells whether there was a colour or a text style anywhere in rows 1 to `rows`.
+bool AllCellsInTheTerminalsColours(const TerminalRun& run, int rows) {
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      if (run.Attribute(col, row) != 0x07) return false;
+    }
+  }
+  return true;
+}
+
+TEST(VInfo, NoColorShowsTheReportAndTheAdvertisementWithoutColours) {
+  TerminalOptions options = OnMachine("xt-cga");
+  options.environment.emplace_back("NO_COLOR", "1");
+  TerminalRun run(ProgramPath("v-info"), {}, options);
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  EXPECT_TRUE(AllCellsInTheTerminalsColours(run, 25));
+  // the monochrome set: normal text 70h in reverse video, values 7Fh bold as well
+  EXPECT_TRUE(run.Reversed(3, 3));
+  EXPECT_FALSE(run.Bold(3, 3));
+  EXPECT_TRUE(run.Reversed(68, 22));
+  EXPECT_TRUE(run.Bold(68, 22));
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_TRUE(AllCellsInTheTerminalsColours(run, 25));
+  // "/M" colours: the lines light grey, the product name white
+  EXPECT_FALSE(run.Bold(5, 11));
+  EXPECT_TRUE(run.Bold(46, 11));
+}
+
+// A start measures the clock rate on timer channel 2 with the speaker off:
+// that opens no sound backend, so no file is written and no "sound:" line
+// appears. The tone test's tone is recorded for as long as it sounds.
+TEST(VInfo, OnlyTheToneTestOpensTheSoundAndItIsRecorded) {
+  const platform::testing::TempTree scratch;
+  const std::string wav = scratch.Path("tone.wav");
+  {
+    TerminalRun run(ProgramPath("v-info"), {}, TerminalOptions{200, 30, {{"VANTOREL_SOUND", "wav:" + wav}}});
+    ASSERT_TRUE(run.WaitForText("EMS Free"));
+    run.Send(keys::kEsc);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_FALSE(std::filesystem::exists(wav));
+  }
+  TerminalRun run(ProgramPath("v-info"), {}, TerminalOptions{80, 25, {{"VANTOREL_SOUND", "wav:" + wav}}});
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  run.Send("t");
+  ASSERT_TRUE(run.WaitForText("Cursor up/down to change"));  // drawn once 440 Hz sounds
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  run.Send(keys::kUp);
+  ASSERT_TRUE(run.WaitForText("  441"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  run.Send(keys::kEsc);
+  ASSERT_TRUE(run.WaitForText("Screen CPS"));
+  run.Send(keys::kEsc);
+  ASSERT_EQ(run.WaitForExit(), 0);
+  const auto sound = sounds::testing::ReadWavSamples(wav);
+  ASSERT_TRUE(sound.has_value());
+  // Runs of the square wave between rising edges: 440 Hz, then 441 Hz.
+  std::vector<size_t> rising;
+  for (size_t i = 1; i < sound->samples.size(); ++i) {
+    if (sound->samples[i - 1] <= 0 && sound->samples[i] > 0) rising.push_back(i);
+  }
+  ASSERT_GT(rising.size(), 100u);
+  const double rate = sound->sample_rate;
+  auto seconds_at = [&](double hz) {
+    size_t periods = 0;
+    for (size_t i = 1; i < rising.size(); ++i) {
+      if (std::abs(rate / static_cast<double>(rising[i] - rising[i - 1]) - hz) < 2.0) ++periods;
+    }
+    return static_cast<double>(periods) / hz;
+  };
+  EXPECT_GE(seconds_at(440), 0.55);
+  EXPECT_GE(seconds_at(441), 0.35);
+}
+
+TEST(VInfo, NoSoundNoticeOverTheReport) {
+  TerminalRun run(ProgramPath("v-info"), {}, TerminalOptions{200, 30, {{"VANTOREL_SOUND", "alsa"},
+                                                                        {"ALSA_CONFIG_PATH", "/nonexistent"}}});
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  run.Send("t");
+  ASSERT_TRUE(run.WaitForText("Cursor up/down to change"));
+  Pump(run, 300);  // the device failed to open by now
+  EXPECT_EQ(run.Text().find("sound:"), std::string::npos) << run.Text();
+  run.Send(keys::kEsc);
+  ASSERT_TRUE(run.WaitForText("Screen CPS"));
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  // Below the advertisement, once the terminal is the shell's again.
+  EXPECT_EQ(run.Row(23).rfind("sound: ", 0), 0u) << run.Text();
+}
+
+// v-info with standard output not on a terminal, and standard input a pipe
+// that stays open: a wait for a key would never end.
+struct PipeRun {
+  int exit_code = -1;  // -2: still running after 20 s
+  std::string output, errors;
+};
+
+PipeRun RunWithoutTerminal(const std::vector<std::pair<std::string, std::string>>& environment) {
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    const std::string program = ProgramPath("v-info");
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  PipeRun run;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* texts[2] = {&run.output, &run.errors};
+  int open_streams = 2;
+  while (open_streams > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_streams;
+      }
+    }
+  }
+  if (open_streams > 0) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(in[1]);
+  run.exit_code = open_streams > 0 ? -2 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return run;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  if (at < text.size()) lines.push_back(text.substr(at) + "<no line end>");
+  return lines;
+}
+
+TEST(VInfoWithoutTerminal, PrintsTheReportOnceAsTextAndEndsWithoutAKey) {
+  struct Case {
+    const char* machine;
+    std::string speed_index;  // the model's figure: the same on every run
+  };
+  const Case cases[] = {{"pentium-vesa", "2556,8"}, {"486-vga-sb", "687,5"}, {"xt-cga", "2.1"}};  // the XT's country has the full stop
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machine);
+    const platform::testing::TempTree scratch;
+    const std::string wav = scratch.Path("sound.wav");
+    const PipeRun run = RunWithoutTerminal({{"VANTOREL_MACHINE", c.machine}, {"VANTOREL_SOUND", "wav:" + wav},
+                                            {"LC_ALL", "C.UTF-8"}});
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "no colour, no cursor moves";
+    const std::vector<std::string> lines = LinesOf(run.output);
+    ASSERT_EQ(lines.size(), 25u) << run.output;  // the report's rows; a 50-row screen's empty rest is left out
+    EXPECT_EQ(lines[0].rfind("┌┤ VANTOREL ├─", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("┤ System information ├┐")) << lines[0];
+    EXPECT_EQ(lines[24].rfind("└", 0), 0u);
+    EXPECT_NE(lines[2].find("│ Online time      Offline     │"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[8].find("│ Speed index      " + c.speed_index + " "), std::string::npos) << lines[8];
+    EXPECT_TRUE(std::regex_search(lines[4], std::regex("│ Time             \\d\\d.\\d\\d.\\d\\d    │"))) << lines[4];
+    for (const std::string& line : lines) EXPECT_NE(line.back(), ' ') << "trailing blanks are dropped: " << line;
+    EXPECT_EQ(run.output.find("MISSING"), std::string::npos) << "no advertisement";
+    EXPECT_FALSE(std::filesystem::exists(wav)) << "no sound backend opened";
+  }
+}
+
+TEST(VInfoWithoutTerminal, ADumbTerminalGetsTheReportAsText) {
+  TerminalOptions options = OnMachine("pentium-vesa");
+  options.environment.emplace_back("TERM", "dumb");
+  TerminalRun run(ProgramPath("v-info"), {}, options);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_FALSE(run.AlternateScreen());
+  EXPECT_NE(run.Text().find("Speed index      2556,8"), std::string::npos) << run.Text();
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ bool TerminalRun::Pump(int timeout_ms) {
     closed_ = true;  // EIO: every process on the terminal's side is gone
     return false;
   }
+  output_.append(buffer, static_cast<size_t>(n));
   vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
   vterm_screen_flush_damage(screen_);
   WriteBackReplies();
@@ -212,6 +213,18 @@ bool TerminalRun::Underlined(int column, int row) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
   return cell.attrs.underline != VTERM_UNDERLINE_OFF;
+}
+
+bool TerminalRun::Bold(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.bold != 0;
+}
+
+bool TerminalRun::Reversed(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.reverse != 0;
 }
 
 std::pair<int, int> TerminalRun::CursorPosition() const {

@@ -37,6 +37,11 @@ struct TerminalOptions {
   std::vector<std::pair<std::string, std::string>> environment;
 };
 
+// A terminal of the given size for a program on a simulated machine profile.
+inline TerminalOptions OnMachine(const char* profile, uint16_t columns = 80, uint16_t rows = 25) {
+  return TerminalOptions{columns, rows, {{"VANTOREL_MACHINE", profile}}};
+}
+
 // Key sequences as an xterm sends them.
 namespace keys {
 inline constexpr std::string_view kEsc = "\x1b";
@@ -92,6 +97,11 @@ class TerminalRun {
   // Same, ignoring the blink and background: the foreground colour 0-15.
   uint8_t Foreground(int column, int row) const { return Attribute(column, row) & 0x0F; }
   bool Underlined(int column, int row) const;
+  bool Bold(int column, int row) const;
+  bool Reversed(int column, int row) const;
+
+  // Every byte that the terminal received from the program so far.
+  const std::string& Output() const { return output_; }
 
   bool AlternateScreen() const { return props_.alternate_screen; }
   bool CursorVisible() const { return props_.cursor_visible; }
@@ -108,6 +118,7 @@ class TerminalRun {
   int master_ = -1;
   bool closed_ = false;
   int exit_status_ = -1;
+  std::string output_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int rows_;

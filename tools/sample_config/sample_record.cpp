@@ -35,9 +35,15 @@ constexpr std::array<std::string_view, 16> kPhrases = {
     "Main  board",     "Node list",       "Caf\x82 Delft",   "48 ms delay",
 };
 
+enum class TextKind { Word, BlankCoded, RestOfLine };
+
+// Bytes that break a code page 437 text or that the import treats apart,
+// given a fair share of the random bytes.
+constexpr std::string_view kAwkwardBytes("\x00\t\n\r\x1A\x7F\xFF%;$", 10);
+
 class Generator {
  public:
-  explicit Generator(std::uint64_t seed) : random_(seed) {}
+  Generator(std::uint64_t seed, TextBytes texts) : random_(seed), texts_(texts) {}
 
   ConfigRecord Record() {
     ConfigRecord record;
@@ -70,14 +76,35 @@ class Generator {
     }
   }
 
-  // A text of at most `length` characters; `blanks` lets it hold blanks
-  // (never only blanks, never "_").
-  std::string Text(std::size_t length, bool blanks, bool may_be_empty) {
+  // A character that a word may hold.
+  char WordCharacter() {
+    if (texts_ == TextBytes::Words) return static_cast<char>('!' + Below(94));
+    for (;;) {
+      const char c = OneIn(4) ? kAwkwardBytes[Below(kAwkwardBytes.size())] : static_cast<char>(random_());
+      if (c != ' ') return c;
+    }
+  }
+
+  // A text of at most `length` characters; a blank-coded or rest-of-line
+  // text may hold blanks (never only blanks, never "_").
+  std::string Text(std::size_t length, TextKind kind, bool may_be_empty) {
     if (may_be_empty && OneIn(8)) return {};
-    std::string text(blanks ? kPhrases[Below(kPhrases.size())] : kWords[Below(kWords.size())]);
+    if (texts_ == TextBytes::AnyByte) return AnyByteText(length, kind);
+    std::string text(kind != TextKind::Word ? kPhrases[Below(kPhrases.size())] : kWords[Below(kWords.size())]);
     if (OneIn(3)) text += static_cast<char>('0' + Below(10));
     text.resize(std::min(text.size(), length));
     if (text.empty() || text.find_first_not_of(' ') == std::string::npos) text = "x";
+    return text;
+  }
+
+  std::string AnyByteText(std::size_t length, TextKind kind) {
+    std::string text(1 + Below(length), '\0');
+    for (char& c : text) {
+      c = kind != TextKind::Word && OneIn(6) ? ' ' : WordCharacter();
+      if (kind == TextKind::BlankCoded && c == '_') c = ' ';
+    }
+    if (kind == TextKind::BlankCoded && text.find_first_not_of(' ') == std::string::npos) text.back() = 'x';
+    if (kind == TextKind::RestOfLine && text.front() == ' ') text.front() = 'x';
     return text;
   }
 
@@ -108,21 +135,21 @@ class Generator {
         record.bytes[slot.offset] = OneIn(2) ? 1 : 0;
         break;
       case Encoding::Character:
-        record.bytes[slot.offset] = static_cast<std::uint8_t>('!' + Below(94));
+        record.bytes[slot.offset] = static_cast<std::uint8_t>(WordCharacter());
         break;
       case Encoding::OneCharText:
         // Never empty: an empty one is exported as nothing, which the
         // import cannot tell from a value left out.
-        PutCounted(record, slot.offset, 1, std::string(1, static_cast<char>('!' + Below(94))));
+        PutCounted(record, slot.offset, 1, std::string(1, WordCharacter()));
         break;
       case Encoding::WordText:
-        PutCounted(record, slot.offset, capacity, Text(length, false, alone));
+        PutCounted(record, slot.offset, capacity, Text(length, TextKind::Word, alone));
         break;
       case Encoding::BlankCodedText:
-        PutCounted(record, slot.offset, capacity, Text(length, true, alone));
+        PutCounted(record, slot.offset, capacity, Text(length, TextKind::BlankCoded, alone));
         break;
       case Encoding::RestOfLineText:
-        PutCounted(record, slot.offset, capacity, Text(length, true, true));
+        PutCounted(record, slot.offset, capacity, Text(length, TextKind::RestOfLine, true));
         break;
       case Encoding::HexNumber:
         PutNumber(record, slot, random_());
@@ -145,10 +172,11 @@ class Generator {
   }
 
   std::mt19937_64 random_;
+  TextBytes texts_;
 };
 
 }  // namespace
 
-ConfigRecord SampleRecord(std::uint64_t seed) { return Generator(seed).Record(); }
+ConfigRecord SampleRecord(std::uint64_t seed, TextBytes texts) { return Generator(seed, texts).Record(); }
 
 }  // namespace sample_config

@@ -71,7 +71,11 @@ int main() {
   while (WindowCount > 0) CloseWindow();
   platform::RunCleanups();  // the terminal is the user's again
   for (const std::string& line : CaptureBuffer) {
-    if (!line.empty()) platform::ConsoleWriteLine("Captured: " + line);
+    if (line.empty()) continue;
+    // Screen cells: every byte is a glyph.
+    platform::ConsoleWrite("Captured: ");
+    platform::ConsoleWriteGlyphs(line);
+    platform::ConsoleWriteLine("");
   }
   platform::Exit(0);
 }

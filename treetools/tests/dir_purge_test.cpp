@@ -23,8 +23,10 @@ using testing::Walkers;
 using testing::WithoutSeconds;
 using testing::WithWorkers;
 
-const std::string kBanner = "\r\n\nDIRPURGE, Another freeware internal VANTOREL utility\r\n";
-const std::string kRule = std::string(79, '\xC4') + "\r\n";
+// Through a pipe under LC_ALL=C: plain lines ending in LF, the rule in
+// ASCII stand-ins.
+const std::string kBanner = "\n\nDIRPURGE, Another freeware internal VANTOREL utility\n";
+const std::string kRule = std::string(79, '-') + "\n";
 const std::string kQuestion = "Maybe it's a special branch, are you sure you want to KILL (y/n): ";
 
 std::string DirectoriesKilled(const std::string& output) { return testing::NumberAfter(output, "Killed "); }
@@ -76,9 +78,9 @@ TEST_P(VDpWorkers, RemovesEveryKindOfEntryAndNothingOutside) {
   const uint64_t bytes = 2001155 + outside.Path("dir").size() + outside.Path("file").size();
   ASSERT_EQ(bytes, 2001155u + 59u);
   EXPECT_EQ(WithoutSeconds(run.output),
-            kBanner + kRule + s.DosTop() + "\r\n" + s.DosTop() + "\\sub\r\n" + s.DosTop() + "\\sub\\.deep\r\n" +
-                kRule + "     2.001.214     9   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\r\n" +
-                "                       Killed 3 directories in S seconds\r\n");
+            kBanner + kRule + s.DosTop() + "\n" + s.DosTop() + "\\sub\n" + s.DosTop() + "\\sub\\.deep\n" +
+                kRule + "     2.001.214     9   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\n" +
+                "                       Killed 3 directories in S seconds\n");
 }
 
 // Alone, and with reader and deleter threads.
@@ -112,7 +114,7 @@ TEST(VDp, AsksUnlessToldNotToAndGoesOnOnlyAfterYes) {
     const std::string what = (c.extra.empty() ? "" : c.extra[0]) + " reply " + c.reply;
     EXPECT_EQ(run.exit_code, 0) << what;
     EXPECT_EQ(s.scratch.Exists("tree"), !c.killed) << what;
-    const std::string question = s.DosTop() + "\\\r\n" + kQuestion;
+    const std::string question = s.DosTop() + "\\\n" + kQuestion;
     EXPECT_EQ(run.output.find(question) != std::string::npos, c.asked) << what;
     if (!c.killed) {
       EXPECT_EQ(run.output, kBanner + question) << what;
@@ -123,17 +125,59 @@ TEST(VDp, AsksUnlessToldNotToAndGoesOnOnlyAfterYes) {
 TEST(VDp, SyntaxMissingPathAndTheRoot) {
   auto syntax = RunProgram(Utility("v-dp"), {}, "", "/", Walkers());
   EXPECT_EQ(syntax.exit_code, 0);
-  EXPECT_EQ(syntax.output, kBanner + "\r\n\nDirpurge syntax:   V-DP path-to-kill  [DO_NOT_ASK]\r\n");
+  EXPECT_EQ(syntax.output, kBanner + "\n\nDirpurge syntax:   V-DP path-to-kill  [DO_NOT_ASK]\n");
 
   TempTree t;
   auto missing = RunProgram(Utility("v-dp"), {"missing", "DO_NOT_ASK"}, "", t.Root(), Walkers());
-  EXPECT_EQ(missing.output, kBanner + "Path not found: " + t.DosRoot() + "\\missing\\\r\n");
+  EXPECT_EQ(missing.output, kBanner + "Path not found: " + t.DosRoot() + "\\missing\\\n");
 
   // Asked for the root, the remover stops before its question; should that
   // ever break, the reply "n" still keeps everything.
   for (const char* root : {"/", "C:\\", "\\..", "/tmp/.."}) {
     auto refused = RunProgram(Utility("v-dp"), {root}, "n\n", t.Root(), Walkers());
-    EXPECT_EQ(refused.output, kBanner + "The root directory is never killed: C:\\\r\n") << root;
+    EXPECT_EQ(refused.output, kBanner + "The root directory is never killed: C:\\\n") << root;
+  }
+}
+
+TEST(VDp, AnEmptyPathOrAnotherCaseRemovesNothing) {
+  // A script's unset variable, and a name that matches only ignoring case.
+  TempTree t;
+  t.Dir("Build");
+  t.File("Build/keep", 1);
+  t.File("here", 1);
+  struct Case {
+    std::string path, shown;
+  };
+  const Case cases[] = {{"", ""}, {"build", t.DosRoot() + "\\build\\"}, {"BUILD\\", t.DosRoot() + "\\BUILD\\"}};
+  for (const Case& c : cases) {
+    auto run = RunProgram(Utility("v-dp"), {c.path, "DO_NOT_ASK"}, "", t.Root(), Walkers());
+    EXPECT_EQ(run.exit_code, 0) << c.path;
+    EXPECT_EQ(run.output, kBanner + "Path not found: " + c.shown + "\n") << c.path;
+  }
+  EXPECT_TRUE(t.Exists("Build/keep"));
+  EXPECT_TRUE(t.Exists("here"));
+}
+
+// The question names the tree as it is on disk, so that the user can check
+// what is about to be removed; every name of the walk is shown safely.
+TEST(VDp, NamesAreShownAsVisibleCharactersAlsoInTheQuestion) {
+  for (const auto& name : testing::NamesFromOutside()) {
+    TempTree t;
+    t.Dir(name.on_disk);
+    t.Dir(name.on_disk + "/" + name.on_disk);
+    auto asked =
+        RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("v-dp"), t.Path(name.on_disk)}, "n\n", "/", Walkers());
+    EXPECT_EQ(testing::FirstControlByte(asked.output), -1) << asked.output;
+    EXPECT_TRUE(asked.output.ends_with(t.DosRoot() + "\\" + name.shown + "\\\n" + kQuestion)) << asked.output;
+    EXPECT_TRUE(t.Exists(name.on_disk));
+
+    auto killed = RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("v-dp"), t.Path(name.on_disk), "DO_NOT_ASK"},
+                             "", "/", Walkers());
+    EXPECT_EQ(testing::FirstControlByte(killed.output), -1) << killed.output;
+    const std::string top = t.DosRoot() + "\\" + name.shown;
+    EXPECT_NE(killed.output.find("\n" + top + "\n" + top + "\\" + name.shown + "\n"), std::string::npos)
+        << killed.output;
+    EXPECT_FALSE(t.Exists(name.on_disk));
   }
 }
 
@@ -144,7 +188,7 @@ TEST(VDp, ATopThatIsALinkIsNotFollowed) {
   s.scratch.Link("tree", target.Root());
   for (const std::string& named : {s.Top(), s.Top() + "/"}) {
     auto run = RunProgram(Utility("v-dp"), {named, "DO_NOT_ASK"}, "", "/", Walkers());
-    EXPECT_EQ(run.output, kBanner + "Path not found: " + s.DosTop() + "\\\r\n") << named;
+    EXPECT_EQ(run.output, kBanner + "Path not found: " + s.DosTop() + "\\\n") << named;
   }
   EXPECT_TRUE(target.Exists("keep"));
   EXPECT_TRUE(s.scratch.Exists("tree"));
@@ -188,7 +232,7 @@ TEST(VDp, EmptyTreeAndLongPaths) {
   auto deep = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
   EXPECT_FALSE(s.scratch.Exists("tree"));
   EXPECT_EQ(DirectoriesKilled(deep.output), "7");
-  EXPECT_NE(deep.output.find("level-5-with-a-name-of-some-length\r\n"), std::string::npos);
+  EXPECT_NE(deep.output.find("level-5-with-a-name-of-some-length\n"), std::string::npos);
 }
 
 // What nobody may not remove: the contents of a directory it cannot search

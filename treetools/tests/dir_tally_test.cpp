@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,19 +20,21 @@ using testing::Walkers;
 using testing::WithoutSeconds;
 using testing::WithWorkers;
 
-const std::string kBar(77, '\xC4');
+// Through a pipe under LC_ALL=C: plain lines ending in LF, the box in its
+// ASCII stand-ins.
+const std::string kBar(77, '-');
 
 std::string Header() {
-  return "\r\n\nDIRTALLY, Another freeware internal VANTOREL utility\r\n"
-         "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )\r\n"
-         "\n\n\r\xDA" + kBar + "\xBF\r\n"
-         "\xB3      DirSize Files   Path" + std::string(51, ' ') + "\xB3\r\n"
-         "\xC0" + kBar + "\xD9\r\n";
+  return "\n\nDIRTALLY, Another freeware internal VANTOREL utility\n"
+         "Syntax: DT path   ( .  \\ , C:\\DOS , C:\\TOOLS\\UTILITY )\n"
+         "\n\n+" + kBar + "+\n"
+         "|      DirSize Files   Path" + std::string(51, ' ') + "|\n"
+         "+" + kBar + "+\n";
 }
 
 // A directory's finished line: its figures, then its path from column 24.
 std::string DirLine(const std::string& shown, const std::string& figures) {
-  return figures + "   " + shown + "\r\n";
+  return figures + "   " + shown + "\n";
 }
 
 std::string DirectoriesCounted(const std::string& output) { return testing::NumberAfter(output, "Searched "); }
@@ -63,14 +66,22 @@ TEST_P(DtWorkers, ListsEachDirectoryWithItsOrdinaryFilesThenTheTotals) {
       DirLine(root + "\\sub", "     2.000.000     1") +
       DirLine(root + "\\sub\\.hdir", "             7     1") +
       DirLine(root + "\\sub\\.hdir\\empty", "             0     0") +
-      std::string(79, '\xC4') + "\r\n" +
-      "     2.001.632     5   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\r\n" +
-      "                       Searched 4 directories in S seconds\r\n";
+      std::string(79, '-') + "\n" +
+      "     2.001.632     5   1 mb (1048k)   1 mb (1024k)   2 mb (1000k)\n" +
+      "                       Searched 4 directories in S seconds\n";
   EXPECT_EQ(WithoutSeconds(run.output), expected);
 }
 
 // Alone, and with reader threads.
 INSTANTIATE_TEST_SUITE_P(WalkWorkers, DtWorkers, ::testing::Values("0", "4"));
+
+TEST(Dt, AWorkerCountThatIsNoNumberIsNamedOnceAndTheDefaultUsed) {
+  TempTree t;
+  auto run = RunProgram(Utility("dt"), {"."}, "", t.Root(), WithWorkers("abc"));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.errors.starts_with("dt: VANTOREL_WALK_WORKERS=abc is not a number in 0..64; using ")) << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+}
 
 TEST(Dt, TopPathForms) {
   TempTree t;
@@ -84,6 +95,7 @@ TEST(Dt, TopPathForms) {
   };
   const Case cases[] = {
       {{}, root, "3"},
+      {{""}, root, "3"},  // an empty path is the current directory too
       {{"."}, root, "3"},
       {{"C:"}, root, "3"},
       {{"sub"}, root + "\\sub", "2"},
@@ -97,8 +109,8 @@ TEST(Dt, TopPathForms) {
     auto run = RunProgram(Utility("dt"), c.args, "", t.Root(), Walkers());
     EXPECT_EQ(run.exit_code, 0) << what;
     ASSERT_TRUE(run.output.starts_with(Header())) << what;
-    const std::string first = run.output.substr(Header().size(), 20 + 3 + c.first_line.size() + 2);
-    EXPECT_EQ(first.substr(20), "   " + c.first_line + "\r\n") << what;
+    const std::string first = run.output.substr(Header().size(), 20 + 3 + c.first_line.size() + 1);
+    EXPECT_EQ(first.substr(20), "   " + c.first_line + "\n") << what;
     EXPECT_EQ(DirectoriesCounted(run.output), c.directories) << what;
   }
 }
@@ -129,7 +141,7 @@ TEST(Dt, PathsLongerThan79CharactersAreListedWhole) {
   t.File(rel + "/file", 1234);
   auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", Walkers());
   const std::string deepest = t.DosRoot() + "\\a-directory-name-of-forty-characters-xxx\\another-directory-name-of-forty-chars-x";
-  EXPECT_NE(run.output.find("\r\n" + DirLine(deepest, "         1.234     1")), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\n" + DirLine(deepest, "         1.234     1")), std::string::npos) << run.output;
 }
 
 TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
@@ -162,6 +174,17 @@ TEST(Dt, AFileSystemMountedInsideCountsAsEmpty) {
   EXPECT_EQ(run.output.find("mnt\\dir"), std::string::npos);
   EXPECT_EQ(DirectoriesCounted(run.output), "2");
   EXPECT_NE(run.output.find("           100     1   0 mb"), std::string::npos);
+}
+
+TEST(Dt, DirectoryNamesAreShownAsVisibleCharacters) {
+  TempTree t;
+  for (const auto& name : testing::NamesFromOutside()) t.Dir(name.on_disk);
+  auto run = RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("dt"), t.Root()}, "", "/", Walkers());
+  EXPECT_EQ(testing::FirstControlByte(run.output), -1) << run.output;
+  for (const auto& name : testing::NamesFromOutside()) {
+    EXPECT_NE(run.output.find("     0     0   " + t.DosRoot() + "\\" + name.shown + "\n"), std::string::npos)
+        << name.shown << "\n" << run.output;
+  }
 }
 
 // The readahead keeps directories open; with few descriptors allowed it

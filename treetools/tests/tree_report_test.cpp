@@ -28,22 +28,5 @@ TEST(SummaryLines, DirectoriesAndSeconds) {
   EXPECT_EQ(lines[1], "                       Killed 4294967297 directories in 75 seconds");
 }
 
-TEST(VisibleText, ControlCharactersAndBytesThatAreNotUtf8BecomeQuestionMarks) {
-  struct Case {
-    std::string name, shown;
-  };
-  const Case cases[] = {
-      {"plain/name.txt", "plain/name.txt"},
-      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // UTF-8 stays
-      {"a\nb\rc\x1B[2Jd", "a?b?c?[2Jd"},                          // C0 controls
-      {"del\x7F", "del?"},
-      {"c1 \xC2\x9B" "31m", "c1 ?31m"},                              // CSI as a C1 control
-      {"latin1 \xE9t\xE9", "latin1 ?t?"},                            // not UTF-8
-      {"cut \xE2\x82", "cut ??"},
-      {"overlong \xC0\xAF", "overlong ??"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(VisibleText(c.name), c.shown) << c.name;
-}
-
 }  // namespace
 }  // namespace treetools

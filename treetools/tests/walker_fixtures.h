@@ -48,6 +48,39 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Directory names from outside whose bytes must never reach the terminal
+// raw (ESC, BEL, CR, C1 controls raw and in UTF-8, Latin-1), and names in
+// UTF-8: each with the text that a UTF-8 locale shows for it.
+struct ShownName {
+  std::string on_disk;
+  std::string shown;
+};
+inline const std::vector<ShownName>& NamesFromOutside() {
+  static const std::vector<ShownName> names = {
+      // on disk                         shown
+      {"esc\x1b[2J\x1b]0;t\x07",            "esc←[2J←]0;t•"},
+      {"cr\rbs\b",                         "cr♪bs◘"},
+      {"c1\x9b" "31m",                     "c1¢31m"},
+      {"c1\xc2\x9b" "31m",                 "c1┬¢31m"},
+      {"caf\xe9",                          "cafΘ"},
+      {"caf\xc3\xa9",                      "café"},
+      {"\xc5\x82\xc3\xb3" "d\xc5\xba",      "łódź"},
+      {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "Привет"},
+  };
+  return names;
+}
+
+// The first byte of `output` that a terminal would take as a control (any
+// byte below 20h but LF, 7Fh, a C1 control as UTF-8); -1 when none.
+inline int FirstControlByte(const std::string& output) {
+  for (size_t i = 0; i < output.size(); ++i) {
+    const auto b = static_cast<unsigned char>(output[i]);
+    const bool c1 = i > 0 && static_cast<unsigned char>(output[i - 1]) == 0xC2 && b >= 0x80 && b <= 0x9F;
+    if ((b < 0x20 && b != '\n') || b == 0x7F || c1) return b;
+  }
+  return -1;
+}
+
 // The walkers' worker threads: "0" for none, or a few whatever the machine's load.
 inline support::RunOptions WithWorkers(const std::string& count, support::RunAs who = support::RunAs::Caller) {
   support::RunOptions options;

@@ -59,8 +59,7 @@ TEST_F(Interop, UudecodeAndVCodeRestoreWhatVCodeEncodes) {
     EXPECT_TRUE(ReadFile(dir_ / "by_sharutils.bin") == original) << "uudecode, size " << size;
     fs::remove(dir_ / "data.bin");
     ASSERT_EQ(RunVCode(dir_, {"D", "DATA.UUE"}).exit_code, 0);
-    EXPECT_TRUE(ReadFile(dir_ / "DATA.BIN") == original) << "v-code, size " << size;
-    fs::remove(dir_ / "DATA.BIN");
+    EXPECT_TRUE(ReadFile(dir_ / "data.bin") == original) << "v-code, size " << size;
   }
 }
 

@@ -58,7 +58,7 @@ TEST(UuDecoder, Texts) {
       {"blanks stand for zero", {"begin 644 z", "!    ", "`", "end"}, zero_byte, {}, 0, "z"},
       {"mail headers before begin", {"From: a@b", "Subject: x", "", "begin 600 f", "!_P``", "`", "end"}, "\xFF", {}, 0, "f"},
       {"characters beyond the count are ignored", {"begin 644 f", "!86)C~~~", "`", "endless"}, "a", {}, 0, "f"},
-      {"blanks around the fields", {"begin    644   f   x", "`", "end"}, "", {}, 0, "f"},
+      {"blanks around the fields", {"begin    644   f   x  ", "`", "end"}, "", {}, 0, "f   x"},
       {"capital BEGIN is no begin line", {"BEGIN 644 f", "#86)C", "`", "end"}, "", F::NothingToDecode, 4, ""},
       {"no lines at all", {}, "", F::NothingToDecode, 0, ""},
       {"begin as the last line", {"x", "begin 644 f"}, "", F::NothingToDecode, 2, ""},
@@ -105,6 +105,24 @@ TEST(UuDecoder, HeaderNamesStayInTheOutputDirectory) {
       EXPECT_EQ(outcome.failure, F::IncompleteHeader) << c.header;
       EXPECT_EQ(outcome.failure_line, 1u) << c.header;
     }
+  }
+}
+
+TEST(UuDecoder, HeaderNameIsTheRestOfTheLineWithoutTrailingBlanks) {
+  struct Case {
+    std::string header, name;
+  };
+  const std::vector<Case> cases = {
+      {"begin 644 MY FILE.BIN", "MY FILE.BIN"},
+      {"begin 644    two  blanks.txt   ", "two  blanks.txt"},
+      {"begin 600 \xC3\xA4.bin", "\xC3\xA4.bin"},  // UTF-8 bytes as they stand
+      {"begin 644 \x8E.BIN", "\x8E.BIN"},          // and code page 437 ones too
+      {"begin 644 dir/a b", "a b"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Decode({c.header, "`", "end"});
+    EXPECT_EQ(outcome.failure, std::nullopt) << c.header;
+    EXPECT_EQ(outcome.name, c.name) << c.header;
   }
 }
 

@@ -22,7 +22,7 @@ TEST(UuNames, PartsOfAPath) {
   }
 }
 
-TEST(UuNames, EncodedFileNameCutsAtTheFirstDot) {
+TEST(UuNames, EncodedFileNameCutsTheNamePartAtItsFirstDot) {
   struct Case {
     std::string_view input, output;
   };
@@ -30,7 +30,11 @@ TEST(UuNames, EncodedFileNameCutsAtTheFirstDot) {
       {"C:\\DATA\\PLING.WAV", "C:\\DATA\\PLING.UUE"},
       {"PLING", "PLING.UUE"},
       {"A.TAR.GZ", "A.UUE"},
-      {"C:\\OLD.DIR\\PLING.WAV", "C:\\OLD.UUE"},
+      {"C:\\OLD.DIR\\PLING.WAV", "C:\\OLD.DIR\\PLING.UUE"},
+      {"./plain.bin", "./plain.UUE"},
+      {"../plain.bin", "../plain.UUE"},
+      {"my.project/data.bin", "my.project/data.UUE"},
+      {"A:X.BIN", "A:X.UUE"},
   };
   for (const auto& c : cases) EXPECT_EQ(EncodedFileName(c.input), c.output) << c.input;
 }

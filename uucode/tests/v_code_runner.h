@@ -3,8 +3,14 @@
 // and reads back what they wrote.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +54,51 @@ inline RunResult RunVCode(const std::filesystem::path& dir, const std::vector<st
   std::string command = "LC_ALL=C.UTF-8 NO_COLOR=1 " + Quoted(VCodePath());
   for (const auto& arg : args) command += " " + Quoted(arg);
   return RunShell(dir, command);
+}
+
+// Runs v-code with `args` in `dir` on a pseudo-terminal that passes its
+// bytes through unchanged (no output processing): standard output as a
+// terminal gets it, in UTF-8, never coloured; standard error discarded.
+inline RunResult RunVCodeOnTerminal(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+  RunResult result;
+  termios raw{};
+  cfmakeraw(&raw);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, &raw, &size);
+  if (child < 0) return result;
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0 || ::chdir(dir.c_str()) != 0) _exit(126);
+    ::dup2(null, 2);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("NO_COLOR", "1", 1);
+    const std::string program = VCodePath();
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      result.out.append(buffer, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the program's side is closed
+    }
+  }
+  ::close(master);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {

@@ -14,7 +14,11 @@ namespace {
 
 using testing_support::ReadFile;
 using testing_support::RunVCode;
+using testing_support::RunVCodeOnTerminal;
 using testing_support::WriteFile;
+using testing_support::Quoted;
+using testing_support::RunShell;
+using testing_support::VCodePath;
 namespace fs = std::filesystem;
 
 std::string Repeat(size_t count, const std::string& glyph) {
@@ -25,8 +29,9 @@ std::string Repeat(size_t count, const std::string& glyph) {
 
 const std::string kMedium = "▒", kLight = "░";
 
-// Two line ends, the framed title with its shadow, an empty line.
-std::string Banner() {
+// Two line ends, the framed title with its shadow, an empty line: lines
+// ending in CR LF on a terminal, LF alone through a pipe.
+std::string Banner(const std::string& line_end = "\n") {
   const std::vector<std::string> rows = {
       Repeat(39, kMedium),
       Repeat(2, kMedium) + "┌" + Repeat(31, "─") + "┐" + Repeat(4, kMedium),
@@ -35,9 +40,9 @@ std::string Banner() {
       Repeat(4, kMedium) + Repeat(33, kLight) + Repeat(2, kMedium),
       Repeat(39, kMedium),
   };
-  std::string text = "\r\n\r\n";
-  for (const auto& row : rows) text += row + "\r\n";
-  return text + "\r\n";
+  std::string text = line_end + line_end;
+  for (const auto& row : rows) text += row + line_end;
+  return text + line_end;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -48,11 +53,11 @@ class VCode : public testing_support::ScratchDir {};
 
 TEST_F(VCode, UsageForAnyOtherArgumentCount) {
   const std::string usage =
-      "Syntax   :  V-CODE mode inputfile\r\n"
-      "Examples :  V-CODE E PLING.WAV     (Encode/create PLING.UUE)\r\n"
-      "         :  V-CODE D PLING.UUE     (Decode text)\r\n"
-      "\r\n"
-      "UU-encoded files are used to send binary files in messages\r\n";
+      "Syntax   :  V-CODE mode inputfile\n"
+      "Examples :  V-CODE E PLING.WAV     (Encode/create PLING.UUE)\n"
+      "         :  V-CODE D PLING.UUE     (Decode text)\n"
+      "\n"
+      "UU-encoded files are used to send binary files in messages\n";
   for (const auto& args : std::vector<std::vector<std::string>>{{}, {"E"}, {"E", "A", "B"}}) {
     const auto run = RunVCode(dir_, args);
     EXPECT_EQ(run.out, Banner() + usage) << args.size();
@@ -62,8 +67,8 @@ TEST_F(VCode, UsageForAnyOtherArgumentCount) {
 
 TEST_F(VCode, EncodeScreenAndText) {
   WriteFile(dir_ / "x.bin", "abc");
-  const auto run = RunVCode(dir_, {"e", "x.bin"});
-  EXPECT_EQ(run.out, Banner() +
+  const auto run = RunVCodeOnTerminal(dir_, {"e", "x.bin"});
+  EXPECT_EQ(run.out, Banner("\r\n") +
                          "Input  : X.BIN\r\n"
                          "Output : X.UUE\r\n"
                          "\r\n"
@@ -72,22 +77,27 @@ TEST_F(VCode, EncodeScreenAndText) {
                          Repeat(50, kLight) + "\r" + Repeat(16, kMedium) + "\r" + Repeat(33, kMedium) + "\r" +
                          Repeat(50, kMedium) + "\r" + Repeat(50, kMedium) + "\r\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "X.UUE"), "begin 644 X.BIN\r\n#86)C\r\n`\r\nend\r\n");
+  // The begin line names the file as it is on disk.
+  EXPECT_EQ(ReadFile(dir_ / "X.UUE"), "begin 644 x.bin\r\n#86)C\r\n`\r\nend\r\n");
+
+  // Through a pipe the bar is the line it ends as.
+  const auto piped = RunVCode(dir_, {"e", "x.bin"});
+  EXPECT_EQ(piped.out, Banner() + "Input  : X.BIN\nOutput : X.UUE\n\nUuencoding file...\n" + Repeat(50, kMedium) + "\n");
 }
 
 TEST_F(VCode, EmptyFileEncodesToThreeLines) {
   WriteFile(dir_ / "empty", "");
   const auto run = RunVCode(dir_, {"encode", "empty"});
-  EXPECT_TRUE(EndsWith(run.out, "Uuencoding file...\r\n" + Repeat(50, kLight) + "\r" + Repeat(50, kMedium) + "\r\n"));
-  EXPECT_EQ(ReadFile(dir_ / "EMPTY.UUE"), "begin 644 EMPTY\r\n`\r\nend\r\n");
+  EXPECT_TRUE(EndsWith(run.out, "Uuencoding file...\n" + Repeat(50, kMedium) + "\n"));
+  EXPECT_EQ(ReadFile(dir_ / "EMPTY.UUE"), "begin 644 empty\r\n`\r\nend\r\n");
 }
 
 TEST_F(VCode, DecodeScreenAndFile) {
   // 34 bytes of text; the bar fills as the lines are read: 26 of 34 bytes
   // after the data line (38 cells), 29 after the zero-length line (42).
   WriteFile(dir_ / "in.uue", "begin 644 out.bin\r\n#86)C\r\n`\r\nend\r\n");
-  const auto run = RunVCode(dir_, {"D", "in.uue"});
-  EXPECT_EQ(run.out, Banner() +
+  const auto run = RunVCodeOnTerminal(dir_, {"D", "in.uue"});
+  EXPECT_EQ(run.out, Banner("\r\n") +
                          "Input  : IN.UUE\r\n"
                          "Output : out.bin\r\n"
                          "\r\n"
@@ -96,6 +106,10 @@ TEST_F(VCode, DecodeScreenAndFile) {
                          Repeat(50, kMedium) + "\r\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(ReadFile(dir_ / "out.bin"), "abc");
+
+  const auto piped = RunVCode(dir_, {"D", "in.uue"});
+  EXPECT_EQ(piped.out,
+            Banner() + "Input  : IN.UUE\nOutput : out.bin\n\nUudecoding file...\n" + Repeat(50, kMedium) + "\n");
 }
 
 TEST_F(VCode, DecodeFailuresNameTheLineAndKeepWhatWasDecoded) {
@@ -106,14 +120,14 @@ TEST_F(VCode, DecodeFailuresNameTheLineAndKeepWhatWasDecoded) {
     std::optional<std::string> file;  // o.bin afterwards, if any
   };
   const std::vector<Case> cases = {
-      {"empty file", "", "Input  : IN.UUE\r\n\r\nNothing to decode ?\r\n", std::nullopt},
-      {"no begin line", "hello\r\nBEGIN 644 o.bin\r\n", "\r\nLine 2: Nothing to decode ?\r\n", std::nullopt},
-      {"begin is the last line", "begin 644 o.bin\r\n", "\r\nLine 1: Nothing to decode ?\r\n", std::nullopt},
-      {"no file name", "Subject: x\r\nbegin 644\r\n`\r\nend\r\n", "\r\nLine 2: Incomplete header\r\n", std::nullopt},
-      {"blank line", "begin 644 o.bin\r\n#86)C\r\n\r\n`\r\nend\r\n", "\r\nLine 3: Blank line in file\r\n", "abc"},
-      {"short line", "begin 644 o.bin\r\n#86)C\r\n&86)C86\r\n", "\r\nLine 3: Line too short.\r\n", "abcabc"},
-      {"lower-case length", "begin 644 o.bin\r\na86)C\r\n", "\r\nLine 2: Illegal character in line.\r\n", ""},
-      {"no end line", "begin 644 o.bin\r\n#86)C\r\n`\r\nEND\r\n", "\r\n\r\nLine 4: Abnormal end.\r\n", "abc"},
+      {"empty file", "", "Input  : IN.UUE\n\nNothing to decode ?\n", std::nullopt},
+      {"no begin line", "hello\r\nBEGIN 644 o.bin\r\n", "\nLine 2: Nothing to decode ?\n", std::nullopt},
+      {"begin is the last line", "begin 644 o.bin\r\n", "\nLine 1: Nothing to decode ?\n", std::nullopt},
+      {"no file name", "Subject: x\r\nbegin 644\r\n`\r\nend\r\n", "\nLine 2: Incomplete header\n", std::nullopt},
+      {"blank line", "begin 644 o.bin\r\n#86)C\r\n\r\n`\r\nend\r\n", "\nLine 3: Blank line in file\n", "abc"},
+      {"short line", "begin 644 o.bin\r\n#86)C\r\n&86)C86\r\n", "\nLine 3: Line too short.\n", "abcabc"},
+      {"lower-case length", "begin 644 o.bin\r\na86)C\r\n", "\nLine 2: Illegal character in line.\n", ""},
+      {"no end line", "begin 644 o.bin\r\n#86)C\r\n`\r\nEND\r\n", "\n\nLine 4: Abnormal end.\n", "abc"},
   };
   for (const auto& c : cases) {
     fs::remove(dir_ / "o.bin");
@@ -137,11 +151,11 @@ TEST_F(VCode, ProgramMessagesEndWithExitCodeZero) {
     std::string ending;
   };
   const std::vector<Case> cases = {
-      {{"E", "nope.bin"}, "Input  : NOPE.BIN\r\n\r\nCould not open NOPE.BIN\r\n"},
-      {{"D", "nope.uue"}, "Input  : NOPE.UUE\r\n\r\nCould not open NOPE.UUE\r\n"},
-      {{"E", "d.bin"}, "Output : D.UUE\r\n\r\nCould not write to D.UUE\r\n"},
-      {{"X", "d.bin"}, "Input  : D.BIN\r\nSyntax error\r\n"},
-      {{"", "d.bin"}, "Input  : D.BIN\r\nSyntax error\r\n"},
+      {{"E", "nope.bin"}, "Input  : NOPE.BIN\n\nCould not open NOPE.BIN\n"},
+      {{"D", "nope.uue"}, "Input  : NOPE.UUE\n\nCould not open NOPE.UUE\n"},
+      {{"E", "d.bin"}, "Output : D.UUE\n\nCould not write to D.UUE\n"},
+      {{"X", "d.bin"}, "Input  : D.BIN\nSyntax error\n"},
+      {{"", "d.bin"}, "Input  : D.BIN\nSyntax error\n"},
   };
   for (const auto& c : cases) {
     const auto run = RunVCode(dir_, c.args);
@@ -155,34 +169,42 @@ TEST_F(VCode, OutputThatCannotBeCreatedEndsWithTheErrorNumber) {
   fs::create_directory(dir_ / "sub");
   WriteFile(dir_ / "in.uue", "begin 644 sub\r\n`\r\nend\r\n");
   const auto run = RunVCode(dir_, {"D", "in.uue"});
-  EXPECT_TRUE(EndsWith(run.out, "Output : sub\r\n")) << run.out;
+  EXPECT_TRUE(EndsWith(run.out, "Output : sub\n")) << run.out;
   EXPECT_EQ(run.exit_code, 5);  // access denied
 }
 
-TEST_F(VCode, AFailedWriteEndsWithTheErrorNumber) {
-  // Both outputs lead to a device that is always full.
-  fs::create_symlink("/dev/full", dir_ / "X.UUE");
-  fs::create_symlink("/dev/full", dir_ / "out.bin");
+TEST_F(VCode, AFailedWriteEndsWithTheErrorNumberAndKeepsTheEarlierOutput) {
+  // A full disk, as a file size limit of 64 KiB: the outputs of an earlier
+  // run stay byte for byte, and nothing else is left.
   WriteFile(dir_ / "x.bin", testing_support::RandomBytes(100000, 1));
-  WriteFile(dir_ / "in.uue", "begin 644 out.bin\r\n#86)C\r\n`\r\nend\r\n");
+  WriteFile(dir_ / "X.UUE", "earlier text");
+  ASSERT_EQ(RunShell(dir_, Quoted(VCodePath()) + " E x.bin >/dev/null && mv X.UUE in.uue").exit_code, 0);
+  WriteFile(dir_ / "X.UUE", "earlier text");
+  WriteFile(dir_ / "out.bin", "earlier output");
+  ASSERT_EQ(RunShell(dir_, "sed -i 's/^begin 644 x.bin/begin 644 out.bin/' in.uue").exit_code, 0);
   for (const auto& args : {std::vector<std::string>{"E", "x.bin"}, std::vector<std::string>{"D", "in.uue"}}) {
-    EXPECT_EQ(RunVCode(dir_, args).exit_code, 39) << args[0];  // disk full
+    std::string command = "trap '' XFSZ; ulimit -f 64; LC_ALL=C.UTF-8 NO_COLOR=1 " + Quoted(VCodePath());
+    for (const auto& arg : args) command += " " + Quoted(arg);
+    EXPECT_EQ(RunShell(dir_, command).exit_code, 39) << args[0];  // disk full
   }
+  EXPECT_EQ(ReadFile(dir_ / "X.UUE"), "earlier text");
+  EXPECT_EQ(ReadFile(dir_ / "out.bin"), "earlier output");
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"X.UUE", "in.uue", "out.bin", "x.bin"}));
 }
 
 TEST_F(VCode, NoFileIsEmptiedWhileItIsRead) {
   // A.UUE encodes to A.UUE, and a text may name itself: either would empty
   // the input before it is read.
-  const std::string text = "begin 644 IN.UUE\r\n#86)C\r\n`\r\nend\r\n";
-  WriteFile(dir_ / "a.uue", text);
-  const auto encode = RunVCode(dir_, {"E", "a.uue"});
-  EXPECT_TRUE(EndsWith(encode.out, "Output : A.UUE\r\n\r\nCould not write to A.UUE\r\n")) << encode.out;
+  const std::string text = "begin 644 in.uue\r\n#86)C\r\n`\r\nend\r\n";
+  WriteFile(dir_ / "A.UUE", text);
+  const auto encode = RunVCode(dir_, {"E", "A.UUE"});
+  EXPECT_TRUE(EndsWith(encode.out, "Output : A.UUE\n\nCould not write to A.UUE\n")) << encode.out;
   EXPECT_EQ(encode.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "a.uue"), text);
+  EXPECT_EQ(ReadFile(dir_ / "A.UUE"), text);
 
-  fs::rename(dir_ / "a.uue", dir_ / "in.uue");
+  fs::rename(dir_ / "A.UUE", dir_ / "in.uue");
   const auto decode = RunVCode(dir_, {"D", "in.uue"});
-  EXPECT_TRUE(EndsWith(decode.out, "Output : IN.UUE\r\n")) << decode.out;
+  EXPECT_TRUE(EndsWith(decode.out, "Output : in.uue\n")) << decode.out;
   EXPECT_EQ(decode.exit_code, 32);  // sharing violation
   EXPECT_EQ(ReadFile(dir_ / "in.uue"), text);
 }
@@ -206,16 +228,57 @@ TEST_F(VCode, DecodedFilesStayInTheTextsDirectory) {
     const auto run = RunVCode(dir_, {"D", "box/in.uue"});
     EXPECT_EQ(run.exit_code, 0) << c.header_name;
     if (c.written) {
-      EXPECT_TRUE(EndsWith(run.out, "\r\n")) << run.out;
-      EXPECT_NE(run.out.find("Output : BOX/" + *c.written + "\r\n"), std::string::npos) << run.out;
+      EXPECT_TRUE(EndsWith(run.out, "\n")) << run.out;
+      EXPECT_NE(run.out.find("Output : BOX/" + *c.written + "\n"), std::string::npos) << run.out;
       EXPECT_EQ(ReadFile(box / *c.written), "a") << c.header_name;
       fs::remove(box / *c.written);
     } else {
-      EXPECT_TRUE(EndsWith(run.out, "\r\nLine 1: Incomplete header\r\n")) << c.header_name << "\n" << run.out;
+      EXPECT_TRUE(EndsWith(run.out, "\nLine 1: Incomplete header\n")) << c.header_name << "\n" << run.out;
     }
   }
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"box/"}));
   EXPECT_EQ(Listing(box), (std::vector<std::string>{"in.uue"}));
+}
+
+// Names from a begin line or the command line reach the screen as visible
+// characters: a text cannot send the terminal a command, and a UTF-8 name
+// shows as written.
+TEST_F(VCode, NamesAreShownAsVisibleCharacters) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"esc\x1b[2J\x1b]0;t\x07", "esc←[2J←]0;t•"},
+      {"c1\x9b" "31m\xc2\x9b" "0m", "c1¢31m┬¢0m"},
+      {"caf\xe9.bin", "cafΘ.bin"},
+      {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.bin", "Привет.bin"},
+  };
+  // The input name is upper-cased in its ASCII letters only.
+  const auto ascii_upper = [](std::string text) {
+    for (char& ch : text) {
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return text;
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir_ / "in.uue", "begin 644 " + c.name + "\r\n#86)C\r\n`\r\nend\r\n");
+    const auto decoded = RunVCode(dir_, {"D", "in.uue"});
+    EXPECT_NE(decoded.out.find("Output : " + c.shown + "\n"), std::string::npos) << decoded.out;
+
+    WriteFile(dir_ / ("x" + c.name), "abc");
+    const auto encoded = RunVCode(dir_, {"E", "x" + c.name});
+    EXPECT_NE(encoded.out.find("Input  : " + ascii_upper("x" + c.shown) + "\n"), std::string::npos) << encoded.out;
+    for (const auto* out : {&decoded.out, &encoded.out}) {
+      for (size_t i = 0; i < out->size(); ++i) {
+        const auto b = static_cast<unsigned char>((*out)[i]);
+        EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << c.shown << ": byte " << int(b);
+        if (i > 0 && static_cast<unsigned char>((*out)[i - 1]) == 0xC2) {
+          EXPECT_GE(b, 0xA0) << c.shown << ": C1";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(VCode, LongNamesAreNotCut) {
@@ -225,12 +288,12 @@ TEST_F(VCode, LongNamesAreNotCut) {
   const std::string encoded = std::string(120, 'N') + ".UUE";
   ASSERT_TRUE(fs::exists(dir_ / encoded));
   const std::string text = ReadFile(dir_ / encoded);
-  EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 " + std::string(120, 'N') + ".DAT");
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 " + long_name);
 
   fs::remove(dir_ / long_name);
   const auto run = RunVCode(dir_, {"D", encoded});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / (std::string(120, 'N') + ".DAT")), "abc");
+  EXPECT_EQ(ReadFile(dir_ / long_name), "abc");
 }
 
 TEST_F(VCode, ProgressBarIsRedrawnOnlyWhenItGrows) {
@@ -238,7 +301,7 @@ TEST_F(VCode, ProgressBarIsRedrawnOnlyWhenItGrows) {
   WriteFile(dir_ / "big.bin", testing_support::RandomBytes(2 << 20, 3));
   for (const auto& args : {std::vector<std::string>{"E", "big.bin"}, std::vector<std::string>{"D", "BIG.UUE"}}) {
     if (args[0] == "D") fs::rename(dir_ / "big.bin", dir_ / "orig.bin");
-    const auto run = RunVCode(dir_, args);
+    const auto run = RunVCodeOnTerminal(dir_, args);
     size_t redraws = 0;
     for (size_t pos = run.out.find('\r'); pos != std::string::npos; pos = run.out.find('\r', pos + 1)) {
       if (pos + 1 == run.out.size() || run.out[pos + 1] != '\n') ++redraws;
@@ -249,7 +312,99 @@ TEST_F(VCode, ProgressBarIsRedrawnOnlyWhenItGrows) {
     EXPECT_LE(redraws, 1u + 50u) << args[0];
     EXPECT_TRUE(EndsWith(run.out, Repeat(50, kMedium) + "\r\n")) << args[0];
   }
-  EXPECT_EQ(ReadFile(dir_ / "BIG.BIN"), ReadFile(dir_ / "orig.bin"));
+  EXPECT_EQ(ReadFile(dir_ / "big.bin"), ReadFile(dir_ / "orig.bin"));
+}
+
+TEST_F(VCode, TheFileNamedExactlyIsEncoded) {
+  WriteFile(dir_ / "a.bin", "lower");
+  WriteFile(dir_ / "A.BIN", "UPPER");
+  const auto run = RunVCode(dir_, {"E", "a.bin"});
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string text = ReadFile(dir_ / "A.UUE");
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 a.bin");
+  fs::rename(dir_ / "a.bin", dir_ / "a.orig");
+  RunVCode(dir_, {"D", "A.UUE"});
+  EXPECT_EQ(ReadFile(dir_ / "a.bin"), "lower");
+  EXPECT_EQ(ReadFile(dir_ / "A.BIN"), "UPPER");
+
+  // Both of another case and neither exact: no file is chosen.
+  const auto ambiguous = RunVCode(dir_, {"E", "A.bin"});
+  EXPECT_TRUE(EndsWith(ambiguous.out, "\nCould not open A.BIN\n")) << ambiguous.out;
+}
+
+TEST_F(VCode, TheOutputIsNamedAfterTheLastPartOfThePathBesideTheInput) {
+  fs::create_directories(dir_ / "my.project");
+  fs::create_directories(dir_ / "sub");
+  struct Case {
+    std::string run_in, input, shown, written;  // written: relative to dir_
+  };
+  const std::vector<Case> cases = {
+      {"", "./plain.bin", "./PLAIN.UUE", "PLAIN.UUE"},
+      {"sub", "../plain.bin", "../PLAIN.UUE", "PLAIN.UUE"},
+      {"", "my.project/data.bin", "MY.PROJECT/DATA.UUE", "my.project/DATA.UUE"},
+      {"", "my.project/.hidden", "MY.PROJECT/.UUE", "my.project/.UUE"},
+  };
+  WriteFile(dir_ / "plain.bin", "x");
+  WriteFile(dir_ / "my.project/data.bin", "x");
+  WriteFile(dir_ / "my.project/.hidden", "x");
+  for (const Case& c : cases) {
+    const auto run = RunVCode(dir_ / c.run_in, {"E", c.input});
+    EXPECT_NE(run.out.find("Output : " + c.shown + "\n"), std::string::npos) << c.input << "\n" << run.out;
+    EXPECT_TRUE(fs::exists(dir_ / c.written)) << c.input;
+    fs::remove(dir_ / c.written);
+  }
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"my.project/", "plain.bin", "sub/"}));
+}
+
+TEST_F(VCode, DecodingWritesOnlyUnderTheExactName) {
+  WriteFile(dir_ / "notes.txt", "my notes");
+  WriteFile(dir_ / "README", "my readme");
+  for (const char* name : {"NOTES.TXT", "readme"}) {
+    WriteFile(dir_ / "in.uue", std::string("begin 644 ") + name + "\r\n#86)C\r\n`\r\nend\r\n");
+    EXPECT_EQ(RunVCode(dir_, {"D", "in.uue"}).exit_code, 0);
+    EXPECT_EQ(ReadFile(dir_ / name), "abc") << name;
+  }
+  EXPECT_EQ(ReadFile(dir_ / "notes.txt"), "my notes");
+  EXPECT_EQ(ReadFile(dir_ / "README"), "my readme");
+}
+
+TEST_F(VCode, NamesWithBlanksAndNationalLettersComeBackAsTheyWere) {
+  struct Case {
+    std::string name, encoded;
+  };
+  const std::vector<Case> cases = {
+      {"my file.bin", "MY FILE.UUE"},
+      {"\xC3\xA4.bin", "\xC3\x84.UUE"},                  // "ä.bin" gives "Ä.UUE", both UTF-8
+      {"\xC5\x82\xC3\xB3" "d\xC5\xBA.txt", "\xC5\x82\xC3\xB3" "D\xC5\xBA.UUE"},  // "łódź": ASCII letters only
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir_ / c.name, "contents of " + c.name);
+    ASSERT_EQ(RunVCode(dir_, {"E", c.name}).exit_code, 0);
+    const std::string text = ReadFile(dir_ / c.encoded);
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "begin 644 " + c.name) << c.name;
+    fs::remove(dir_ / c.name);
+    ASSERT_EQ(RunVCode(dir_, {"D", c.encoded}).exit_code, 0);
+    EXPECT_EQ(ReadFile(dir_ / c.name), "contents of " + c.name);
+  }
+  // A Linux encoder's UTF-8 name stays UTF-8.
+  if (RunShell(dir_, "command -v uuencode").exit_code == 0) {
+    WriteFile(dir_ / "data.bin", "xyz");
+    ASSERT_EQ(RunShell(dir_, "uuencode data.bin '\xC3\xA4-shar.bin' > shar.uue").exit_code, 0);
+    ASSERT_EQ(RunVCode(dir_, {"D", "shar.uue"}).exit_code, 0);
+    EXPECT_EQ(ReadFile(dir_ / "\xC3\xA4-shar.bin"), "xyz");
+  }
+}
+
+TEST_F(VCode, APlantedLinkIsReplacedAndItsTargetLeftAlone) {
+  const fs::path victim = dir_.string() + ".victim";
+  WriteFile(victim, "someone else's file");
+  fs::create_symlink(victim, dir_ / "PLING.WAV");
+  WriteFile(dir_ / "in.uue", "begin 644 PLING.WAV\r\n#86)C\r\n`\r\nend\r\n");
+  EXPECT_EQ(RunVCode(dir_, {"D", "in.uue"}).exit_code, 0);
+  EXPECT_EQ(ReadFile(victim), "someone else's file");
+  fs::remove(victim);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "PLING.WAV"));
+  EXPECT_EQ(ReadFile(dir_ / "PLING.WAV"), "abc");
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
       {"sub", root + "\\Sub"},            // case-insensitive match
       {"SUB\\..\\Sub/", root + "\\Sub"},  // both separators, ".." lexical
       {"Both", root + "\\Both"},          // an exact match wins
-      {"bOTh", root + "\\BOTH"},          // ambiguous: the same one every time
+      {"bOTh", root + "\\bOTh"},          // several, none exact: none (kept as typed)
       {"new\\x", root + "\\new\\x"},
       {"\\", "C:\\"},
       {"C:\\..\\..", "C:\\"},
@@ -330,7 +330,8 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
   EXPECT_EQ(ChangeDirectory("sub"), dos_error::kNone);
   EXPECT_EQ(CurrentDirectory(), root + "\\Sub");
   EXPECT_EQ(ChangeDirectory(".."), dos_error::kNone);
-  EXPECT_EQ(RemoveDirectory("SUB"), dos_error::kNone);
+  EXPECT_NE(RemoveDirectory("SUB"), dos_error::kNone) << "removed only under its exact name";
+  EXPECT_EQ(RemoveDirectory("Sub"), dos_error::kNone);
   EXPECT_FALSE(t.Exists("Sub"));
   EXPECT_NE(RemoveDirectory("missing"), dos_error::kNone);
   ASSERT_EQ(chdir(saved), 0);

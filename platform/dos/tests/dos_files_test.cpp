@@ -1,5 +1,7 @@
 #include "platform/dos/dos_files.h"
 
+#include "platform/dos/io_failure.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +43,7 @@ class ScratchDir : public ::testing::Test {
   fs::path root_, old_;
 };
 
-TEST_F(ScratchDir, ResolvesEachComponentIgnoringCaseWithExactMatchFirst) {
+TEST_F(ScratchDir, NamesResolveExactFirstThenToTheOnlyMatchIgnoringCase) {
   Put("my.cfg", "x");
   Put("Data/Sub/x.txt", "x");
   Put("\xC3\xA4.txt", "x");            // "ä.txt"
@@ -50,25 +52,36 @@ TEST_F(ScratchDir, ResolvesEachComponentIgnoringCaseWithExactMatchFirst) {
   Put("AB", "x");
   struct Case {
     const char* dos_path;
+    NameRule rule;
     const char* linux_path;
+    bool found;
   } cases[] = {
-      {"MY.CFG", "my.cfg"},
-      {"my.cfg", "my.cfg"},
-      {"C:MY.CFG", "my.cfg"},
-      {"DATA\\SUB\\X.TXT", "Data/Sub/x.txt"},
-      {"data/sub\\X.txt", "Data/Sub/x.txt"},
-      {"DATA\\\\SUB\\X.TXT", "Data/Sub/x.txt"},
-      {"\x8E.TXT", "\xC3\xA4.txt"},                // A diaeresis in code page 437
-      {"\xE6\x97\xA5.CFG", "\xE6\x97\xA5.cfg"},    // raw bytes, ASCII folded
-      {"ab", "ab"},
-      {"AB", "AB"},
-      {"Ab", "AB"},
-      {"NEW.TXT", "NEW.TXT"},
-      {"DATA\\NEW\\Y.TXT", "Data/NEW/Y.TXT"},
-      {"\x84.NEW", "\xC3\xA4.NEW"},
-      {"C:", "."},
+      {"MY.CFG", NameRule::Find, "my.cfg", true},
+      {"my.cfg", NameRule::Find, "my.cfg", true},
+      {"C:MY.CFG", NameRule::Find, "my.cfg", true},
+      {"DATA\\SUB\\X.TXT", NameRule::Find, "Data/Sub/x.txt", true},
+      {"data/sub\\X.txt", NameRule::Find, "Data/Sub/x.txt", true},
+      {"DATA\\\\SUB\\X.TXT", NameRule::Find, "Data/Sub/x.txt", true},
+      {"\xC3\x84.TXT", NameRule::Find, "\xC3\xA4.txt", true},      // "Ä.TXT": national letters fold
+      {"\x8E.TXT", NameRule::Find, "\x8E.TXT", false},              // not UTF-8: only itself
+      {"\xE6\x97\xA5.CFG", NameRule::Find, "\xE6\x97\xA5.cfg", true},  // ASCII letters fold
+      {"ab", NameRule::Find, "ab", true},
+      {"AB", NameRule::Find, "AB", true},
+      {"Ab", NameRule::Find, "Ab", false},  // two matches, neither exact: none
+      {"NEW.TXT", NameRule::Find, "NEW.TXT", false},
+      {"DATA\\NEW\\Y.TXT", NameRule::Find, "Data/NEW/Y.TXT", false},
+      {"C:", NameRule::Find, ".", true},
+      {"MY.CFG", NameRule::NewName, "MY.CFG", false},
+      {"data\\sub\\X.TXT", NameRule::NewName, "Data/Sub/X.TXT", false},
+      {"data\\sub\\x.txt", NameRule::NewName, "Data/Sub/x.txt", true},
+      {"data\\sub\\x.txt", NameRule::Exact, "data/sub/x.txt", false},
+      {"Data/Sub/x.txt", NameRule::Exact, "Data/Sub/x.txt", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(ResolvePath(c.dos_path), c.linux_path) << c.dos_path;
+  for (const auto& c : cases) {
+    const PathResolution resolved = ResolvePathDetailed(c.dos_path, c.rule);
+    EXPECT_EQ(resolved.linux, c.linux_path) << c.dos_path << " rule " << static_cast<int>(c.rule);
+    EXPECT_EQ(resolved.found, c.found) << c.dos_path << " rule " << static_cast<int>(c.rule);
+  }
 }
 
 TEST_F(ScratchDir, AbsolutePathsResolveFromTheRoot) {
@@ -111,16 +124,7 @@ TEST_F(ScratchDir, FilesOpenReadWriteAndReportErrors) {
   EXPECT_FALSE(DosFile::Open("ADIR", OpenMode::Read, &error).IsOpen());
   EXPECT_EQ(error, dos_error::kAccessDenied);
 
-  DosFile created = DosFile::Create("OUT.BIN", &error);
-  ASSERT_TRUE(created.IsOpen());
-  EXPECT_EQ(created.Write("hello"), dos_error::kNone);
-  EXPECT_EQ(created.Close(), dos_error::kNone);
-  EXPECT_EQ(Slurp("OUT.BIN"), "hello");
-
-  ::chmod("OUT.BIN", 0444);
-  EXPECT_FALSE(DosFile::Create("OUT.BIN", &error).IsOpen());
-  EXPECT_EQ(error, dos_error::kAccessDenied);
-
+  Put("OUT.BIN", "hello");
   DosFile reopened = DosFile::Open("out.bin", OpenMode::Read, &error);
   ASSERT_TRUE(reopened.IsOpen());
   EXPECT_EQ(reopened.Size(), 5u);
@@ -132,6 +136,35 @@ TEST_F(ScratchDir, FilesOpenReadWriteAndReportErrors) {
   DosFile full = DosFile::Open("/dev/full", OpenMode::Write, &error);
   ASSERT_TRUE(full.IsOpen());
   EXPECT_EQ(full.Write("x"), dos_error::kDiskFull);
+}
+
+TEST_F(ScratchDir, OnlyRegularFilesOpenAsRegularAndAtOnce) {
+  Put("plain.txt", "text");
+  ::mkfifo("fifo", 0644);  // no writer: an ordinary open would wait for one
+  fs::create_directory("dir");
+  fs::create_symlink("plain.txt", "link");
+  uint16_t error = 0;
+  EXPECT_TRUE(DosFile::OpenRegular("PLAIN.TXT", &error).IsOpen());
+  EXPECT_TRUE(DosFile::OpenRegular("link", &error).IsOpen()) << "a link of the user's own is followed";
+  for (const char* name : {"fifo", "dir", "/dev/null"}) {
+    EXPECT_FALSE(DosFile::OpenRegular(name, &error).IsOpen()) << name;
+    EXPECT_EQ(error, dos_error::kAccessDenied) << name;
+  }
+  EXPECT_FALSE(DosFile::OpenRegular("none", &error).IsOpen());
+  EXPECT_EQ(error, dos_error::kFileNotFound);
+  EXPECT_EQ(LastFailureReason(), "No such file or directory");
+}
+
+TEST_F(ScratchDir, TemporaryFilesHaveNoNameInTheFolder) {
+  uint16_t error = 0;
+  DosFile temporary = DosFile::CreateTemporary(".", &error);
+  ASSERT_TRUE(temporary.IsOpen());
+  EXPECT_EQ(temporary.Write("unpacked"), dos_error::kNone);
+  EXPECT_EQ(temporary.Seek(0), dos_error::kNone);
+  std::vector<uint8_t> back(8);
+  EXPECT_EQ(temporary.Read(back, &error), 8u);
+  EXPECT_EQ(std::string(back.begin(), back.end()), "unpacked");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
 }
 
 TEST_F(ScratchDir, TextReaderEndsLinesAtCrLfLfCrAndTheTextAtByte26) {
@@ -154,59 +187,89 @@ TEST_F(ScratchDir, TextReaderEndsLinesAtCrLfLfCrAndTheTextAtByte26) {
     Put("T.TXT", c.bytes);
     auto reader = TextReader::Open("t.txt", nullptr);
     ASSERT_TRUE(reader);
+    reader->SetLineLimit(1 << 20);
     std::vector<std::string> lines;
     while (auto line = reader->ReadLine()) lines.push_back(*line);
     EXPECT_EQ(lines, c.lines) << "input of " << c.bytes.size() << " bytes: " << c.bytes.substr(0, 20);
+    // Rewound, the reader gives the same lines again.
+    ASSERT_EQ(reader->Rewind(), dos_error::kNone);
+    std::vector<std::string> again;
+    while (auto line = reader->ReadLine()) again.push_back(*line);
+    EXPECT_EQ(again, c.lines) << "rewound, input of " << c.bytes.size() << " bytes";
   }
+}
+
+TEST_F(ScratchDir, TextReaderCutsLongLinesWithoutHoldingThem) {
+  // 3 MiB in one line, across many refills: only the limit is kept.
+  Put("long.txt", "abc" + std::string(3 << 20, 'x') + "\r\nnext\r\n");
+  auto reader = TextReader::Open("long.txt", nullptr);
+  ASSERT_TRUE(reader);
+  reader->SetLineLimit(5);
+  EXPECT_EQ(reader->ReadLine(), "abcxx");
+  EXPECT_EQ(reader->ReadLine(), "next");
+  EXPECT_EQ(reader->ReadLine(), std::nullopt);
+}
+
+TEST_F(ScratchDir, TextReaderReadsAFileInMemory) {
+  TextReader reader = TextReader::Over(FileInMemory("one\r\ntwo"));
+  EXPECT_EQ(reader.ReadLine(), "one");
+  EXPECT_EQ(reader.ReadLine(), "two");
+  EXPECT_EQ(reader.ReadLine(), std::nullopt);
+}
+
+TEST_F(ScratchDir, APipeCannotBeRewound) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], "a\r\n", 3), 3);
+  ::close(ends[1]);
+  auto reader = TextReader::Open("/proc/self/fd/" + std::to_string(ends[0]), nullptr);
+  ::close(ends[0]);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->ReadLine(), "a");
+  EXPECT_NE(reader->Rewind(), dos_error::kNone);
 }
 
 TEST_F(ScratchDir, TextWriterWritesCrLfLinesAndKeepsTheFirstError) {
   uint16_t error = 0;
-  auto writer = TextWriter::Create("lines.txt", &error);
+  Put("lines.txt", "old");
+  auto writer = TextWriter::Create("lines.txt", {}, &error);
   ASSERT_TRUE(writer);
   writer->WriteLine("one");
   writer->Write("two");
   writer->WriteLine("");
+  EXPECT_EQ(writer->Flush(), dos_error::kNone);
+  EXPECT_EQ(Slurp("lines.txt"), "old") << "replaced only when complete";
   EXPECT_EQ(writer->Close(), dos_error::kNone);
   EXPECT_EQ(Slurp("lines.txt"), "one\r\ntwo\r\n");
 
-  auto full = TextWriter::Create("/dev/full", &error);
-  ASSERT_TRUE(full);
-  full->WriteLine("lost");
-  EXPECT_EQ(full->Close(), dos_error::kDiskFull);
-}
-
-TEST_F(ScratchDir, AtomicWriteReplacesTheFileAndKeepsItsMode) {
-  Put("CONF.CFG", "old contents");
-  ::chmod("CONF.CFG", 0640);
-  const std::string fresh = "new";
-  EXPECT_EQ(WriteFileAtomically("conf.cfg",
-                                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size())),
-            dos_error::kNone);
-  EXPECT_EQ(Slurp("CONF.CFG"), "new");
-  struct stat st;
-  ASSERT_EQ(::stat("CONF.CFG", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "temporary file left";
-}
-
-TEST_F(ScratchDir, FailedAtomicWriteLeavesTheOriginal) {
-  Put("RO.CFG", "keep me");
-  ::chmod("RO.CFG", 0444);
-  const uint8_t byte = 1;
-  WriteStage stage = WriteStage::Write;
-  EXPECT_EQ(WriteFileAtomically("RO.CFG", std::span<const uint8_t>(&byte, 1), &stage), dos_error::kAccessDenied);
-  EXPECT_EQ(stage, WriteStage::Create);
-  EXPECT_EQ(Slurp("RO.CFG"), "keep me");
-
-  if (::geteuid() != 0) {  // root writes into any directory
-    fs::create_directory("locked");
-    Put("locked/IN.CFG", "keep me too");
-    ::chmod("locked", 0555);
-    EXPECT_EQ(WriteFileAtomically("LOCKED\\IN.CFG", std::span<const uint8_t>(&byte, 1)), dos_error::kAccessDenied);
-    ::chmod("locked", 0755);
-    EXPECT_EQ(Slurp("locked/IN.CFG"), "keep me too");
+  // A writer that is given up leaves the old file and nothing else.
+  {
+    auto lost = TextWriter::Create("lines.txt", {}, &error);
+    ASSERT_TRUE(lost);
+    lost->WriteLine("lost");
+    lost->Flush();
   }
+  EXPECT_EQ(Slurp("lines.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+
+  // The exact name: "LINES.TXT" is a new file beside "lines.txt".
+  auto upper = TextWriter::Create("LINES.TXT", {}, &error);
+  ASSERT_TRUE(upper);
+  upper->WriteLine("new");
+  EXPECT_EQ(upper->Close(), dos_error::kNone);
+  EXPECT_EQ(Slurp("LINES.TXT"), "new\r\n");
+  EXPECT_EQ(Slurp("lines.txt"), "one\r\ntwo\r\n");
+
+  EXPECT_FALSE(TextWriter::Create("/dev/full", {}, &error)) << "not a regular file";
+  EXPECT_EQ(error, dos_error::kAccessDenied);
+}
+
+TEST_F(ScratchDir, EraseNeedsTheExactName) {
+  Put("Keep.txt", "x");
+  EXPECT_EQ(EraseFile("keep.txt"), dos_error::kFileNotFound);
+  EXPECT_TRUE(fs::exists("Keep.txt"));
+  EXPECT_EQ(EraseFile("Keep.txt"), dos_error::kNone);
+  EXPECT_FALSE(fs::exists("Keep.txt"));
 }
 
 TEST(DosErrors, MapErrnoToDosNumbersWithTexts) {

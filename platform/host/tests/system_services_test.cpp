@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "platform/bios/bios_configuration.h"
 #include "platform/dos/dos_services.h"
 #include "platform/host/cpu_probe.h"
@@ -53,6 +55,22 @@ TEST(CpuProbe, SimulatedTimerRunsOnlyWithTheProcessorsWork) {
   ExecuteTimedInstruction(m, TimedInstruction::SignedDivide, 20);
   // 20 x 165 cycles at 4.772727 MHz: 691 us, 825 timer ticks.
   EXPECT_EQ(m.TimerTicks() - start, 825u);
+}
+
+// The simulated processor's clock counts its modelled work and nothing
+// else: the real time that passes meanwhile does not move it.
+TEST(CpuProbe, SimulatedProcessorClockRunsOnlyWithTheModelledWork) {
+  Machine& m = SelectMachine("xt-cga");
+  const uint64_t start = ProcessorClockNanos(m);
+  timespec pause{0, 20000000};
+  nanosleep(&pause, nullptr);
+  EXPECT_EQ(ProcessorClockNanos(m), start);
+  RunSpeedLoopPass(m);  // 45000 cycles at 4.772727 MHz
+  EXPECT_EQ(ProcessorClockNanos(m) - start, 9428571u);
+  // Two stores of 15 cells after a retrace wait: 400 + 15 x 36 cycles, and
+  // 15 x 300 ns of video memory and 31778 ns of wait (173 cycles), each.
+  TimeTextStores(m, 2, 15, true);
+  EXPECT_EQ(ProcessorClockNanos(m) - start, 9894971u);  // 47226 cycles
 }
 
 }  // namespace

@@ -3,14 +3,185 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/command_line.h"
+#include "platform/dos/cp437.h"
+#include "platform/terminal/console_charset.h"
+#include "platform/terminal/plain_lines.h"
+#include "platform/terminal/visible_text.h"
 
 namespace platform {
 namespace {
 
-TEST(Console, ConvertsCodePage437ToUtf8OnlyForAUtf8Locale) {
-  const std::string banner_bytes = "\r\xC4\xFE V\x08";
-  EXPECT_EQ(ConsoleEncode(banner_bytes, true), "\r\xE2\x94\x80\xE2\x96\xA0 V\x08");
-  EXPECT_EQ(ConsoleEncode(banner_bytes, false), banner_bytes);
+std::string Utf8Of(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) AppendUtf8(out, c);
+  return out;
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+    out += ' ';
+  }
+  return out;
+}
+
+// Bytes that a terminal takes as (the start of) a control: C0, DEL, and the
+// C1 controls, raw or as UTF-8.
+bool HoldsControl(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const bool c1 = b >= 0x80 && b <= 0x9F && (i == 0 || static_cast<unsigned char>(bytes[i - 1]) == 0xC2);
+    if (b < 0x20 || b == 0x7F || c1) return true;
+  }
+  return false;
+}
+
+TEST(VisibleText, EveryByteAloneShowsAsAPrintableCharacter) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::u32string shown = VisibleText(byte);
+    ASSERT_EQ(shown.size(), 1u) << "byte " << b;
+    const char32_t expected = b >= 0x20 && b < 0x7F ? char32_t(b) : b == 0 ? U' ' : kCp437ToUnicode[b];
+    EXPECT_EQ(shown[0], expected) << "byte " << b;
+    EXPECT_FALSE(HoldsControl(Utf8Of(shown))) << "byte " << b << " gives " << Hex(Utf8Of(shown));
+  }
+}
+
+TEST(VisibleText, ControlsShowAsTheirDosGlyphsAndUtf8AsItsCharacters) {
+  struct Case {
+    const char* bytes;
+    const char* shown;  // UTF-8
+  } cases[] = {
+      {"Foo \x1b[2J\x1b]0;pwned\x07", "Foo ←[2J←]0;pwned•"},
+      {"a\rb\nc\bd\te\x7f", "a♪b◙c◘d○e⌂"},
+      {"\xC5\x82\xC3\xB3" "d\xC5\xBA.txt", "łódź.txt"},
+      {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "Привет"},
+      {"\xF0\x9F\x98\x80", "😀"},
+      {"caf\xE9", "cafΘ"},                    // Latin-1, not UTF-8
+      {"\x8E" "RGER.CFG", "ÄRGER.CFG"},        // a code page 437 name
+      {"\x9B" "31m", "¢31m"},                  // C1 CSI, raw
+      {"\xC2\x9B" "31m", "┬¢31m"},             // C1 CSI as UTF-8
+      {"\xC0\xAF", "└»"},                      // overlong "/"
+      {"\xED\xA0\x80", "φáÇ"},                 // a surrogate
+      {"\xF4\x90\x80\x80", "⌠ÉÇÇ"},            // beyond U+10FFFF
+      {"ab\xC3", "ab├"},                       // cut short
+      {"\xEF\xBB\xBFSound", "∩╗┐Sound"},       // a byte order mark shows
+      {"a\xE2\x80\xAE" "cba", "aΓÇ«cba"},        // so does a right-to-left override
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8Of(VisibleText(c.bytes)), c.shown) << Hex(c.bytes);
+}
+
+TEST(ConsoleCharset, SetsWithoutTheGlyphsGetAsciiStandIns) {
+  const ConsoleCharset ascii = ConsoleCharset::Named("ANSI_X3.4-1968");
+  const ConsoleCharset latin1 = ConsoleCharset::Named("ISO-8859-1");
+  const ConsoleCharset unknown = ConsoleCharset::Named("NO-SUCH-SET");
+  struct Case {
+    uint8_t cp437;
+    const char* in_ascii;
+    const char* in_latin1;
+  } cases[] = {
+      {'A', "A", "A"},
+      {0xC4, "-", "-"},      // horizontal line
+      {0xCD, "-", "-"},      // double horizontal line
+      {0xB3, "|", "|"},      // vertical line
+      {0xBA, "|", "|"},      // double vertical line
+      {0xDA, "+", "+"},      // corner
+      {0xC5, "+", "+"},      // cross
+      {0x82, "?", "\xE9"},   // e acute
+      {0xE1, "?", "\xDF"},   // sharp s
+      {0xB1, "?", "?"},      // medium shade
+      {0x1B, "?", "?"},      // left arrow glyph
+      {0x00, " ", " "},      // a blank cell
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ascii.Glyph(c.cp437), c.in_ascii) << int(c.cp437);
+    EXPECT_EQ(latin1.Glyph(c.cp437), c.in_latin1) << int(c.cp437);
+    EXPECT_EQ(unknown.Glyph(c.cp437), c.in_ascii) << int(c.cp437);
+  }
+  std::string text;
+  latin1.AppendCharacter(text, U'ł');
+  latin1.AppendCharacter(text, U'ó');
+  ascii.AppendCharacter(text, U'ó');
+  EXPECT_EQ(text, "?\xF3?");
+}
+
+TEST(ConsoleCharset, NoGlyphInAnySetSendsAControlAndAsciiGetsOnlyAscii) {
+  // A stateful set (ISO-2022-JP) would switch with ESC sequences: its
+  // characters beyond ASCII get stand-ins instead.
+  for (const char* name : {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1", "KOI8-R", "ISO-2022-JP", "NO-SUCH-SET"}) {
+    const ConsoleCharset set = ConsoleCharset::Named(name);
+    for (int b = 0; b < 256; ++b) {
+      const std::string_view glyph = set.Glyph(static_cast<uint8_t>(b));
+      ASSERT_FALSE(glyph.empty()) << name << " byte " << b;
+      for (unsigned char c : glyph) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << name << " byte " << b << ": " << Hex(glyph);
+      if (set.IsUtf8()) {
+        EXPECT_FALSE(HoldsControl(glyph)) << "byte " << b << ": " << Hex(glyph);
+      }
+    }
+  }
+  const ConsoleCharset ascii = ConsoleCharset::Named("ANSI_X3.4-1968");
+  for (int b = 0; b < 256; ++b) {
+    for (unsigned char c : ascii.Glyph(static_cast<uint8_t>(b))) EXPECT_LT(c, 0x80) << "byte " << b;
+  }
+  EXPECT_TRUE(ConsoleCharset::Named("utf8").IsUtf8());
+  EXPECT_EQ(ConsoleCharset::Utf8().Glyph(0xC4), "─");
+}
+
+TEST(Console, TerminalTextKeepsCursorMovesAndShowsOtherControlsAsGlyphs) {
+  const ConsoleCharset utf8 = ConsoleCharset::Utf8();
+  const ConsoleCharset ascii = ConsoleCharset::Named("ANSI_X3.4-1968");
+  struct Case {
+    std::string cp437;
+    const char* in_utf8;
+    const char* in_ascii;
+  } cases[] = {
+      {"\r\xC4\xFE V\x08", "\r─■ V\b", "\r-? V\b"},
+      {"line\r\n", "line\r\n", "line\r\n"},
+      {"\x1b[2J\x07\t", "←[2J•○", "?[2J??"},
+      {std::string("\0x", 2), " x", " x"},
+  };
+  for (const auto& c : cases) {
+    std::string in_utf8, in_ascii;
+    AppendTerminalText(in_utf8, c.cp437, utf8);
+    AppendTerminalText(in_ascii, c.cp437, ascii);
+    EXPECT_EQ(in_utf8, c.in_utf8) << Hex(c.cp437);
+    EXPECT_EQ(in_ascii, c.in_ascii) << Hex(c.cp437);
+  }
+}
+
+TEST(PlainLines, RedrawnLinesGoOutAsTheyStandAtTheirEnd) {
+  struct Case {
+    const char* text;   // CR, BS and LF move; every other byte is a character
+    const char* lines;  // what a pipe gets; the open line last, without LF
+  } cases[] = {
+      {"one\r\ntwo\r\n", "one\ntwo\n"},
+      {"Importing : X      \b\b\b\b   1\b\b\b\b   2\b\b\b\b    \r\n", "Importing : X      \n"},
+      {"Importing : X      \b\b\b\b   7\r\nError\r\n\b\b\b\b   8\b\b\b\b    \r\n",
+       "Importing : X     7\nError\n    \n"},
+      {"                       C:\\DIR\r         1.024     3\r\n", "         1.024     3   C:\\DIR\n"},
+      {"#####\r###\r#####\r\n", "#####\n"},
+      {"\b\bab\rc", "cb"},
+      {"\r\n\n", "\n\n"},
+      {"question: ", "question: "},
+  };
+  const ConsoleCharset utf8 = ConsoleCharset::Utf8();
+  for (const auto& c : cases) {
+    PlainLines lines(utf8);
+    std::string out;
+    for (const char* p = c.text; *p; ++p) {
+      switch (*p) {
+        case '\r': lines.CarriageReturn(); break;
+        case '\b': lines.Backspace(); break;
+        case '\n': lines.LineFeed(out); break;
+        default: lines.Put(static_cast<unsigned char>(*p)); break;
+      }
+    }
+    lines.TakeOpenLine(out);
+    EXPECT_EQ(out, c.lines) << c.text;
+  }
 }
 
 TEST(Console, PcAttributesBecomeSgrColours) {

@@ -52,6 +52,31 @@ TEST(TerminalRenderer, AttributesBecomeSgrColours) {
   }
 }
 
+// NO_COLOR: the attribute by intensity, reverse video, underline and blink.
+TEST(TerminalRenderer, WithoutColoursAttributesBecomeTextStyles) {
+  struct Case {
+    uint8_t attribute;
+    bool monochrome;
+    std::string sgr;
+  };
+  const Case cases[] = {
+      {0x07, false, "\x1b[0m"},      {0x0F, false, "\x1b[0;1m"},    {0x08, false, "\x1b[0;2m"},
+      {0x70, false, "\x1b[0;7m"},    {0x7F, false, "\x1b[0;1;7m"},  {0x30, false, "\x1b[0;7m"},  // any background
+      {0x1E, false, "\x1b[0;1;7m"},  {0x00, false, "\x1b[0;8m"},    {0x87, false, "\x1b[0;5m"},
+      {0x01, true,  "\x1b[0;4m"},    {0x70, true,  "\x1b[0;7m"},    {0x17, true,  "\x1b[0m"},   // MDA: no reverse
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SgrForAttribute(c.attribute, c.monochrome, true, false), c.sgr)
+        << std::hex << int(c.attribute) << (c.monochrome ? " mono" : "");
+  }
+  TerminalRenderer r({}, nullptr, false);
+  ScreenPicture p = Blank();
+  p.cells[0] = 0x1E41;
+  const std::string out = r.Update(p, 80, 25);
+  EXPECT_EQ(out.find("\x1b[0;3"), std::string::npos) << "no foreground colour";
+  EXPECT_EQ(out.find(";4"), std::string::npos) << "no background colour";
+}
+
 TEST(TerminalRenderer, FirstUpdateClearsAndDrawsGlyphsOfEveryByte) {
   ScreenPicture p = Blank();
   p.cells[0] = 0x07C9;   // double top-left corner

@@ -1,0 +1,27 @@
+#pragma once
+// What `v-cfg --help` shows: the usage text, then the Linux side of the tool.
+
+#include <array>
+#include <string_view>
+
+#include "cfgtool/driver.h"
+#include "platform/terminal/help_and_version.h"
+
+namespace cfgtool {
+
+inline constexpr std::array<std::string_view, 10> kVcfgNotes = {
+    "Files: VANTOREL.CFG and CONFIG.TXT in the current folder, or as named.",
+    "File names may use \\ or / and a drive letter; each part is found",
+    "regardless of case when no entry has exactly that name. An import",
+    "rewrites the configuration file through a new file in its folder, so a",
+    "failed import leaves it as it was.",
+    "Environment: LANG, LC_ALL, LC_CTYPE (UTF-8 or ASCII console text).",
+    "Exit status: 0 done; 1 the usage text, a file that cannot be opened, a",
+    "failed check or a fatal stop; the DOS error number (5, 19, 31, 39) after",
+    "an input/output failure, which is named in one line on standard error.",
+    "Manual: man v-cfg",
+};
+
+inline constexpr platform::ToolHelp kVcfgHelp{"v-cfg", kUsageLines, kVcfgNotes};
+
+}  // namespace cfgtool

@@ -1,0 +1,111 @@
+// What `cmake --install` and the Debian package put where, and that the
+// installed utilities run from there: the nine programs in bin, their data
+// in share/vantorel, the man pages in share/man/man1, README and licence in
+// share/doc/vantorel, and nothing else.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "cmake/tests/utilities.h"
+#include "tests/support/shell_run.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::RunShell;
+using platform::testing::ShellQuoted;
+using platform::testing::ShellRun;
+using platform::testing::WithoutCr;
+using packaging::testing::kUtilities;
+
+
+// The files (and only files) below `root`, relative to it.
+std::set<std::string> FilesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+  }
+  return files;
+}
+
+std::set<std::string> InstalledFiles(const std::string& prefix) {
+  std::set<std::string> files = {prefix + "/share/vantorel/PTTBASIS.DAT", prefix + "/share/vantorel/BUITELND.DAT",
+                                 prefix + "/share/doc/vantorel/README.md", prefix + "/share/doc/vantorel/LICENSE"};
+  for (const char* utility : kUtilities) {
+    files.insert(prefix + "/bin/" + utility);
+    files.insert(prefix + "/share/man/man1/" + utility + ".1");
+  }
+  return files;
+}
+
+// The installed utilities start (--version) and vancostnl, run from an
+// unrelated folder with no data folders of the user's, writes the cost file
+// for 020 there with the installation's data.
+void ExpectInstalledToolsRun(const fs::path& bin, const platform::testing::TempTree& scratch) {
+  for (const char* utility : kUtilities) {
+    const ShellRun run = RunShell(ShellQuoted((bin / utility).string()) + " --version", scratch.Root());
+    EXPECT_EQ(run.exit_code, 0) << utility << run.err;
+  }
+  scratch.Dir("elsewhere");
+  const ShellRun run = RunShell("printf '020\\r' | XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=/nonexistent LC_ALL=C " +
+                                    ShellQuoted((bin / "vancostnl").string()),
+                                scratch.Path("elsewhere"));
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Klaar!"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("niet aanwezig"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(scratch.Path("elsewhere/VANCSTNL.CST")));
+}
+
+TEST(Install, PutsTheUtilitiesDataManPagesAndDocsInPlace) {
+  platform::testing::TempTree scratch;
+  const ShellRun install = RunShell("DESTDIR=" + ShellQuoted(scratch.Path("stage")) + " " +
+                                        ShellQuoted(VANTOREL_CMAKE) + " --install " +
+                                        ShellQuoted(VANTOREL_BUILD_DIR) + " --prefix /opt/vantorel",
+                                    scratch.Root());
+  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  EXPECT_EQ(FilesBelow(scratch.Path("stage")), InstalledFiles("opt/vantorel"));
+  ExpectInstalledToolsRun(scratch.Path("stage/opt/vantorel/bin"), scratch);
+}
+
+// The control field `name` of the package, as dpkg-deb shows it.
+std::string ControlField(const std::string& deb, const std::string& name, const std::string& folder) {
+  return WithoutCr(RunShell("dpkg-deb -f " + ShellQuoted(deb) + " " + name, folder).out);
+}
+
+TEST(Package, TheDebHoldsTheInstalledFilesAndItsToolsRun) {
+  platform::testing::TempTree scratch;
+  const ShellRun pack = RunShell(ShellQuoted(VANTOREL_CPACK) + " -G DEB --config " +
+                                     ShellQuoted(std::string(VANTOREL_BUILD_DIR) + "/CPackConfig.cmake") + " -B " +
+                                     ShellQuoted(scratch.Path("out")),
+                                 scratch.Root());
+  ASSERT_EQ(pack.exit_code, 0) << pack.out << pack.err;
+  std::string deb;
+  for (const auto& entry : fs::directory_iterator(scratch.Path("out"))) {
+    if (entry.path().extension() == ".deb") deb = entry.path().string();
+  }
+  ASSERT_NE(deb, "") << pack.out;
+  EXPECT_EQ(fs::path(deb).filename().string().rfind("vantorel_" VANTOREL_VERSION "_", 0), 0u) << deb;
+
+  EXPECT_EQ(ControlField(deb, "Package", scratch.Root()), "vantorel\n");
+  EXPECT_EQ(ControlField(deb, "Version", scratch.Root()), VANTOREL_VERSION "\n");
+  EXPECT_NE(ControlField(deb, "Maintainer", scratch.Root()), "\n");
+  EXPECT_NE(ControlField(deb, "Description", scratch.Root()).find("Vantorel"), std::string::npos);
+  const std::string depends = ControlField(deb, "Depends", scratch.Root());
+  EXPECT_NE(depends.find("libc6"), std::string::npos) << "computed from the binaries: " << depends;
+  EXPECT_NE(depends.find("libstdc++6"), std::string::npos) << depends;
+  EXPECT_EQ(depends.find("libasound"), std::string::npos) << depends;
+  EXPECT_EQ(depends.find("libx11"), std::string::npos) << depends;
+  EXPECT_EQ(ControlField(deb, "Recommends", scratch.Root()), "libasound2, libx11-6\n");
+
+  const ShellRun unpack = RunShell("dpkg-deb -x " + ShellQuoted(deb) + " root", scratch.Root());
+  ASSERT_EQ(unpack.exit_code, 0) << unpack.err;
+  EXPECT_EQ(FilesBelow(scratch.Path("root")), InstalledFiles("usr"));
+  ExpectInstalledToolsRun(scratch.Path("root/usr/bin"), scratch);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// What `v-color --help` shows: the usage text, then the Linux side of the tool.
+
+#include <array>
+#include <string_view>
+
+#include "platform/terminal/help_and_version.h"
+
+namespace colorpick {
+
+// V-COLOR has no usage text of its own: its command line, in the same style.
+inline constexpr std::array<std::string_view, 1> kUsageLines = {
+    "Syntax: V-COLOR         (pick a colour, print its value)",
+};
+
+inline constexpr std::array<std::string_view, 8> kVcolorNotes = {
+    "Keys: arrows move, Home goes to the top left, B switches blink, Enter or",
+    "Space takes the colour, Esc keeps the start value 7.",
+    "Needs a terminal of at least 80x24 on standard input and output.",
+    "Environment: VANTOREL_MACHINE=<profile> (a simulated PC, see man v-info);",
+    "VANTOREL_SOUND=alsa|wav:PATH|off for the beep of Shift-Esc; TERM.",
+    "Exit status: 0 done; 1 no terminal or an unknown profile; 255 no memory",
+    "for the dialog's window.",
+    "Manual: man v-color",
+};
+
+inline constexpr platform::ToolHelp kVcolorHelp{"v-color", kUsageLines, kVcolorNotes};
+
+}  // namespace colorpick

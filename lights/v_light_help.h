@@ -1,0 +1,26 @@
+#pragma once
+// What `v-light --help` shows: the usage text, then the Linux side of the tool.
+
+#include <array>
+#include <string_view>
+
+#include "lights/light_screens.h"
+#include "platform/terminal/help_and_version.h"
+
+namespace lights {
+
+inline constexpr std::array<std::string_view, 9> kVlightNotes = {
+    "The keyboard is the Linux console's when standard input is one, else that",
+    "of the X display that DISPLAY names (through libX11, when installed);",
+    "with neither, one line on standard error says so and the states last",
+    "for this run only.",
+    "Environment: DISPLAY; NO_COLOR; TERM;",
+    "VANTOREL_MACHINE=<profile> (a simulated PC, see man v-info).",
+    "Exit status: 0 done; 1 the tested lock was on, or an unknown profile; 2",
+    "the help screen (no arguments) or a wrong action word.",
+    "Manual: man v-light",
+};
+
+inline constexpr platform::ToolHelp kVlightHelp{"v-light", kHelpLines, kVlightNotes};
+
+}  // namespace lights

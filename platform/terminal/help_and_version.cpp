@@ -1,0 +1,46 @@
+#include "platform/terminal/help_and_version.h"
+
+#include <string>
+
+#include "platform/machine/exit.h"
+#include "platform/terminal/console.h"
+
+namespace platform {
+
+namespace {
+
+// Set by the build from the project's version.
+constexpr std::string_view kProjectVersion = VANTOREL_VERSION;
+
+void WriteHelp(const ToolHelp& help) {
+  for (std::string_view line : help.usage) {
+    for (size_t feed = line.find('\n'); feed != std::string_view::npos; feed = line.find('\n')) {
+      ConsoleWriteLine(line.substr(0, feed));
+      line.remove_prefix(feed + 1);
+    }
+    ConsoleWriteLine(line);
+  }
+  ConsoleWriteLine("");
+  for (std::string_view line : help.notes) ConsoleWriteLine(line);
+}
+
+std::string VersionLine(std::string_view command) {
+  return std::string(command) + " (Vantorel utilities) " + std::string(kProjectVersion);
+}
+
+}  // namespace
+
+void AnswerHelpOrVersion(int argc, const char* const* argv, const ToolHelp& help) {
+  if (argc < 2 || !argv[1]) return;
+  const std::string_view word = argv[1];
+  if (word == "--help") {
+    WriteHelp(help);
+  } else if (word == "--version") {
+    ConsoleWriteLine(VersionLine(help.command));
+  } else {
+    return;
+  }
+  Exit(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// What `dt --help` shows: the usage text, then the Linux side of the tool.
+
+#include <array>
+#include <string_view>
+
+#include "platform/terminal/help_and_version.h"
+#include "treetools/dir_tally.h"
+
+namespace treetools {
+
+inline constexpr std::array<std::string_view, 1> kDtUsageLines = {kDirTallySyntax};
+
+inline constexpr std::array<std::string_view, 9> kDtNotes = {
+    "Without a path the current folder is listed. The path may use \\ or / and",
+    "a drive letter; each part is found regardless of case when no entry has",
+    "exactly that name. A link given as the path is followed, links inside",
+    "the tree never are. A key pressed on the terminal stops the listing.",
+    "Environment: VANTOREL_WALK_WORKERS (helper threads, 0 to 64); NO_COLOR;",
+    "TERM; VANTOREL_MACHINE (a simulated PC, see man v-info).",
+    "Exit status: 0 for what the tool reports itself; 1 an unknown profile;",
+    "the DOS error number after a failure to write standard output.",
+    "Manual: man dt",
+};
+
+inline constexpr platform::ToolHelp kDtHelp{"dt", kDtUsageLines, kDtNotes};
+
+}  // namespace treetools

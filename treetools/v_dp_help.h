@@ -1,0 +1,30 @@
+#pragma once
+// What `v-dp --help` shows: the usage text, then the Linux side of the tool.
+
+#include <array>
+#include <string_view>
+
+#include "platform/terminal/help_and_version.h"
+#include "treetools/dir_purge.h"
+
+namespace treetools {
+
+inline constexpr std::array<std::string_view, 1> kVdpUsageLines = {kDirPurgeSyntax};
+
+inline constexpr std::array<std::string_view, 11> kVdpNotes = {
+    "The path may use \\ or / and a drive letter; each part is found regardless",
+    "of case when no entry has exactly that name. Links are removed, never",
+    "followed; a folder with another file system mounted on it is left alone.",
+    "A key pressed on the terminal stops the walk; the question is answered",
+    "from standard input. What cannot be removed is named on standard error.",
+    "Environment: VANTOREL_WALK_WORKERS (helper threads, 0 to 64); NO_COLOR;",
+    "TERM; VANTOREL_MACHINE (a simulated PC, see man v-info).",
+    "Exit status: 0 when the folder is gone or nothing was to be done; 1 when",
+    "it is still there, or an unknown profile; the DOS error number after a",
+    "failure to write standard output.",
+    "Manual: man v-dp",
+};
+
+inline constexpr platform::ToolHelp kVdpHelp{"v-dp", kVdpUsageLines, kVdpNotes};
+
+}  // namespace treetools

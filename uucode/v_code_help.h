@@ -1,0 +1,26 @@
+#pragma once
+// What `v-code --help` shows: the usage text, then the Linux side of the tool.
+
+#include <array>
+#include <string_view>
+
+#include "platform/terminal/help_and_version.h"
+#include "uucode/screen_texts.h"
+
+namespace uucode {
+
+inline constexpr std::array<std::string_view, 9> kVcodeNotes = {
+    "Files: E writes NAME.UUE beside the input; D writes the file that the",
+    "begin line names beside the text, under the last part of that name.",
+    "The input name may use \\ or / and a drive letter; each part is found",
+    "regardless of case when no entry has exactly that name.",
+    "Environment: LANG, LC_ALL, LC_CTYPE (UTF-8 or ASCII console text).",
+    "Exit status: 0, also after the tool's own messages; the DOS error number",
+    "(5, 19, 31, 32, 39) after an input/output failure, which is named in one",
+    "line on standard error.",
+    "Manual: man v-code",
+};
+
+inline constexpr platform::ToolHelp kVcodeHelp{"v-code", kUsageLines, kVcodeNotes};
+
+}  // namespace uucode
