@@ -1,12 +1,20 @@
 #include "platform/terminal/console.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/dos/cp437.h"
 #include "platform/dos/dos_files.h"
@@ -28,33 +36,144 @@ bool MovesCursor(char c) { return c == kCarriageReturn || c == kLineFeed || c ==
 
 char32_t GlyphCharacter(uint8_t cp437) { return cp437 == 0 ? U' ' : kCp437ToUnicode[cp437]; }
 
+class TerminalWriter;
+
 struct ConsoleState {
   const ConsoleCharset* charset = nullptr;
   bool terminal = false;
   bool colour = false;
   bool attribute_set = false;
+  uint8_t attribute = 0;          // the one set last, while attribute_set
+  unsigned colour_resets = 0;     // ColourResets() when it was set
   bool held = false;
   std::string pending;
   std::optional<PlainLines> plain;  // off a terminal
+  std::unique_ptr<TerminalWriter> writer;  // once held output went out behind
 };
 
-void FlushPending(ConsoleState& state, bool exiting = false) {
+[[noreturn]] void FailOnStandardOutput(int err, bool exiting) {
+  const uint16_t error = err != 0 ? DosErrorFromErrno(err) : dos_error::kDiskFull;
+  if (!exiting) IoFailure("standard output", error);
+  // Already inside exit(): report and leave without running it again.
+  std::fprintf(stderr, "%s\n", IoFailureReport("standard output", error).c_str());
+  std::fflush(stderr);
+  ::_exit(error);
+}
+
+// All of `bytes` to standard output; 0, or the errno of the write that
+// failed (ENOSPC for one that wrote nothing).
+int WriteAll(std::string_view bytes) {
   size_t done = 0;
-  while (done < state.pending.size()) {
-    ssize_t n = ::write(STDOUT_FILENO, state.pending.data() + done, state.pending.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      uint16_t error = n < 0 ? DosErrorFromErrno(errno) : dos_error::kDiskFull;
-      state.pending.clear();
-      if (!exiting) IoFailure("standard output", error);
-      // Already inside exit(): report and leave without running it again.
-      std::fprintf(stderr, "%s\n", IoFailureReport("standard output", error).c_str());
-      std::fflush(stderr);
-      ::_exit(error);
-    }
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
     done += static_cast<size_t>(n);
   }
+  return 0;
+}
+
+// Held output on a terminal goes out from a thread of its own: a terminal
+// takes text in at its own pace (a pseudo-terminal turns every line end into
+// two bytes on the way), and the walk that writes it goes on meanwhile.
+// Output written at once, a notice on the error stream and the end of the
+// program wait until everything handed over is out, so the order stays.
+class TerminalWriter {
+ public:
+  TerminalWriter() : thread_([this] { Run(); }) {}
+  ~TerminalWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_one();
+    thread_.join();
+  }
+
+  // Queues the text of `bytes`, waiting while kQueuedBytes wait already,
+  // and leaves `bytes` empty (a buffer written before, so that no memory
+  // goes from one thread to the other); the error of an earlier write, or 0.
+  int Hand(std::string& bytes) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return queued_bytes_ < kQueuedBytes || error_ != 0; });
+    if (error_ == 0) {
+      queued_bytes_ += bytes.size();
+      queue_.push_back(std::move(bytes));
+      work_.notify_one();
+    }
+    bytes.clear();
+    if (!spare_.empty()) {
+      bytes.swap(spare_.back());
+      spare_.pop_back();
+    }
+    return error_;
+  }
+
+  // Waits until everything handed over is out; the first error, or 0.
+  int Drain() {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return (queue_.empty() && !writing_) || error_ != 0; });
+    return error_;
+  }
+
+ private:
+  static constexpr size_t kQueuedBytes = size_t{1} << 22;
+  static constexpr size_t kSpareBuffers = 4;
+
+  void Run() {
+    // Woken for new text, it does not take the processor from the walk at once.
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      std::string bytes = std::move(queue_.front());
+      queue_.pop_front();
+      writing_ = true;
+      lock.unlock();
+      const int err = WriteAll(bytes);
+      lock.lock();
+      writing_ = false;
+      queued_bytes_ -= bytes.size();
+      if (err != 0 && error_ == 0) error_ = err;
+      if (error_ != 0) queue_.clear();
+      bytes.clear();
+      if (spare_.size() < kSpareBuffers) spare_.push_back(std::move(bytes));
+      room_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable room_;
+  std::deque<std::string> queue_;
+  std::vector<std::string> spare_;  // written, for the next text
+  size_t queued_bytes_ = 0;
+  bool writing_ = false;
+  bool stopping_ = false;
+  int error_ = 0;
+  std::thread thread_;
+};
+
+// `behind`: held output on a terminal may go out from the writer thread;
+// otherwise everything is out when this returns.
+void FlushPending(ConsoleState& state, bool exiting = false, bool behind = false) {
+  if (behind && state.held && state.terminal && !exiting) {
+    if (!state.writer) state.writer = std::make_unique<TerminalWriter>();
+    if (state.pending.empty()) return;
+    if (const int err = state.writer->Hand(state.pending); err != 0) FailOnStandardOutput(err, exiting);
+    return;
+  }
+  if (state.writer) {
+    if (const int err = state.writer->Drain(); err != 0) {
+      state.pending.clear();
+      FailOnStandardOutput(err, exiting);
+    }
+  }
+  const int err = WriteAll(state.pending);
   state.pending.clear();
+  if (err != 0) FailOnStandardOutput(err, exiting);
 }
 
 ConsoleState& State();
@@ -89,7 +208,7 @@ ConsoleState& State() {
 // short lines) waits for ConsoleFlush or a full buffer. On a pipe the line
 // still open waits for its end.
 void WriteOutWhenDue(ConsoleState& state) {
-  if (!state.held || state.pending.size() >= (1 << 16)) FlushPending(state);
+  if (!state.held || state.pending.size() >= (1 << 16)) FlushPending(state, false, true);
 }
 
 // PC colour number (blue = 1, red = 4) to ANSI colour number (red = 1, blue = 4).
@@ -201,7 +320,7 @@ void ConsoleWriteGlyphs(std::string_view cells) {
 void ConsoleFlush() {
   ConsoleState& state = State();
   if (state.plain && !state.held) state.plain->TakeOpenLine(state.pending);
-  FlushPending(state);
+  FlushPending(state, false, true);
 }
 
 void ConsoleHoldOutput(bool hold) {
@@ -215,8 +334,14 @@ void ConsoleSetAttr(uint8_t attribute) {
   ConsoleState& state = State();
   if (!state.colour) return;
   if (!state.attribute_set) ResetColoursOnSignal();
+  // The same attribute again changes nothing on the terminal, unless a stop
+  // put its colours back meanwhile.
+  const unsigned resets = ColourResets();
+  if (state.attribute_set && state.attribute == attribute && state.colour_resets == resets) return;
   state.pending += SgrForAttribute(attribute);
   state.attribute_set = true;
+  state.attribute = attribute;
+  state.colour_resets = resets;
 }
 
 void ConsoleResetAttr() {

@@ -30,6 +30,7 @@ struct SavedTerminal {
   volatile sig_atomic_t screen_taken = 0;
   volatile sig_atomic_t redraw_requested = 0;
   volatile sig_atomic_t colours_written = 0;
+  volatile sig_atomic_t colour_resets = 0;
   bool handlers_installed = false;
   char held_notices[kMaxHeldNotices] = {};
   volatile sig_atomic_t held_length = 0;  // set after the bytes, so a handler sees whole notices
@@ -61,6 +62,7 @@ void GiveBack() {
 void ResetColours() {
   static constexpr char kReset[] = "\x18\x1b[0m";
   if (saved.colours_written && !saved.screen_taken) WriteAll(kReset, sizeof kReset - 1);
+  saved.colour_resets = saved.colour_resets + 1;
 }
 
 void TakeBack() {
@@ -163,6 +165,8 @@ void ResetColoursOnSignal() {
   saved.colours_written = 1;
   InstallHandlers();
 }
+
+unsigned ColourResets() { return static_cast<unsigned>(saved.colour_resets); }
 
 void RestoreTerminal() {
   GiveBack();

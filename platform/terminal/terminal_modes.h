@@ -36,6 +36,9 @@ void TakeScreen(std::string_view enter, std::string_view leave);
 // the terminal's colours back, so that the shell does not go on in the last
 // colour written.
 void ResetColoursOnSignal();
+// How many times a stop put the colours back: a program that goes on after
+// it writes its colour again.
+unsigned ColourResets();
 
 // Gives the screen and the input modes back now (idempotent).
 void RestoreTerminal();

@@ -301,6 +301,28 @@ TEST(VDp, ManyFailuresAreNamedUpToTwentyThenCounted) {
   EXPECT_EQ(run.exit_code, 1);
 }
 
+// On a terminal the walk's lines go out from a writer thread; a failure's
+// line on the error stream still comes after the lines written before it.
+TEST(VDp, OnATerminalWhatCannotBeRemovedIsNamedInItsPlace) {
+  Scene s;
+  const TempTree& t = s.scratch;
+  chmod(t.Root().c_str(), 0755);
+  t.Dir("tree");
+  for (int i = 0; i < 200; ++i) t.Dir("tree/before-" + std::to_string(i));
+  t.Dir("tree/roots");
+  t.File("tree/roots/f", 2);
+  ASSERT_EQ(chown(t.Path("tree").c_str(), 65534, 65534), 0);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(chown(t.Path("tree/before-" + std::to_string(i)).c_str(), 65534, 65534), 0);
+  auto run = RunOnTerminal(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers("4", RunAs::Nobody));
+  if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+  EXPECT_EQ(run.exit_code, 1);
+  const size_t named = run.output.find("v-dp: cannot remove " + s.Top() + "/roots/f: Permission denied");
+  const size_t entered = run.output.find(s.DosTop() + "\\roots\r");
+  ASSERT_NE(named, std::string::npos) << run.output;
+  ASSERT_NE(entered, std::string::npos) << run.output;
+  EXPECT_LT(entered, named) << "the folder's line, written first, comes first";
+}
+
 TEST(VDp, AFileSystemMountedInsideIsLeftAlone) {
   Scene s;
   const TempTree& t = s.scratch;
