@@ -60,7 +60,7 @@ echo "dt total $shown bytes; non-hidden regular files $counted bytes"
 [ "$shown" = "$counted" ] || { echo "dt total differs"; exit 1; }
 
 side="python3 $here/side_by_side.py"
-$side --runs "$runs" --warmup 1 --json "$scratch/dt.json" \
+$side --runs "$runs" --warmup 1 --settle --json "$scratch/dt.json" \
   "dt > /dev/null" "$bin/dt $master" \
   "dt > /dev/null, no workers" "env VANTOREL_WALK_WORKERS=0 $bin/dt $master" \
   "du -sb > /dev/null" "du -sb $master" \

@@ -2,11 +2,13 @@
 """Times commands side by side: each round runs every command once, in turn,
 so that a change in the machine's load falls on all of them alike.
 
-side_by_side.py [--runs N] [--warmup N] [--prepare CMD] [--json FILE] NAME CMD [NAME CMD ...]
+side_by_side.py [--runs N] [--warmup N] [--settle] [--prepare CMD] [--json FILE] NAME CMD [NAME CMD ...]
 
 CMD is split like a shell line (no shell runs it); its output goes to
 /dev/null. PREPARE runs (through the shell, not timed) before every timed
-command. Prints each command's median, mean and fastest wall time and its
+command. --settle runs each command once more, not timed, right before its
+timed run, so that what ran before it (another tool's threads, its caches)
+does not weigh on it. Prints each command's median, mean and fastest wall time and its
 processor time, and writes them to FILE as JSON ({name: {"median": s, ...}}).
 """
 import argparse
@@ -21,7 +23,10 @@ import time
 def run_once(argv):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
-    subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    # close_fds=False lets Python start the command as a shell does (vfork):
+    # a fork of this process first costs the run up to some ten milliseconds.
+    subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=False, close_fds=False)
     wall = time.perf_counter() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     return wall, after.ru_utime - before.ru_utime, after.ru_stime - before.ru_stime
@@ -31,6 +36,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--warmup", type=int, default=0)
+    parser.add_argument("--settle", action="store_true")
     parser.add_argument("--prepare")
     parser.add_argument("--json")
     parser.add_argument("pairs", nargs="+")
@@ -41,6 +47,8 @@ def main():
     times = {name: [] for name, _ in commands}
     for round_number in range(args.warmup + args.runs):
         for name, argv in commands:
+            if args.settle:
+                run_once(argv)
             if args.prepare:
                 subprocess.run(args.prepare, shell=True, check=True, stdout=subprocess.DEVNULL)
             measured = run_once(argv)
