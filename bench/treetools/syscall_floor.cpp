@@ -17,7 +17,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,14 +31,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct LinuxDirent64 {
-  uint64_t d_ino;
-  int64_t d_off;
-  unsigned short d_reclen;
-  unsigned char d_type;
-  char d_name[1];
-};
 
 struct Directory {
   std::string path;  // below the tree's top, "." for the top
@@ -56,9 +47,9 @@ struct Calls {
 template <typename Visit>
 void ForEachEntry(int fd, Visit visit) {
   std::vector<char> buffer(64 * 1024);
-  for (long got; (got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size())) > 0;) {
+  for (long got; (got = getdents64(fd, buffer.data(), buffer.size())) > 0;) {
     for (long at = 0; at < got;) {
-      auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
+      auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
       at += d->d_reclen;
       if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0) visit(*d);
     }
@@ -70,7 +61,7 @@ std::vector<Directory> FindDirectories(int top) {
   for (size_t i = 0; i < found.size(); ++i) {
     int fd = openat(top, found[i].path.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) continue;
-    ForEachEntry(fd, [&](const LinuxDirent64& d) {
+    ForEachEntry(fd, [&](const dirent64& d) {
       if (d.d_type == DT_DIR) {
         found.push_back({found[i].path == "." ? d.d_name : found[i].path + "/" + d.d_name, found[i].depth + 1, {}});
       } else {
@@ -91,11 +82,11 @@ void Read(int top, const Directory& dir, Calls& calls) {
   ++calls.stats;
   std::vector<char> buffer(64 * 1024);
   for (long got;;) {
-    got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+    got = getdents64(fd, buffer.data(), buffer.size());
     ++calls.reads;
     if (got <= 0) break;
     for (long at = 0; at < got;) {
-      auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
+      auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
       at += d->d_reclen;
       if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
       statx(fd, d->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE | STATX_SIZE, &st);

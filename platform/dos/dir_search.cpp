@@ -5,7 +5,6 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -553,14 +552,6 @@ WorkerPool& Workers() {
 // ---------------------------------------------------------------------------
 // Reading a directory.
 
-struct LinuxDirent64 {
-  uint64_t d_ino;
-  int64_t d_off;
-  unsigned short d_reclen;
-  unsigned char d_type;
-  char d_name[1];
-};
-
 EntryKind KindOfType(unsigned char d_type) {
   switch (d_type) {
     case DT_DIR: return EntryKind::Directory;
@@ -651,7 +642,7 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
 
   thread_local std::vector<char> buffer(64 * 1024);
   for (;;) {
-    long got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+    long got = getdents64(fd, buffer.data(), buffer.size());
     if (got < 0) {
       *reason = errno;
       *error = DirectoryError(errno);
@@ -659,10 +650,10 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
     }
     if (got == 0) break;
     size_t records = 0;
-    for (long at = 0; at < got; at += reinterpret_cast<const LinuxDirent64*>(buffer.data() + at)->d_reclen) ++records;
+    for (long at = 0; at < got; at += reinterpret_cast<const dirent64*>(buffer.data() + at)->d_reclen) ++records;
     listing->entries.reserve(listing->entries.size() + records);
     for (long at = 0; at < got;) {
-      auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
+      auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
       at += d->d_reclen;
       std::string_view name(d->d_name);
       if (name == "." || name == "..") continue;
@@ -812,9 +803,9 @@ std::string NameIn(int parent_fd, const DirHandle& dir) {
   if (fd < 0) return "";
   std::string found;
   std::vector<char> buffer(64 * 1024);
-  for (long got; found.empty() && (got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size())) > 0;) {
+  for (long got; found.empty() && (got = getdents64(fd, buffer.data(), buffer.size())) > 0;) {
     for (long at = 0; at < got && found.empty();) {
-      auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + at);
+      auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
       at += d->d_reclen;
       std::string_view name(d->d_name);
       if (d->d_ino != dir.inode || name == "." || name == "..") continue;
