@@ -185,7 +185,8 @@ int main(int argc, char** argv) {
   for (size_t at = 0; at < by_depth.size();) {
     size_t end = at;
     while (end < by_depth.size() && by_depth[end]->depth == by_depth[at]->depth) ++end;
-    std::vector<const Directory*> level(by_depth.begin() + static_cast<long>(at), by_depth.begin() + static_cast<long>(end));
+    std::vector<const Directory*> level(by_depth.begin() + static_cast<long>(at),
+                                        by_depth.begin() + static_cast<long>(end));
     Calls removed = RunOn(threads, level, [&](const Directory& d, Calls& c) {
       if (d.path != ".") unlinkat(top, d.path.c_str(), AT_REMOVEDIR);
       ++c.unlinks;

@@ -4,9 +4,9 @@
 //
 // A DirListing is one directory's entries as read at one moment: the names
 // and types (getdents), then each entry's mode and size (statx, never
-// following a link; a subdirectory is examined when it is read). Several searches run over the same listing, so a walker that goes
-// through a directory twice (subdirectories first, then the entries) reads it
-// once. While a listing is alive, a small pool of reader threads reads its
+// following a link; a subdirectory is examined when it is read). Several
+// searches run over the same listing, so a walker that goes through a
+// directory twice (subdirectories first, then the entries) reads it once. While a listing is alive, a small pool of reader threads reads its
 // subdirectories ahead, nearest first, so a depth-first walk seldom waits for
 // the file system. Readahead is bounded: some hundred listings per level of
 // the walk's path, a quarter of a million names read ahead in all, and a

@@ -80,7 +80,9 @@ class ReachableCopies {
  public:
   ~ReachableCopies() {
     std::error_code ignored;
-    for (const auto& [program, copy] : copies_) std::filesystem::remove_all(std::filesystem::path(copy).parent_path(), ignored);
+    for (const auto& [program, copy] : copies_) {
+      std::filesystem::remove_all(std::filesystem::path(copy).parent_path(), ignored);
+    }
   }
 
   // The copy of `program`, made on first use; "" with `why` set when it cannot be made.

@@ -140,7 +140,8 @@ TEST(Dt, PathsLongerThan79CharactersAreListedWhole) {
   t.Dir(rel);
   t.File(rel + "/file", 1234);
   auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", Walkers());
-  const std::string deepest = t.DosRoot() + "\\a-directory-name-of-forty-characters-xxx\\another-directory-name-of-forty-chars-x";
+  const std::string deepest =
+      t.DosRoot() + "\\a-directory-name-of-forty-characters-xxx\\another-directory-name-of-forty-chars-x";
   EXPECT_NE(run.output.find("\n" + DirLine(deepest, "         1.234     1")), std::string::npos) << run.output;
 }
 

@@ -30,7 +30,8 @@ TEST(DtOnTerminal, ALongPathWrapsWithTheFiguresInFront) {
   const std::string deepest = t.DosRoot() + rel;
   ASSERT_GE(deepest.size(), 150u);
 
-  TerminalRun run(ProgramPath("dt"), {t.Path(linux_rel)}, {.columns = 80, .rows = 25, .environment = {{"NO_COLOR", "1"}}});
+  TerminalRun run(ProgramPath("dt"), {t.Path(linux_rel)},
+                  {.columns = 80, .rows = 25, .environment = {{"NO_COLOR", "1"}}});
   ASSERT_EQ(run.WaitForExit(), 0);
   const std::string line = "         4.321     1   " + deepest;
   int row = 1;
