@@ -12,7 +12,9 @@ for target in build/fuzz/fuzz/*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus="$PWD/fuzz/corpus/$name"
-  scratch=$(mktemp -d)
+  # Each target runs in a folder of its own (in memory where there is
+  # /dev/shm), where it keeps its scratch files; the folder goes after it.
+  scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
   args=("$scratch")
   [ -d "$corpus" ] && args+=("$corpus")
   echo "fuzz: $name for ${seconds}s"

@@ -12,9 +12,9 @@ namespace treetools {
 inline constexpr std::array<std::string_view, 1> kVdpUsageLines = {kDirPurgeSyntax};
 
 inline constexpr std::array<std::string_view, 11> kVdpNotes = {
-    "The path may use \\ or / and a drive letter; each part is found regardless",
-    "of case when no entry has exactly that name. Links are removed, never",
-    "followed; a folder with another file system mounted on it is left alone.",
+    "The path may use \\ or / and a drive letter; the folder must be named",
+    "exactly, with its case. Links are removed, never followed; a folder with",
+    "another file system mounted on it is left alone.",
     "A key pressed on the terminal stops the walk; the question is answered",
     "from standard input. What cannot be removed is named on standard error.",
     "Environment: VANTOREL_WALK_WORKERS (helper threads, 0 to 64); NO_COLOR;",

@@ -13,14 +13,13 @@
 
 namespace {
 
-// The file under test lives in memory (tmpfs where there is one) and is
-// named by a path like any other.
+// The file under test is named by a path like any other, in a folder of
+// the working directory (the smoke run gives each target its own, in memory
+// where it can, and removes it).
 const std::string& ScratchPath() {
   static const std::string path = [] {
-    char pattern[] = "/dev/shm/vantorel-loader-fuzz-XXXXXX";
-    char fallback[] = "/tmp/vantorel-loader-fuzz-XXXXXX";
+    char pattern[] = "vantorel-loader-fuzz-XXXXXX";
     const char* dir = ::mkdtemp(pattern);
-    if (!dir) dir = ::mkdtemp(fallback);
     return dir ? std::string(dir) + "/VANTOREL.CFG" : std::string();
   }();
   return path;

@@ -64,7 +64,7 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/vantorel-path-fuzz-XXXXXX";
+  char pattern[] = "vantorel-path-fuzz-XXXXXX";  // in the working directory, which the smoke run removes
   if (!::mkdtemp(pattern) || ::chdir(pattern) != 0) std::abort();
   for (const char* entry : kEntries) {
     const std::string name(entry);

@@ -33,19 +33,15 @@ uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
   return v;
 }
 
+// In the working directory: the smoke run gives each target its own
+// folder, in memory where it can, and removes it.
 const std::string& WavPath() {
   static const std::string path = [] {
-    char pattern[] = "/dev/shm/vantorel-wav-fuzz-XXXXXX";
+    char pattern[] = "vantorel-wav-fuzz-XXXXXX";
     const int fd = mkstemp(pattern);
-    if (fd >= 0) {
-      close(fd);
-      return std::string(pattern);
-    }
-    char fallback[] = "/tmp/vantorel-wav-fuzz-XXXXXX";
-    const int fd2 = mkstemp(fallback);
-    Check(fd2 >= 0);
-    close(fd2);
-    return std::string(fallback);
+    Check(fd >= 0);
+    close(fd);
+    return std::string(pattern);
   }();
   return path;
 }
