@@ -24,7 +24,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 std::string Cp437GlyphUtf8(uint8_t byte) {
   std::string out;
-  AppendUtf8(out, byte == 0 ? U' ' : kCp437ToUnicode[byte]);
+  AppendUtf8(out, Cp437Glyph(byte));
   return out;
 }
 

@@ -46,6 +46,9 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8-FF
 };
 
+// The character a code page 437 byte shows as on screen (0 as a blank).
+constexpr char32_t Cp437Glyph(uint8_t byte) { return byte == 0 ? U' ' : kCp437ToUnicode[byte]; }
+
 // Upper-casing of the PC code pages as the utilities use it: "a".."z" and
 // nine national letters (codes as in code page 865; 437 shares them). Every
 // other byte is its own upper case. File names fold with the same rule.

@@ -34,8 +34,6 @@ constexpr char kBackspace = '\b';
 
 bool MovesCursor(char c) { return c == kCarriageReturn || c == kLineFeed || c == kBackspace; }
 
-char32_t GlyphCharacter(uint8_t cp437) { return cp437 == 0 ? U' ' : kCp437ToUnicode[cp437]; }
-
 class TerminalWriter;
 
 struct ConsoleState {
@@ -272,7 +270,7 @@ void ConsoleWrite(std::string_view text) {
           lines.Backspace();
           break;
         default:
-          lines.Put(GlyphCharacter(static_cast<uint8_t>(c)));
+          lines.Put(Cp437Glyph(static_cast<uint8_t>(c)));
           break;
       }
     }
@@ -309,7 +307,7 @@ void ConsoleWriteGlyphs(std::string_view cells) {
   for (char c : cells) {
     const auto byte = static_cast<uint8_t>(c);
     if (state.plain) {
-      state.plain->Put(GlyphCharacter(byte));
+      state.plain->Put(Cp437Glyph(byte));
     } else {
       state.pending += state.charset->Glyph(byte);
     }

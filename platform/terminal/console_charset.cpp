@@ -49,8 +49,6 @@ std::string InSet(iconv_t cd, char32_t character) {
   return bytes.empty() ? std::string(1, AsciiStandIn(character)) : bytes;
 }
 
-char32_t GlyphCharacter(uint8_t cp437) { return cp437 == 0 ? U' ' : kCp437ToUnicode[cp437]; }
-
 }  // namespace
 
 char AsciiStandIn(char32_t c) {
@@ -83,7 +81,7 @@ ConsoleCharset ConsoleCharset::Named(std::string_view codeset) {
   set.utf8_ = false;
   set.codeset_ = std::string(codeset);
   iconv_t cd = iconv_open(set.codeset_.c_str(), "UTF-8");
-  for (int b = 0; b < 256; ++b) set.glyphs_[b] = InSet(cd, GlyphCharacter(static_cast<uint8_t>(b)));
+  for (int b = 0; b < 256; ++b) set.glyphs_[b] = InSet(cd, Cp437Glyph(static_cast<uint8_t>(b)));
   if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   return set;
 }

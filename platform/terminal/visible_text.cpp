@@ -74,8 +74,6 @@ bool IsInvisible(char32_t c) {
   return false;
 }
 
-char32_t Glyph(uint8_t byte) { return byte == 0 ? U' ' : kCp437ToUnicode[byte]; }
-
 }  // namespace
 
 std::u32string VisibleText(std::string_view bytes) {
@@ -97,7 +95,7 @@ std::u32string VisibleText(std::string_view bytes) {
         continue;
       }
     }
-    text.push_back(Glyph(byte));
+    text.push_back(Cp437Glyph(byte));
     ++i;
   }
   return text;
