@@ -59,60 +59,11 @@ std::optional<std::uint8_t> ByteOf(char32_t character) {
   return found->byte;
 }
 
-// Well-formed UTF-8 by its first byte: the length of the sequence and the
-// range of its second byte (the third and fourth are 80h-BFh). The narrow
-// second-byte ranges rule out overlong forms, the surrogates and code
-// points above 10FFFFh.
-struct LeadByte {
-  std::uint8_t first, last;  // the lead bytes of the row
-  std::uint8_t length;
-  std::uint8_t second_min, second_max;
-};
-constexpr std::array<LeadByte, 8> kLeadBytes = {{
-    // lead         length  second byte
-    {0xC2, 0xDF,    2,      0x80, 0xBF},
-    {0xE0, 0xE0,    3,      0xA0, 0xBF},
-    {0xE1, 0xEC,    3,      0x80, 0xBF},
-    {0xED, 0xED,    3,      0x80, 0x9F},
-    {0xEE, 0xEF,    3,      0x80, 0xBF},
-    {0xF0, 0xF0,    4,      0x90, 0xBF},
-    {0xF1, 0xF3,    4,      0x80, 0xBF},
-    {0xF4, 0xF4,    4,      0x80, 0x8F},
-}};
-
-enum class Utf8Status : std::uint8_t { Complete, IllFormed, CutOff };
-
-struct Utf8Character {
-  Utf8Status status;
-  char32_t code_point;
-  std::size_t length;  // of a complete character; 1 otherwise
-};
-
-// The character that starts at `at` (< text.size()).
-Utf8Character CharacterAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[at + i]); };
-  const std::uint8_t lead = byte(0);
-  if (lead < 0x80) return {Utf8Status::Complete, lead, 1};
-  const auto row = std::find_if(kLeadBytes.begin(), kLeadBytes.end(),
-                                [lead](const LeadByte& r) { return lead >= r.first && lead <= r.last; });
-  if (row == kLeadBytes.end()) return {Utf8Status::IllFormed, 0, 1};
-  char32_t code_point = lead & (0x7Fu >> row->length);
-  for (std::size_t i = 1; i < row->length; ++i) {
-    if (at + i >= text.size()) return {Utf8Status::CutOff, 0, 1};
-    const std::uint8_t next = byte(i);
-    const std::uint8_t min = i == 1 ? row->second_min : 0x80;
-    const std::uint8_t max = i == 1 ? row->second_max : 0xBF;
-    if (next < min || next > max) return {Utf8Status::IllFormed, 0, 1};
-    code_point = (code_point << 6) | (next & 0x3Fu);
-  }
-  return {Utf8Status::Complete, code_point, row->length};
-}
-
 // The code page 437 byte of the character at `at`, nullopt when it has none.
 std::optional<std::uint8_t> ByteAt(std::string_view text, std::size_t at, std::size_t& length) {
-  const Utf8Character c = CharacterAt(text, at);
+  const platform::Utf8Character c = platform::DecodeUtf8Character(text.substr(at));
   length = c.length;
-  if (c.status != Utf8Status::Complete) return std::nullopt;
+  if (c.status != platform::Utf8Status::Complete) return std::nullopt;
   return ByteOf(c.code_point);
 }
 
@@ -154,7 +105,7 @@ std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t max_characters) 
   if (utf8.size() <= max_characters) return utf8.size();  // no character is shorter than a byte
   std::size_t at = 0;
   for (std::size_t characters = 0; at < utf8.size() && characters < max_characters; ++characters) {
-    at += CharacterAt(utf8, at).length;
+    at += platform::DecodeUtf8Character(utf8.substr(at)).length;
   }
   return at;
 }
@@ -178,12 +129,12 @@ void TextCharsetDetector::Feed(std::string_view bytes) {
   for (std::string_view rest = bytes;;) {
     rest.remove_prefix(static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), beyond_ascii) - rest.begin()));
     if (rest.empty()) return;
-    const Utf8Character c = CharacterAt(rest, 0);
-    if (c.status == Utf8Status::CutOff) {
+    const platform::Utf8Character c = platform::DecodeUtf8Character(rest);
+    if (c.status == platform::Utf8Status::CutOff) {
       pending_ = rest;
       return;
     }
-    if (c.status == Utf8Status::IllFormed) {
+    if (c.status == platform::Utf8Status::IllFormed) {
       well_formed_ = false;
       return;
     }

@@ -4,6 +4,7 @@
 // house); 0 shows as a blank cell.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,5 +89,19 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);
+
+// The UTF-8 character at the start of some bytes: complete and well-formed,
+// ill-formed (a stray continuation, an overlong form, a surrogate, beyond
+// U+10FFFF), or cut off by the end of the bytes while well-formed so far.
+enum class Utf8Status : uint8_t { Complete, IllFormed, CutOff };
+
+struct Utf8Character {
+  Utf8Status status;
+  char32_t code_point;  // of a complete character; 0 otherwise
+  size_t length;        // of a complete character; 1 otherwise
+};
+
+// The character that starts `bytes` (not empty).
+Utf8Character DecodeUtf8Character(std::string_view bytes);
 
 }  // namespace platform
