@@ -1,5 +1,6 @@
 #include "sysinfo/driver.h"
 
+#include "platform/terminal/console.h"
 #include "platform/terminal/terminal_session.h"
 #include "shared/format.h"
 #include "shared/mouse_kit.h"

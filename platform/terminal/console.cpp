@@ -191,8 +191,7 @@ ConsoleState& State() {
     ready = true;
     state.charset = &LocaleCharset();
     state.terminal = ::isatty(STDOUT_FILENO) == 1;
-    const char* no_color = std::getenv("NO_COLOR");
-    state.colour = state.terminal && !(no_color && *no_color);
+    state.colour = state.terminal && !NoColorRequested();
     if (!state.terminal) state.plain.emplace(*state.charset);
     // Exit() runs the cleanup; a return from main reaches the atexit handler.
     AddCleanup([] { FinishConsole(false); });
@@ -327,6 +326,11 @@ void ConsoleHoldOutput(bool hold) {
 }
 
 bool ConsoleIsTerminal() { return State().terminal; }
+
+bool NoColorRequested() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color && *no_color;
+}
 
 void ConsoleSetAttr(uint8_t attribute) {
   ConsoleState& state = State();

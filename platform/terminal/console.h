@@ -48,6 +48,9 @@ void ConsoleHoldOutput(bool hold);
 // True when standard output is a terminal.
 bool ConsoleIsTerminal();
 
+// True when the user asks for output without colours (NO_COLOR set and not empty).
+bool NoColorRequested();
+
 // True when the user's locale (LC_ALL, LC_CTYPE, LANG) has the UTF-8
 // character set: console text then goes out as UTF-8.
 bool LocaleIsUtf8();

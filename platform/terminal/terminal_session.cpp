@@ -217,11 +217,6 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
 
 bool FullScreenShown() { return TheSession().active; }
 
-bool NoColorRequested() {
-  const char* no_color = std::getenv("NO_COLOR");
-  return no_color && *no_color;
-}
-
 void MoveToNormalScreen() {
   Session& s = TheSession();
   if (!s.active || s.place == ScreenPlace::Normal) return;

@@ -66,9 +66,6 @@ enum class ColourUse {
 // True while the terminal shows the video buffer.
 bool FullScreenShown();
 
-// True when the user asks for output without colours (NO_COLOR set and not empty).
-bool NoColorRequested();
-
 // Leaves the alternate screen for the normal one and redraws the picture
 // there, so that what is drawn from now on stays after exit (V-INFO's
 // closing advertisement). Does nothing on the normal screen.
