@@ -231,14 +231,6 @@ void AppendTerminalText(std::string& out, std::string_view text, const ConsoleCh
   }
 }
 
-std::string ConsoleGlyphText(std::string_view cells) {
-  const ConsoleCharset& charset = *State().charset;
-  std::string out;
-  out.reserve(cells.size());
-  for (char c : cells) out += charset.Glyph(static_cast<uint8_t>(c));
-  return out;
-}
-
 std::string SgrForAttribute(uint8_t attribute) {
   const uint8_t fg = attribute & 0x0F;
   const uint8_t bg = (attribute >> 4) & 0x07;

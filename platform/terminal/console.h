@@ -67,8 +67,6 @@ void ConsoleNotice(std::string_view utf8_line);
 
 // The bytes that reach a terminal for code page 437 text in `charset`.
 void AppendTerminalText(std::string& out, std::string_view cp437_text, const ConsoleCharset& charset);
-// The bytes of screen cells (every byte a glyph) in the locale's character set.
-std::string ConsoleGlyphText(std::string_view cp437_cells);
 
 // The SGR sequence for a PC text attribute: bits 0-3 foreground, 4-6
 // background, 7 blink.
