@@ -124,8 +124,7 @@ int IgnoreRequestError(Display*, XErrorEvent*) { return 0; }
 X11KeyboardOpening OpenX11Keyboard() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return {nullptr, {}};
-  std::string load_error;
-  const Xlib* x = LoadedFunctions<Xlib>(kX11Library, load_error);
+  const Xlib* x = LoadedFunctions<Xlib>(kX11Library);
   if (!x) return {nullptr, std::string("no ") + kX11Library};
   int event = 0, error = 0, reason = 0;
   int major = XkbMajorVersion, minor = XkbMinorVersion;

@@ -13,8 +13,6 @@
 // The library stays loaded until the program ends: its functions may run
 // from exit cleanups.
 
-#include <string>
-
 namespace platform {
 
 class RuntimeLibrary {
@@ -31,29 +29,23 @@ class RuntimeLibrary {
   }
 
   // Loaded, and every symbol resolved so far was found.
-  bool Usable() const { return error_.empty(); }
-  // Why not: "libasound.so.2: cannot open shared object file: ...".
-  const std::string& Error() const { return error_; }
+  bool Usable() const { return usable_; }
 
  private:
   void* Symbol(const char* symbol);
 
   void* handle_ = nullptr;
-  std::string error_;
+  bool usable_ = true;
 };
 
 // The table of `Functions` from `soname`, loaded and resolved on the first
-// call (thread-safe) and kept; null with `error` set when the library cannot
-// be loaded or lacks one of the functions.
+// call (thread-safe) and kept; null when the library cannot be loaded or
+// lacks one of the functions.
 template <typename Functions>
-const Functions* LoadedFunctions(const char* soname, std::string& error) {
+const Functions* LoadedFunctions(const char* soname) {
   static RuntimeLibrary library(soname);
   static const Functions functions(library);
-  if (!library.Usable()) {
-    error = library.Error();
-    return nullptr;
-  }
-  return &functions;
+  return library.Usable() ? &functions : nullptr;
 }
 
 }  // namespace platform

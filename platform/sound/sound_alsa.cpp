@@ -204,8 +204,7 @@ class AlsaBackend final : public SoundBackend {
 }  // namespace
 
 SoundBackendOpening OpenAlsaBackend() {
-  std::string load_error;
-  const Alsa* alsa = LoadedFunctions<Alsa>(kAlsaLibrary, load_error);
+  const Alsa* alsa = LoadedFunctions<Alsa>(kAlsaLibrary);
   if (!alsa) return {nullptr, std::string(kAlsaLibrary) + " cannot be loaded"};
   alsa->snd_lib_error_set_handler(QuietAlsaErrors);  // failures are reported in one line of our own
   snd_pcm_t* pcm = nullptr;
