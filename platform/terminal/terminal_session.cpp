@@ -89,16 +89,21 @@ bool DumbTerminal() {
   return term && std::string_view(term) == "dumb";
 }
 
-// The terminal's size when it can show the text screen (at least its
-// columns and 24 of its rows; TERM=dumb cannot place the cursor).
-std::optional<TerminalSize> ScreenTerminalSize() {
-  const auto size = QueryTerminalSize();
-  if (!size || DumbTerminal()) return std::nullopt;
+// True when a terminal of `size` can show the text screen: at least its
+// columns and 24 of its rows.
+bool ShowsTextScreen(TerminalSize size) {
   const TextScreenLayout layout = CurrentTextLayout(TheMachine());
   // The classic 80x24 terminal is enough: the renderer shows the rows that
   // fit, so a 25-row screen loses its last row and a simulated 43- or
   // 50-row screen shows its top, rather than refusing to run at all.
-  if (size->columns < layout.columns || size->rows < std::min<uint16_t>(layout.rows, 24)) return std::nullopt;
+  return size.columns >= layout.columns && size.rows >= std::min<uint16_t>(layout.rows, 24);
+}
+
+// The terminal's size when it can show the text screen (TERM=dumb cannot
+// place the cursor).
+std::optional<TerminalSize> ScreenTerminalSize() {
+  const auto size = QueryTerminalSize();
+  if (!size || DumbTerminal() || !ShowsTextScreen(*size)) return std::nullopt;
   return size;
 }
 
@@ -184,13 +189,15 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
   colour_use = colours;
   const auto size = QueryTerminalSize();
   const bool no_terminal = !size || DumbTerminal();
-  if (place == ScreenPlace::Lines || (small == SmallTerminal::PrintLines && (no_terminal || !ScreenTerminalSize()))) {
+  const bool lines = place == ScreenPlace::Lines;
+  const bool shows_screen = !lines && !no_terminal && ShowsTextScreen(*size);
+  if (lines || (small == SmallTerminal::PrintLines && !shows_screen)) {
     s.lines_at_exit = true;
     AddCleanup(WritePictureAsLines);
     return FullScreenStart::NoTerminal;
   }
   if (no_terminal) return FullScreenStart::NoTerminal;
-  if (!ScreenTerminalSize()) {
+  if (!shows_screen) {
     const TextScreenLayout layout = CurrentTextLayout(TheMachine());
     ConsoleNotice(std::string(ProgramName()) + ": needs a terminal of at least " +
                   Size(layout.columns, std::min<uint16_t>(layout.rows, 24)) + "; this one is " +
