@@ -176,7 +176,6 @@ uint16_t KitReadKey() {
 }
 
 namespace {
-constexpr uint32_t kPitHz = 1193182;
 constexpr uint16_t kPitCommandPort = 0x43;
 constexpr uint16_t kPitChannel2Port = 0x42;
 constexpr uint16_t kSpeakerPort = 0x61;
@@ -189,7 +188,7 @@ void KitSound(uint16_t freq_hz) {
     KitNoSound();
     return;
   }
-  uint32_t divisor = kPitHz / freq_hz;
+  uint32_t divisor = platform::kTimerInputHz / freq_hz;
   if (divisor > 0xFFFF) divisor = 0xFFFF;
   auto& machine = platform::TheMachine();
   machine.Out(kPitCommandPort, kChannel2SquareWave);
