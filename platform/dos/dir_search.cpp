@@ -651,7 +651,11 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
     if (got == 0) break;
     size_t records = 0;
     for (long at = 0; at < got; at += reinterpret_cast<const dirent64*>(buffer.data() + at)->d_reclen) ++records;
-    listing->entries.reserve(listing->entries.size() + records);
+    // Grows geometrically: an exact reserve per chunk would copy a wide folder once per chunk.
+    std::vector<Entry>& entries = listing->entries;
+    if (const size_t needed = entries.size() + records; needed > entries.capacity()) {
+      entries.reserve(std::max(needed, 2 * entries.capacity()));
+    }
     for (long at = 0; at < got;) {
       auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
       at += d->d_reclen;
