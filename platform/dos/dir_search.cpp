@@ -724,15 +724,8 @@ LinuxComponents ComponentsOf(std::string_view dos_path, NameRule rule) {
   const std::string linux_path = ResolvePath(LexicalPath(dos_path), rule);
   LinuxComponents out;
   out.absolute = linux_path.starts_with('/');
-  std::string name;
-  for (char c : linux_path + "/") {
-    if (c != '/') {
-      name.push_back(c);
-      continue;
-    }
-    if (!name.empty() && name != ".") out.names.push_back(name);
-    name.clear();
-  }
+  out.names = SplitLinuxPath(linux_path);
+  std::erase(out.names, ".");
   return out;
 }
 

@@ -370,5 +370,17 @@ TEST(LexicalPath, TakesAwayDotsAndStaysRelative) {
   for (const Case& c : cases) EXPECT_EQ(LexicalPath(c.typed), c.lexical) << c.typed;
 }
 
+TEST(SplitLinuxPath, LeavesOutEmptyNamesOnly) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"", {}},     {"/", {}},                  {"//", {}},             {"/a//b/", {"a", "b"}},
+      {"a", {"a"}}, {"./a/.", {".", "a", "."}}, {"..//x", {"..", "x"}}, {"/ a/b c", {" a", "b c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLinuxPath(c.path), c.names) << c.path;
+}
+
 }  // namespace
 }  // namespace platform
