@@ -209,7 +209,7 @@ bool IdentityOf(int fd, DirIdentity* identity, int* err) {
   identity->device = makedev(st.stx_dev_major, st.stx_dev_minor);
   identity->inode = st.stx_ino;
   identity->mode = st.stx_mode;
-  identity->mount_root = (st.stx_attributes_mask & st.stx_attributes & kMountRootAttribute) != 0;
+  identity->mount_root = IsMountRoot(st);
   return true;
 }
 

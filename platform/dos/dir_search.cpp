@@ -55,6 +55,10 @@ struct Entry {
 struct WalkContext {
   dev_t device = 0;  // the file system of the walk's top
   bool ordinary_files_only = false;
+
+  // Whether a directory on `on_device` leaves the walk: another file system,
+  // or one mounted on it.
+  bool Leaves(dev_t on_device, bool mount_root) const { return on_device != device || mount_root; }
 };
 
 struct Listing {
@@ -677,8 +681,7 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
         e.mode = st.stx_mode;
         if (e.kind == EntryKind::Regular || e.kind == EntryKind::Link) e.size = st.stx_size;
         e.mount_point = e.kind == EntryKind::Directory &&
-                        (makedev(st.stx_dev_major, st.stx_dev_minor) != walk.device ||
-                         (st.stx_attributes_mask & st.stx_attributes & detail::kMountRootAttribute) != 0);
+                        walk.Leaves(makedev(st.stx_dev_major, st.stx_dev_minor), detail::IsMountRoot(st));
       }
     }
     e.attributes = AttributesOf(e);
@@ -700,7 +703,7 @@ std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::strin
     return nullptr;
   }
   std::shared_ptr<Listing> listing;
-  if (identity.device != walk.device || identity.mount_root) {
+  if (walk.Leaves(identity.device, identity.mount_root)) {
     *reason = failure::kMountPoint;
     *error = DirectoryError(*reason);
   } else {
