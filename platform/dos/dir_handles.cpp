@@ -119,10 +119,6 @@ int OpenAtLocked(HandleTable& table, int at_fd, const char* name, int flags) {
   return fd;
 }
 
-bool SameDirectory(const DirHandle& dir, const DirIdentity& found) {
-  return dir.device == found.device && dir.inode == found.inode;
-}
-
 // The descriptor of `dir` for one more user, with the table locked: as it
 // is, or opened again together with any closed directories above it, from
 // the nearest open one down.

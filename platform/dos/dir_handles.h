@@ -116,8 +116,18 @@ struct DirIdentity {
   ino_t inode = 0;
   mode_t mode = 0;
   bool mount_root = false;
+
+  // The same directory: device and inode, whatever its mode.
+  friend bool operator==(const DirIdentity& a, const DirIdentity& b) {
+    return a.device == b.device && a.inode == b.inode;
+  }
 };
 bool IdentityOf(int fd, DirIdentity* identity, int* err);
+
+// Whether `found` is the directory the handle stands for.
+inline bool SameDirectory(const DirHandle& dir, const DirIdentity& found) {
+  return dir.device == found.device && dir.inode == found.inode;
+}
 
 // Opens the directory `name` in `parent`, not following a link unless
 // `follow_link`. The new handle is in use by the caller (Release it); its

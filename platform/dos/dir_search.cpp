@@ -609,7 +609,7 @@ bool IsFileSystemRoot(const DirIdentity& identity) {
     if (stat("/", &st) == 0) found = DirIdentity{st.st_dev, st.st_ino, st.st_mode, false};
     return found;
   }();
-  return root && root->device == identity.device && root->inode == identity.inode;
+  return root && *root == identity;
 }
 
 // Whether a walk looks at what statx tells of an entry. A subdirectory is
@@ -884,15 +884,14 @@ void DirListing::LeaveIfInside() const {
   int here = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   int err = 0;
   for (DirIdentity at; here >= 0 && IdentityOf(here, &at, &err);) {
-    if (at.device == top.device && at.inode == top.inode) {
+    if (detail::SameDirectory(top, at)) {
       DirUse parent(*top.parent);
       if (parent.fd() >= 0) (void)!fchdir(parent.fd());
       break;
     }
     int up = openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
     DirIdentity above;
-    const bool climbed = up >= 0 && IdentityOf(up, &above, &err) &&
-                         (above.device != at.device || above.inode != at.inode);
+    const bool climbed = up >= 0 && IdentityOf(up, &above, &err) && above != at;
     close(here);
     here = climbed ? up : -1;
     if (!climbed && up >= 0) close(up);
