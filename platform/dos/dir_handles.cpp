@@ -111,8 +111,12 @@ int OpenAt(int at_fd, const char* name, int flags, int* err) {
   }
 }
 
-bool SameDirectory(const DirHandle& dir, const DirIdentity& found) {
-  return dir.device == found.device && dir.inode == found.inode;
+// openat with the table locked: when descriptors run out, closes one idle
+// handle and tries once more. Returns -1 with errno set.
+int OpenAtLocked(HandleTable& table, int at_fd, const char* name, int flags) {
+  int fd = openat(at_fd, name, flags);
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE) && table.CloseIdle(1) > 0) fd = openat(at_fd, name, flags);
+  return fd;
 }
 
 // The descriptor of `dir` for one more user, with the table locked: as it
@@ -145,10 +149,7 @@ int UseLocked(HandleTable& table, DirHandle& dir, int* err) {
     if (next.name.empty()) {
       *err = EBADF;
     } else {
-      fd = openat(held->fd.load(), next.name.c_str(), kReopenFlags);
-      if (fd < 0 && (errno == EMFILE || errno == ENFILE) && table.CloseIdle(1) > 0) {
-        fd = openat(held->fd.load(), next.name.c_str(), kReopenFlags);
-      }
+      fd = OpenAtLocked(table, held->fd.load(), next.name.c_str(), kReopenFlags);
       if (fd < 0) *err = errno;
     }
     if (fd >= 0) {
@@ -204,7 +205,7 @@ bool IdentityOf(int fd, DirIdentity* identity, int* err) {
   identity->device = makedev(st.stx_dev_major, st.stx_dev_minor);
   identity->inode = st.stx_ino;
   identity->mode = st.stx_mode;
-  identity->mount_root = (st.stx_attributes_mask & st.stx_attributes & kMountRootAttribute) != 0;
+  identity->mount_root = IsMountRoot(st);
   return true;
 }
 
@@ -259,12 +260,7 @@ void ReopenParentThrough(DirHandle& child) {
   child.uses.fetch_add(1);  // so that it stays open while the parent is opened through it
   const int child_fd = child.fd.load();
   int fd = -1;
-  if (up->fd.load() < 0 && child_fd >= 0) {
-    fd = openat(child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && table.CloseIdle(1) > 0) {
-      fd = openat(child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }
-  }
+  if (up->fd.load() < 0 && child_fd >= 0) fd = OpenAtLocked(table, child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   child.uses.fetch_sub(1);
   if (fd < 0) return;
   DirIdentity found;

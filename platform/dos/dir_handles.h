@@ -21,6 +21,7 @@
 // reserve for the rest of the program, at most some thousands.
 
 #include <pthread.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -61,6 +62,11 @@ class AdaptiveMutex {
 
 // STATX_ATTR_MOUNT_ROOT (Linux 5.8): a file system is mounted on the file.
 constexpr uint64_t kMountRootAttribute = 0x2000;
+
+// Whether statx tells that a file system is mounted on the file.
+inline bool IsMountRoot(const struct statx& st) {
+  return (st.stx_attributes_mask & st.stx_attributes & kMountRootAttribute) != 0;
+}
 
 // What a directory's queued removals need (dir_search.cpp): the work still
 // to do inside it, and its own removal waiting for that.
@@ -110,8 +116,18 @@ struct DirIdentity {
   ino_t inode = 0;
   mode_t mode = 0;
   bool mount_root = false;
+
+  // The same directory: device and inode, whatever its mode.
+  friend bool operator==(const DirIdentity& a, const DirIdentity& b) {
+    return a.device == b.device && a.inode == b.inode;
+  }
 };
 bool IdentityOf(int fd, DirIdentity* identity, int* err);
+
+// Whether `found` is the directory the handle stands for.
+inline bool SameDirectory(const DirHandle& dir, const DirIdentity& found) {
+  return dir.device == found.device && dir.inode == found.inode;
+}
 
 // Opens the directory `name` in `parent`, not following a link unless
 // `follow_link`. The new handle is in use by the caller (Release it); its

@@ -55,6 +55,10 @@ struct Entry {
 struct WalkContext {
   dev_t device = 0;  // the file system of the walk's top
   bool ordinary_files_only = false;
+
+  // Whether a directory on `on_device` leaves the walk: another file system,
+  // or one mounted on it.
+  bool Leaves(dev_t on_device, bool mount_root) const { return on_device != device || mount_root; }
 };
 
 struct Listing {
@@ -605,7 +609,7 @@ bool IsFileSystemRoot(const DirIdentity& identity) {
     if (stat("/", &st) == 0) found = DirIdentity{st.st_dev, st.st_ino, st.st_mode, false};
     return found;
   }();
-  return root && root->device == identity.device && root->inode == identity.inode;
+  return root && *root == identity;
 }
 
 // Whether a walk looks at what statx tells of an entry. A subdirectory is
@@ -651,7 +655,11 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
     if (got == 0) break;
     size_t records = 0;
     for (long at = 0; at < got; at += reinterpret_cast<const dirent64*>(buffer.data() + at)->d_reclen) ++records;
-    listing->entries.reserve(listing->entries.size() + records);
+    // Grows geometrically: an exact reserve per chunk would copy a wide folder once per chunk.
+    std::vector<Entry>& entries = listing->entries;
+    if (const size_t needed = entries.size() + records; needed > entries.capacity()) {
+      entries.reserve(std::max(needed, 2 * entries.capacity()));
+    }
     for (long at = 0; at < got;) {
       auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
       at += d->d_reclen;
@@ -673,8 +681,7 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
         e.mode = st.stx_mode;
         if (e.kind == EntryKind::Regular || e.kind == EntryKind::Link) e.size = st.stx_size;
         e.mount_point = e.kind == EntryKind::Directory &&
-                        (makedev(st.stx_dev_major, st.stx_dev_minor) != walk.device ||
-                         (st.stx_attributes_mask & st.stx_attributes & detail::kMountRootAttribute) != 0);
+                        walk.Leaves(makedev(st.stx_dev_major, st.stx_dev_minor), detail::IsMountRoot(st));
       }
     }
     e.attributes = AttributesOf(e);
@@ -696,7 +703,7 @@ std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::strin
     return nullptr;
   }
   std::shared_ptr<Listing> listing;
-  if (identity.device != walk.device || identity.mount_root) {
+  if (walk.Leaves(identity.device, identity.mount_root)) {
     *reason = failure::kMountPoint;
     *error = DirectoryError(*reason);
   } else {
@@ -720,15 +727,8 @@ LinuxComponents ComponentsOf(std::string_view dos_path, NameRule rule) {
   const std::string linux_path = ResolvePath(LexicalPath(dos_path), rule);
   LinuxComponents out;
   out.absolute = linux_path.starts_with('/');
-  std::string name;
-  for (char c : linux_path + "/") {
-    if (c != '/') {
-      name.push_back(c);
-      continue;
-    }
-    if (!name.empty() && name != ".") out.names.push_back(name);
-    name.clear();
-  }
+  out.names = SplitLinuxPath(linux_path);
+  std::erase(out.names, ".");
   return out;
 }
 
@@ -884,15 +884,14 @@ void DirListing::LeaveIfInside() const {
   int here = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   int err = 0;
   for (DirIdentity at; here >= 0 && IdentityOf(here, &at, &err);) {
-    if (at.device == top.device && at.inode == top.inode) {
+    if (detail::SameDirectory(top, at)) {
       DirUse parent(*top.parent);
       if (parent.fd() >= 0) (void)!fchdir(parent.fd());
       break;
     }
     int up = openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
     DirIdentity above;
-    const bool climbed = up >= 0 && IdentityOf(up, &above, &err) &&
-                         (above.device != at.device || above.inode != at.inode);
+    const bool climbed = up >= 0 && IdentityOf(up, &above, &err) && above != at;
     close(here);
     here = climbed ? up : -1;
     if (!climbed && up >= 0) close(up);

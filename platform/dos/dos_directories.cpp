@@ -19,6 +19,8 @@ std::string DosName(std::string_view on_disk) {
   return cp437 ? *cp437 : std::string(on_disk);
 }
 
+}  // namespace
+
 std::vector<std::string> SplitLinuxPath(std::string_view path) {
   std::vector<std::string> parts;
   std::string part;
@@ -33,8 +35,6 @@ std::vector<std::string> SplitLinuxPath(std::string_view path) {
   if (!part.empty()) parts.push_back(part);
   return parts;
 }
-
-}  // namespace
 
 std::string LexicalPath(std::string_view dos_path) {
   const DosPathParts typed = SplitDosPath(dos_path);

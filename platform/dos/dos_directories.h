@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos_path.h"
 
@@ -26,6 +27,10 @@ struct ResolvedPath {
 // still relative to the current directory when it was: "sub\..\x" gives
 // "x", "..\x" stays, "." gives "", "C:\a\..\" gives "\". The drive goes.
 std::string LexicalPath(std::string_view dos_path);
+
+// The names of a Linux path, split at "/", empty ones left out: "/a//b/"
+// gives "a" and "b".
+std::vector<std::string> SplitLinuxPath(std::string_view path);
 
 // Expands a DOS path against the current directory, each component found
 // under `rule`. Fails (DOS error 3) only when the current directory cannot

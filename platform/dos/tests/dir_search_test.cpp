@@ -1,5 +1,6 @@
 #include "platform/dos/dir_search.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dos_directories.h"
@@ -131,6 +133,24 @@ TEST(DirSearch, MissingEmptyAndRootDirectories) {
   DirListing root = DirListing::Read("C:\\");
   EXPECT_TRUE(root.IsRoot());
   EXPECT_NE(Search(root, 63).front().name, ".");
+}
+
+// A directory wider than one read of the system gives every entry once, in
+// the order a plain reading gives.
+TEST(DirSearch, WideDirectoryKeepsEveryEntryInOrder) {
+  TempTree t;
+  for (int i = 0; i < 4000; ++i) t.File(std::string(32, 'w') + "-" + std::to_string(10000 + i), 0);
+  std::vector<std::string> read;
+  if (DIR* d = opendir(t.Root().c_str())) {
+    while (const dirent* e = readdir(d)) {
+      if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..") read.push_back(e->d_name);
+    }
+    closedir(d);
+  }
+  ASSERT_EQ(read.size(), 4000u);
+  std::vector<std::string> listed;
+  for (const Found& f : Search(DirListing::Read(t.Root()), attr::kArchive)) listed.push_back(f.name);
+  EXPECT_EQ(listed, read);
 }
 
 TEST(DirSearch, LinksAreNeverFollowed) {
@@ -348,6 +368,18 @@ TEST(LexicalPath, TakesAwayDotsAndStaysRelative) {
       {"\\", "\\"},        {"C:\\a\\..\\", "\\"}, {"\\..\\x", "\\x"},
   };
   for (const Case& c : cases) EXPECT_EQ(LexicalPath(c.typed), c.lexical) << c.typed;
+}
+
+TEST(SplitLinuxPath, LeavesOutEmptyNamesOnly) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"", {}},     {"/", {}},                  {"//", {}},             {"/a//b/", {"a", "b"}},
+      {"a", {"a"}}, {"./a/.", {".", "a", "."}}, {"..//x", {"..", "x"}}, {"/ a/b c", {" a", "b c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLinuxPath(c.path), c.names) << c.path;
 }
 
 }  // namespace
