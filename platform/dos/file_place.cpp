@@ -17,8 +17,8 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 std::nullopt_t Fail(uint16_t* error, int err) {
-  NoteFailure(err);
-  if (error) *error = DosErrorFromErrno(err);
+  const uint16_t code = DosErrorNoted(err);
+  if (error) *error = code;
   return std::nullopt;
 }
 

@@ -151,11 +151,6 @@ uint16_t Refuse(std::string_view reason, uint16_t error) {
   return error;
 }
 
-uint16_t Failed(int err) {
-  NoteFailure(err);
-  return DosErrorFromErrno(err);
-}
-
 // An unnamed file can be named later through its descriptor: with
 // AT_EMPTY_PATH (privileged) or through /proc.
 bool UnnamedFilesCanBeNamed() { return ::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0; }
@@ -199,11 +194,11 @@ uint16_t ReplacementFile::CheckPlace() const {
   const char* name = place_.Name().c_str();
   struct stat entry;
   if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) return Failed(errno);
+    if (errno != ENOENT) return DosErrorNoted(errno);
     if (checks_.must_be) return Refuse("the file was removed during the run", dos_error::kFileNotFound);
     return dos_error::kNone;
   }
-  if (S_ISDIR(entry.st_mode)) return Failed(EISDIR);
+  if (S_ISDIR(entry.st_mode)) return DosErrorNoted(EISDIR);
   if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) return Refuse("not a regular file", dos_error::kAccessDenied);
   if (checks_.must_be && (!S_ISREG(entry.st_mode) || !IdentityFromStat(entry).SameVersion(*checks_.must_be))) {
     return Refuse("the file was replaced during the run", dos_error::kAccessDenied);
@@ -216,7 +211,7 @@ uint16_t ReplacementFile::CheckPlace() const {
   }
   if (S_ISLNK(entry.st_mode)) return dos_error::kNone;  // the link is replaced, its target left alone
   if ((entry.st_mode & S_IWUSR) == 0) return Refuse("read-only", dos_error::kAccessDenied);
-  if (::faccessat(folder, name, W_OK, AT_EACCESS) != 0) return Failed(errno);
+  if (::faccessat(folder, name, W_OK, AT_EACCESS) != 0) return DosErrorNoted(errno);
   return dos_error::kNone;
 }
 
@@ -236,7 +231,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
   if (UnnamedFilesCanBeNamed()) {
     file.fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     file.unnamed_ = file.fd_ >= 0;
-    if (file.fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(Failed(errno));
+    if (file.fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(DosErrorNoted(errno));
   }
   if (file.fd_ < 0) {
     for (int attempt = 0; attempt < 16 && file.fd_ < 0; ++attempt) {
@@ -247,10 +242,10 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
         file.temp_name_ = std::move(temp);
       } else {
         ReleaseTempName(file.cleanup_slot_);
-        if (errno != EEXIST) return fail(Failed(errno));
+        if (errno != EEXIST) return fail(DosErrorNoted(errno));
       }
     }
-    if (file.fd_ < 0) return fail(Failed(EEXIST));
+    if (file.fd_ < 0) return fail(DosErrorNoted(EEXIST));
   }
 
   struct stat old;
@@ -261,7 +256,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
     const bool owner_kept = ::fchown(file.fd_, old.st_uid, old.st_gid) == 0;
     const bool group_kept = owner_kept || ::fchown(file.fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
     const mode_t kept_bits = owner_kept ? 07777 : group_kept ? 0777 : 0707;
-    if (::fchmod(file.fd_, old.st_mode & kept_bits) != 0) return fail(Failed(errno));
+    if (::fchmod(file.fd_, old.st_mode & kept_bits) != 0) return fail(DosErrorNoted(errno));
   }
   if (error) *error = dos_error::kNone;
   return file;
@@ -275,7 +270,7 @@ uint16_t ReplacementFile::Write(std::span<const uint8_t> bytes) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return error_ = Failed(errno);
+      return error_ = DosErrorNoted(errno);
     }
     if (n == 0) return error_ = Refuse("the disk is full", dos_error::kDiskFull);
     done += static_cast<size_t>(n);
@@ -303,14 +298,14 @@ uint16_t ReplacementFile::GiveName() {
     }
     const int err = errno;
     ReleaseTempName(cleanup_slot_);
-    if (err != EEXIST) return Failed(err);
+    if (err != EEXIST) return DosErrorNoted(err);
   }
-  return Failed(EEXIST);
+  return DosErrorNoted(EEXIST);
 }
 
 uint16_t ReplacementFile::Commit() {
   if (fd_ < 0) return error_ != dos_error::kNone ? error_ : dos_error::kInvalidHandle;
-  if (error_ == dos_error::kNone && ::fsync(fd_) != 0) error_ = Failed(errno);
+  if (error_ == dos_error::kNone && ::fsync(fd_) != 0) error_ = DosErrorNoted(errno);
   // The place is checked again: a name that now stands for another file
   // than the one that was read is not replaced.
   if (error_ == dos_error::kNone) error_ = CheckPlace();
@@ -318,7 +313,7 @@ uint16_t ReplacementFile::Commit() {
   const int folder = place_.FolderFd();
   if (error_ == dos_error::kNone &&
       ::renameat(folder, temp_name_.c_str(), folder, place_.Name().c_str()) != 0) {
-    error_ = Failed(errno);
+    error_ = DosErrorNoted(errno);
   }
   if (error_ != dos_error::kNone) {
     Discard();
@@ -328,7 +323,7 @@ uint16_t ReplacementFile::Commit() {
   ReleaseTempName(cleanup_slot_);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) error_ = Failed(errno);
+  if (::close(fd) != 0) error_ = DosErrorNoted(errno);
   ::fsync(folder);  // the rename itself on disk; a folder opened only as a place cannot
   return error_;
 }
