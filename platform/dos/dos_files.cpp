@@ -58,20 +58,6 @@ uint8_t AttributesOf(const std::string& path, const struct stat& link_stat, cons
   return attributes;
 }
 
-uint16_t WriteAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return DosErrorNoted(errno);
-    }
-    if (n == 0) return dos_error::kDiskFull;
-    done += static_cast<size_t>(n);
-  }
-  return dos_error::kNone;
-}
-
 }  // namespace
 
 std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_mask, uint16_t* error) {
@@ -97,6 +83,23 @@ std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_ma
   info.size = S_ISREG(target_stat.st_mode) ? static_cast<uint64_t>(target_stat.st_size) : 0;
   SetError(error, dos_error::kNone);
   return info;
+}
+
+uint16_t WriteAll(int fd, std::span<const uint8_t> bytes, bool note_disk_full) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorNoted(errno);
+    }
+    if (n == 0) {
+      if (note_disk_full) NoteFailure("the disk is full");
+      return dos_error::kDiskFull;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return dos_error::kNone;
 }
 
 DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -178,7 +181,7 @@ size_t DosFile::Read(std::span<uint8_t> buffer, uint16_t* error) {
 
 uint16_t DosFile::Write(std::span<const uint8_t> bytes) {
   if (fd_ < 0) return dos_error::kInvalidHandle;
-  return WriteAll(fd_, bytes);
+  return WriteAll(fd_, bytes, false);
 }
 
 uint16_t DosFile::Write(std::string_view bytes) {

@@ -265,17 +265,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
 uint16_t ReplacementFile::Write(std::span<const uint8_t> bytes) {
   if (error_ != dos_error::kNone) return error_;
   if (fd_ < 0) return error_ = dos_error::kInvalidHandle;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return error_ = DosErrorNoted(errno);
-    }
-    if (n == 0) return error_ = Refuse("the disk is full", dos_error::kDiskFull);
-    done += static_cast<size_t>(n);
-  }
-  return dos_error::kNone;
+  return error_ = WriteAll(fd_, bytes, true);
 }
 
 uint16_t ReplacementFile::Write(std::string_view bytes) {
