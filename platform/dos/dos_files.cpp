@@ -332,9 +332,7 @@ TextWriter& TextWriter::operator=(TextWriter&&) noexcept = default;
 TextWriter::~TextWriter() = default;
 
 std::optional<TextWriter> TextWriter::Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error) {
-  std::optional<FilePlace> place = FilePlace::Of(dos_path, NameRule::NewName, error);
-  if (!place) return std::nullopt;
-  std::optional<ReplacementFile> file = ReplacementFile::Create(std::move(*place), checks, error);
+  std::optional<ReplacementFile> file = ReplacementFile::Create(dos_path, checks, error);
   if (!file) return std::nullopt;
   TextWriter writer;
   writer.file_ = std::make_unique<ReplacementFile>(std::move(*file));

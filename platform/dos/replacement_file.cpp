@@ -262,6 +262,13 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
   return file;
 }
 
+std::optional<ReplacementFile> ReplacementFile::Create(std::string_view dos_path, const ReplaceChecks& checks,
+                                                       uint16_t* error) {
+  std::optional<FilePlace> place = FilePlace::Of(dos_path, NameRule::NewName, error);
+  if (!place) return std::nullopt;
+  return Create(std::move(*place), checks, error);
+}
+
 uint16_t ReplacementFile::Write(std::span<const uint8_t> bytes) {
   if (error_ != dos_error::kNone) return error_;
   if (fd_ < 0) return error_ = dos_error::kInvalidHandle;

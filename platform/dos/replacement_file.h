@@ -43,6 +43,10 @@ class ReplacementFile {
   // the reason noted) when the name may not be replaced or the new file
   // cannot be made.
   static std::optional<ReplacementFile> Create(FilePlace place, const ReplaceChecks& checks, uint16_t* error);
+  // The same for the exact name that a DOS path gives (the folders found as
+  // usual).
+  static std::optional<ReplacementFile> Create(std::string_view dos_path, const ReplaceChecks& checks,
+                                               uint16_t* error);
 
   // Writes all bytes; a short write is kDiskFull. The first error sticks.
   uint16_t Write(std::span<const uint8_t> bytes);
