@@ -161,7 +161,6 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : place_(std::move(other.place_)),
       checks_(std::move(other.checks_)),
       fd_(other.fd_),
-      unnamed_(other.unnamed_),
       temp_name_(std::move(other.temp_name_)),
       cleanup_slot_(other.cleanup_slot_),
       error_(other.error_) {
@@ -176,7 +175,6 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     place_ = std::move(other.place_);
     checks_ = std::move(other.checks_);
     fd_ = other.fd_;
-    unnamed_ = other.unnamed_;
     temp_name_ = std::move(other.temp_name_);
     cleanup_slot_ = other.cleanup_slot_;
     error_ = other.error_;
@@ -230,7 +228,6 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
   RemoveStrays(folder, file.place_.Name());
   if (UnnamedFilesCanBeNamed()) {
     file.fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    file.unnamed_ = file.fd_ >= 0;
     if (file.fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(DosErrorNoted(errno));
   }
   if (file.fd_ < 0) {
@@ -306,7 +303,7 @@ uint16_t ReplacementFile::Commit() {
   // The place is checked again: a name that now stands for another file
   // than the one that was read is not replaced.
   if (error_ == dos_error::kNone) error_ = CheckPlace();
-  if (error_ == dos_error::kNone && unnamed_) error_ = GiveName();
+  if (error_ == dos_error::kNone && Unnamed()) error_ = GiveName();
   const int folder = place_.FolderFd();
   if (error_ == dos_error::kNone &&
       ::renameat(folder, temp_name_.c_str(), folder, place_.Name().c_str()) != 0) {

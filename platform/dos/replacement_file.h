@@ -63,11 +63,12 @@ class ReplacementFile {
  private:
   uint16_t CheckPlace() const;
   uint16_t GiveName();
+  // O_TMPFILE: an open file with no name until GiveName.
+  bool Unnamed() const { return fd_ >= 0 && temp_name_.empty(); }
 
   FilePlace place_;
   ReplaceChecks checks_;
   int fd_ = -1;
-  bool unnamed_ = false;   // O_TMPFILE: no name until GiveName
   std::string temp_name_;  // once the new file has one
   int cleanup_slot_ = -1;
   uint16_t error_ = dos_error::kNone;
