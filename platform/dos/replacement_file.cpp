@@ -201,8 +201,9 @@ uint16_t ReplacementFile::CheckPlace() const {
   if (checks_.must_be && (!S_ISREG(entry.st_mode) || !IdentityFromStat(entry).SameVersion(*checks_.must_be))) {
     return Refuse("the file was replaced during the run", dos_error::kAccessDenied);
   }
-  struct stat target;
-  if (::fstatat(folder, name, &target, 0) == 0) {
+  // What the name stands for: the entry itself, or where its link leads.
+  struct stat target = entry;
+  if (!S_ISLNK(entry.st_mode) || ::fstatat(folder, name, &target, 0) == 0) {
     for (const FileIdentity& input : checks_.inputs) {
       if (IdentityFromStat(target) == input) return Refuse("the same file as an input", dos_error::kSharingViolation);
     }
