@@ -86,7 +86,6 @@ std::optional<std::string> FindEntryAt(int dir_fd, std::string_view component, b
 
 DosPathParts SplitDosPath(std::string_view dos_path) {
   DosPathParts parts;
-  parts.ends_with_separator = !dos_path.empty() && IsSeparator(dos_path.back());
   if (dos_path.size() >= 2 && dos_path[1] == ':' &&
       ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
     dos_path.remove_prefix(2);
@@ -125,7 +124,7 @@ PathResolution ResolvePathDetailed(std::string_view dos_path, NameRule rule) {
       const int next = ::openat(dir_fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
       ::close(dir_fd);
       dir_fd = next;
-      if (next < 0 && !last) out.found = false;
+      if (next < 0) out.found = false;
     }
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
     resolved += name;

@@ -22,7 +22,6 @@ enum class NameRule {
 struct DosPathParts {
   bool absolute = false;             // starts at the root (after a drive letter)
   std::vector<std::string> components;  // non-empty, "." and ".." kept
-  bool ends_with_separator = false;
 };
 
 DosPathParts SplitDosPath(std::string_view dos_path);

@@ -185,10 +185,4 @@ DosFile FilePlace::OpenForReading(uint16_t* error) const {
   return file;
 }
 
-std::optional<FileIdentity> FilePlace::IdentityFollowed() const {
-  struct stat st;
-  if (::fstatat(folder_fd_, name_.c_str(), &st, 0) != 0) return std::nullopt;
-  return IdentityFromStat(st);
-}
-
 }  // namespace platform
