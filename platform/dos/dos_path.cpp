@@ -53,29 +53,36 @@ bool EntryExistsAt(int dir_fd, const std::string& name) {
 
 // The one entry of the directory that equals `component` ignoring case.
 std::optional<std::string> OnlyCaseMatchAt(int dir_fd, std::string_view component) {
-  const int listing_fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing_fd < 0) return std::nullopt;
-  DIR* dir = ::fdopendir(listing_fd);
-  if (!dir) {
-    ::close(listing_fd);
-    return std::nullopt;
-  }
   const std::string wanted = Folded(component);
   std::optional<std::string> match;
   bool several = false;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || Folded(name) != wanted) continue;
+  ForEachEntryAt(dir_fd, [&](const char* entry) {
+    const std::string_view name = entry;
+    if (name == "." || name == ".." || Folded(name) != wanted) return true;
     several = match.has_value();
-    if (several) break;
+    if (several) return false;
     match = std::string(name);
-  }
-  ::closedir(dir);
+    return true;
+  });
   if (several) return std::nullopt;
   return match;
 }
 
 }  // namespace
+
+void ForEachEntryAt(int dir_fd, const std::function<bool(const char* name)>& visit) {
+  const int listing_fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing_fd < 0) return;
+  DIR* dir = ::fdopendir(listing_fd);
+  if (!dir) {
+    ::close(listing_fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!visit(entry->d_name)) break;
+  }
+  ::closedir(dir);
+}
 
 std::optional<std::string> FindEntryAt(int dir_fd, std::string_view component, bool exact_only) {
   const std::string as_given(component);

@@ -1,6 +1,5 @@
 #include "platform/dos/replacement_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dos/dos_path.h"
 #include "platform/dos/io_failure.h"
 #include "platform/machine/exit.h"
 
@@ -125,25 +125,18 @@ pid_t TempOwner(std::string_view entry, std::string_view prefix) {
 // Removes what killed runs of this user left of the same file: temporary
 // names whose process is gone.
 void RemoveStrays(int folder_fd, std::string_view name) {
-  const int listing_fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing_fd < 0) return;
-  DIR* dir = ::fdopendir(listing_fd);
-  if (!dir) {
-    ::close(listing_fd);
-    return;
-  }
   const std::string prefix = TempPrefix(name);
-  while (const dirent* entry = ::readdir(dir)) {
-    const pid_t pid = TempOwner(entry->d_name, prefix);
-    if (pid <= 0 || pid == ::getpid()) continue;
+  ForEachEntryAt(folder_fd, [&](const char* entry) {
+    const pid_t pid = TempOwner(entry, prefix);
+    if (pid <= 0 || pid == ::getpid()) return true;
     struct stat st;
-    if (::fstatat(folder_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+    if (::fstatat(folder_fd, entry, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
         st.st_uid != ::geteuid()) {
-      continue;
+      return true;
     }
-    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(folder_fd, entry->d_name, 0);
-  }
-  ::closedir(dir);
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(folder_fd, entry, 0);
+    return true;
+  });
 }
 
 uint16_t Refuse(std::string_view reason, uint16_t error) {
