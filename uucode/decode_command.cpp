@@ -68,8 +68,7 @@ class DecodeRun {
     // names the text itself may not replace it while it is read.
     const std::string path = std::string(DirectoryPart(input_name_.path)) + decoder_.FileName();
     uint16_t error = platform::dos_error::kNone;
-    std::optional<platform::FilePlace> place = platform::FilePlace::Of(path, platform::NameRule::NewName, &error);
-    if (place) output_ = platform::ReplacementFile::Create(std::move(*place), {.must_be = std::nullopt, .inputs = {input_}}, &error);
+    output_ = platform::ReplacementFile::Create(path, {.must_be = std::nullopt, .inputs = {input_}}, &error);
     if (!output_) platform::IoFailure(*output_name_, error);
     platform::ConsoleWriteLine("");
     platform::ConsoleWriteLine("Uudecoding file...");

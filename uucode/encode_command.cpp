@@ -47,10 +47,7 @@ void EncodeCommand(const shared::FileArgument& input_name) {
   platform::ConsoleWriteNamedLine("Output : ", output_shown);
   // X.UUE would encode to itself: it may not be replaced while it is read.
   const platform::ReplaceChecks checks{.must_be = std::nullopt, .inputs = {input.Identity()}};
-  std::optional<platform::FilePlace> output_place =
-      platform::FilePlace::Of(output_path, platform::NameRule::NewName, &error);
-  std::optional<platform::ReplacementFile> output;
-  if (output_place) output = platform::ReplacementFile::Create(std::move(*output_place), checks, &error);
+  std::optional<platform::ReplacementFile> output = platform::ReplacementFile::Create(output_path, checks, &error);
   if (!output) {
     input.Close();
     ShowFailure("Could not write to ", output_shown);

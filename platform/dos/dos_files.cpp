@@ -27,12 +27,6 @@ void SetError(uint16_t* error, uint16_t value) {
   if (error) *error = value;
 }
 
-// The DOS error for errno, with the system's reason noted for the report.
-uint16_t LastError() {
-  NoteFailure(errno);
-  return DosErrorFromErrno(errno);
-}
-
 std::string_view BaseName(std::string_view path) {
   size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -64,20 +58,6 @@ uint8_t AttributesOf(const std::string& path, const struct stat& link_stat, cons
   return attributes;
 }
 
-uint16_t WriteAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    if (n == 0) return dos_error::kDiskFull;
-    done += static_cast<size_t>(n);
-  }
-  return dos_error::kNone;
-}
-
 }  // namespace
 
 std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_mask, uint16_t* error) {
@@ -105,6 +85,23 @@ std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_ma
   return info;
 }
 
+uint16_t WriteAll(int fd, std::span<const uint8_t> bytes, bool note_disk_full) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorNoted(errno);
+    }
+    if (n == 0) {
+      if (note_disk_full) NoteFailure("the disk is full");
+      return dos_error::kDiskFull;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return dos_error::kNone;
+}
+
 DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
@@ -123,7 +120,7 @@ DosFile DosFile::Open(std::string_view dos_path, OpenMode mode, uint16_t* error,
   const std::string path = ResolvePath(dos_path, rule);
   int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, LastError());
+    SetError(error, DosErrorNoted(errno));
     return DosFile();
   }
   struct stat st;
@@ -147,7 +144,7 @@ DosFile DosFile::CreateTemporary(std::string_view dos_folder, uint16_t* error) {
     if (fd >= 0) ::unlink(name.c_str());
   }
   if (fd < 0) {
-    SetError(error, LastError());
+    SetError(error, DosErrorNoted(errno));
     return DosFile();
   }
   SetError(error, dos_error::kNone);
@@ -172,7 +169,7 @@ size_t DosFile::Read(std::span<uint8_t> buffer, uint16_t* error) {
     ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetError(error, LastError());
+      SetError(error, DosErrorNoted(errno));
       return done;
     }
     if (n == 0) break;
@@ -184,7 +181,7 @@ size_t DosFile::Read(std::span<uint8_t> buffer, uint16_t* error) {
 
 uint16_t DosFile::Write(std::span<const uint8_t> bytes) {
   if (fd_ < 0) return dos_error::kInvalidHandle;
-  return WriteAll(fd_, bytes);
+  return WriteAll(fd_, bytes, false);
 }
 
 uint16_t DosFile::Write(std::string_view bytes) {
@@ -193,14 +190,14 @@ uint16_t DosFile::Write(std::string_view bytes) {
 
 uint16_t DosFile::Seek(uint64_t offset) {
   if (fd_ < 0) return dos_error::kInvalidHandle;
-  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? LastError() : dos_error::kNone;
+  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? DosErrorNoted(errno) : dos_error::kNone;
 }
 
 uint16_t DosFile::Close() {
   if (fd_ < 0) return dos_error::kNone;
   int fd = fd_;
   fd_ = -1;
-  return ::close(fd) == 0 ? dos_error::kNone : LastError();
+  return ::close(fd) == 0 ? dos_error::kNone : DosErrorNoted(errno);
 }
 
 uint64_t DosFile::Size() const {
@@ -251,7 +248,7 @@ uint16_t EraseFile(std::string_view dos_path) {
   const std::string path = ResolvePath(dos_path, NameRule::NewName);
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos_error::kAccessDenied;
-  return ::unlink(path.c_str()) == 0 ? dos_error::kNone : LastError();
+  return ::unlink(path.c_str()) == 0 ? dos_error::kNone : DosErrorNoted(errno);
 }
 
 std::optional<TextReader> TextReader::Open(std::string_view dos_path, uint16_t* error) {
@@ -335,9 +332,7 @@ TextWriter& TextWriter::operator=(TextWriter&&) noexcept = default;
 TextWriter::~TextWriter() = default;
 
 std::optional<TextWriter> TextWriter::Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error) {
-  std::optional<FilePlace> place = FilePlace::Of(dos_path, NameRule::NewName, error);
-  if (!place) return std::nullopt;
-  std::optional<ReplacementFile> file = ReplacementFile::Create(std::move(*place), checks, error);
+  std::optional<ReplacementFile> file = ReplacementFile::Create(dos_path, checks, error);
   if (!file) return std::nullopt;
   TextWriter writer;
   writer.file_ = std::make_unique<ReplacementFile>(std::move(*file));

@@ -132,6 +132,10 @@ class DosFile {
   int fd_ = -1;
 };
 
+// Writes all bytes to a descriptor, again when a signal cuts in; a short
+// write is kDiskFull, with its reason noted when `note_disk_full`.
+uint16_t WriteAll(int fd, std::span<const uint8_t> bytes, bool note_disk_full);
+
 // Reads a whole file (binary).
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uint16_t* error);
 

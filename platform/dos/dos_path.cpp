@@ -53,29 +53,36 @@ bool EntryExistsAt(int dir_fd, const std::string& name) {
 
 // The one entry of the directory that equals `component` ignoring case.
 std::optional<std::string> OnlyCaseMatchAt(int dir_fd, std::string_view component) {
-  const int listing_fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing_fd < 0) return std::nullopt;
-  DIR* dir = ::fdopendir(listing_fd);
-  if (!dir) {
-    ::close(listing_fd);
-    return std::nullopt;
-  }
   const std::string wanted = Folded(component);
   std::optional<std::string> match;
   bool several = false;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || Folded(name) != wanted) continue;
+  ForEachEntryAt(dir_fd, [&](const char* entry) {
+    const std::string_view name = entry;
+    if (name == "." || name == ".." || Folded(name) != wanted) return true;
     several = match.has_value();
-    if (several) break;
+    if (several) return false;
     match = std::string(name);
-  }
-  ::closedir(dir);
+    return true;
+  });
   if (several) return std::nullopt;
   return match;
 }
 
 }  // namespace
+
+void ForEachEntryAt(int dir_fd, const std::function<bool(const char* name)>& visit) {
+  const int listing_fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing_fd < 0) return;
+  DIR* dir = ::fdopendir(listing_fd);
+  if (!dir) {
+    ::close(listing_fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!visit(entry->d_name)) break;
+  }
+  ::closedir(dir);
+}
 
 std::optional<std::string> FindEntryAt(int dir_fd, std::string_view component, bool exact_only) {
   const std::string as_given(component);
@@ -86,7 +93,6 @@ std::optional<std::string> FindEntryAt(int dir_fd, std::string_view component, b
 
 DosPathParts SplitDosPath(std::string_view dos_path) {
   DosPathParts parts;
-  parts.ends_with_separator = !dos_path.empty() && IsSeparator(dos_path.back());
   if (dos_path.size() >= 2 && dos_path[1] == ':' &&
       ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
     dos_path.remove_prefix(2);
@@ -125,7 +131,7 @@ PathResolution ResolvePathDetailed(std::string_view dos_path, NameRule rule) {
       const int next = ::openat(dir_fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
       ::close(dir_fd);
       dir_fd = next;
-      if (next < 0 && !last) out.found = false;
+      if (next < 0) out.found = false;
     }
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
     resolved += name;

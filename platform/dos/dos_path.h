@@ -6,6 +6,7 @@
 // such entries and no exact one it names nothing. A file is created,
 // replaced or removed only under its exact name.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,6 @@ enum class NameRule {
 struct DosPathParts {
   bool absolute = false;             // starts at the root (after a drive letter)
   std::vector<std::string> components;  // non-empty, "." and ".." kept
-  bool ends_with_separator = false;
 };
 
 DosPathParts SplitDosPath(std::string_view dos_path);
@@ -42,5 +42,10 @@ std::string ResolvePath(std::string_view dos_path, NameRule rule = NameRule::Fin
 // The entry of the directory `dir_fd` that `component` names: itself when
 // it exists, else (unless `exact_only`) the only entry equal ignoring case.
 std::optional<std::string> FindEntryAt(int dir_fd, std::string_view component, bool exact_only);
+
+// Calls `visit` with the name of each entry of the directory `dir_fd` ("."
+// and ".." too) until it returns false; none when the directory cannot be
+// listed.
+void ForEachEntryAt(int dir_fd, const std::function<bool(const char* name)>& visit);
 
 }  // namespace platform

@@ -17,8 +17,8 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 std::nullopt_t Fail(uint16_t* error, int err) {
-  NoteFailure(err);
-  if (error) *error = DosErrorFromErrno(err);
+  const uint16_t code = DosErrorNoted(err);
+  if (error) *error = code;
   return std::nullopt;
 }
 
@@ -183,12 +183,6 @@ DosFile FilePlace::OpenForReading(uint16_t* error) const {
   }
   if (error) *error = dos_error::kNone;
   return file;
-}
-
-std::optional<FileIdentity> FilePlace::IdentityFollowed() const {
-  struct stat st;
-  if (::fstatat(folder_fd_, name_.c_str(), &st, 0) != 0) return std::nullopt;
-  return IdentityFromStat(st);
 }
 
 }  // namespace platform

@@ -48,10 +48,6 @@ class FilePlace {
   // folder is refused (access denied).
   DosFile OpenForReading(uint16_t* error) const;
 
-  // What the name stands for now, following a link or not; nullopt when
-  // there is no such entry.
-  std::optional<FileIdentity> IdentityFollowed() const;
-
  private:
   FilePlace(int folder_fd, std::string name) : folder_fd_(folder_fd), name_(std::move(name)) {}
   // The place of a Linux path (as a link holds it) seen from `base_fd`.

@@ -40,6 +40,11 @@ void NoteFailure(int err) { LastReason() = std::strerror(err); }
 
 void NoteFailure(std::string_view reason) { LastReason() = reason; }
 
+uint16_t DosErrorNoted(int err) {
+  NoteFailure(err);
+  return DosErrorFromErrno(err);
+}
+
 std::string_view LastFailureReason() { return LastReason(); }
 
 void ReportFailureReason(std::string_view file_name) {

@@ -15,6 +15,8 @@ namespace platform {
 // `err` ("Permission denied"), or a refusal of the services' own.
 void NoteFailure(int err);
 void NoteFailure(std::string_view reason);
+// Notes the system's reason for `err` and gives its DOS error number.
+uint16_t DosErrorNoted(int err);
 // The reason of the last failure noted on this thread ("" when none).
 std::string_view LastFailureReason();
 

@@ -1,6 +1,5 @@
 #include "platform/dos/replacement_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dos/dos_path.h"
 #include "platform/dos/io_failure.h"
 #include "platform/machine/exit.h"
 
@@ -125,35 +125,23 @@ pid_t TempOwner(std::string_view entry, std::string_view prefix) {
 // Removes what killed runs of this user left of the same file: temporary
 // names whose process is gone.
 void RemoveStrays(int folder_fd, std::string_view name) {
-  const int listing_fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing_fd < 0) return;
-  DIR* dir = ::fdopendir(listing_fd);
-  if (!dir) {
-    ::close(listing_fd);
-    return;
-  }
   const std::string prefix = TempPrefix(name);
-  while (const dirent* entry = ::readdir(dir)) {
-    const pid_t pid = TempOwner(entry->d_name, prefix);
-    if (pid <= 0 || pid == ::getpid()) continue;
+  ForEachEntryAt(folder_fd, [&](const char* entry) {
+    const pid_t pid = TempOwner(entry, prefix);
+    if (pid <= 0 || pid == ::getpid()) return true;
     struct stat st;
-    if (::fstatat(folder_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+    if (::fstatat(folder_fd, entry, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
         st.st_uid != ::geteuid()) {
-      continue;
+      return true;
     }
-    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(folder_fd, entry->d_name, 0);
-  }
-  ::closedir(dir);
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(folder_fd, entry, 0);
+    return true;
+  });
 }
 
 uint16_t Refuse(std::string_view reason, uint16_t error) {
   NoteFailure(reason);
   return error;
-}
-
-uint16_t Failed(int err) {
-  NoteFailure(err);
-  return DosErrorFromErrno(err);
 }
 
 // An unnamed file can be named later through its descriptor: with
@@ -166,7 +154,6 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : place_(std::move(other.place_)),
       checks_(std::move(other.checks_)),
       fd_(other.fd_),
-      unnamed_(other.unnamed_),
       temp_name_(std::move(other.temp_name_)),
       cleanup_slot_(other.cleanup_slot_),
       error_(other.error_) {
@@ -181,7 +168,6 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     place_ = std::move(other.place_);
     checks_ = std::move(other.checks_);
     fd_ = other.fd_;
-    unnamed_ = other.unnamed_;
     temp_name_ = std::move(other.temp_name_);
     cleanup_slot_ = other.cleanup_slot_;
     error_ = other.error_;
@@ -199,24 +185,25 @@ uint16_t ReplacementFile::CheckPlace() const {
   const char* name = place_.Name().c_str();
   struct stat entry;
   if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) return Failed(errno);
+    if (errno != ENOENT) return DosErrorNoted(errno);
     if (checks_.must_be) return Refuse("the file was removed during the run", dos_error::kFileNotFound);
     return dos_error::kNone;
   }
-  if (S_ISDIR(entry.st_mode)) return Failed(EISDIR);
+  if (S_ISDIR(entry.st_mode)) return DosErrorNoted(EISDIR);
   if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) return Refuse("not a regular file", dos_error::kAccessDenied);
   if (checks_.must_be && (!S_ISREG(entry.st_mode) || !IdentityFromStat(entry).SameVersion(*checks_.must_be))) {
     return Refuse("the file was replaced during the run", dos_error::kAccessDenied);
   }
-  struct stat target;
-  if (::fstatat(folder, name, &target, 0) == 0) {
+  // What the name stands for: the entry itself, or where its link leads.
+  struct stat target = entry;
+  if (!S_ISLNK(entry.st_mode) || ::fstatat(folder, name, &target, 0) == 0) {
     for (const FileIdentity& input : checks_.inputs) {
       if (IdentityFromStat(target) == input) return Refuse("the same file as an input", dos_error::kSharingViolation);
     }
   }
   if (S_ISLNK(entry.st_mode)) return dos_error::kNone;  // the link is replaced, its target left alone
   if ((entry.st_mode & S_IWUSR) == 0) return Refuse("read-only", dos_error::kAccessDenied);
-  if (::faccessat(folder, name, W_OK, AT_EACCESS) != 0) return Failed(errno);
+  if (::faccessat(folder, name, W_OK, AT_EACCESS) != 0) return DosErrorNoted(errno);
   return dos_error::kNone;
 }
 
@@ -235,8 +222,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
   RemoveStrays(folder, file.place_.Name());
   if (UnnamedFilesCanBeNamed()) {
     file.fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    file.unnamed_ = file.fd_ >= 0;
-    if (file.fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(Failed(errno));
+    if (file.fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(DosErrorNoted(errno));
   }
   if (file.fd_ < 0) {
     for (int attempt = 0; attempt < 16 && file.fd_ < 0; ++attempt) {
@@ -247,10 +233,10 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
         file.temp_name_ = std::move(temp);
       } else {
         ReleaseTempName(file.cleanup_slot_);
-        if (errno != EEXIST) return fail(Failed(errno));
+        if (errno != EEXIST) return fail(DosErrorNoted(errno));
       }
     }
-    if (file.fd_ < 0) return fail(Failed(EEXIST));
+    if (file.fd_ < 0) return fail(DosErrorNoted(EEXIST));
   }
 
   struct stat old;
@@ -261,26 +247,23 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
     const bool owner_kept = ::fchown(file.fd_, old.st_uid, old.st_gid) == 0;
     const bool group_kept = owner_kept || ::fchown(file.fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
     const mode_t kept_bits = owner_kept ? 07777 : group_kept ? 0777 : 0707;
-    if (::fchmod(file.fd_, old.st_mode & kept_bits) != 0) return fail(Failed(errno));
+    if (::fchmod(file.fd_, old.st_mode & kept_bits) != 0) return fail(DosErrorNoted(errno));
   }
   if (error) *error = dos_error::kNone;
   return file;
 }
 
+std::optional<ReplacementFile> ReplacementFile::Create(std::string_view dos_path, const ReplaceChecks& checks,
+                                                       uint16_t* error) {
+  std::optional<FilePlace> place = FilePlace::Of(dos_path, NameRule::NewName, error);
+  if (!place) return std::nullopt;
+  return Create(std::move(*place), checks, error);
+}
+
 uint16_t ReplacementFile::Write(std::span<const uint8_t> bytes) {
   if (error_ != dos_error::kNone) return error_;
   if (fd_ < 0) return error_ = dos_error::kInvalidHandle;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return error_ = Failed(errno);
-    }
-    if (n == 0) return error_ = Refuse("the disk is full", dos_error::kDiskFull);
-    done += static_cast<size_t>(n);
-  }
-  return dos_error::kNone;
+  return error_ = WriteAll(fd_, bytes, true);
 }
 
 uint16_t ReplacementFile::Write(std::string_view bytes) {
@@ -303,22 +286,22 @@ uint16_t ReplacementFile::GiveName() {
     }
     const int err = errno;
     ReleaseTempName(cleanup_slot_);
-    if (err != EEXIST) return Failed(err);
+    if (err != EEXIST) return DosErrorNoted(err);
   }
-  return Failed(EEXIST);
+  return DosErrorNoted(EEXIST);
 }
 
 uint16_t ReplacementFile::Commit() {
   if (fd_ < 0) return error_ != dos_error::kNone ? error_ : dos_error::kInvalidHandle;
-  if (error_ == dos_error::kNone && ::fsync(fd_) != 0) error_ = Failed(errno);
+  if (error_ == dos_error::kNone && ::fsync(fd_) != 0) error_ = DosErrorNoted(errno);
   // The place is checked again: a name that now stands for another file
   // than the one that was read is not replaced.
   if (error_ == dos_error::kNone) error_ = CheckPlace();
-  if (error_ == dos_error::kNone && unnamed_) error_ = GiveName();
+  if (error_ == dos_error::kNone && Unnamed()) error_ = GiveName();
   const int folder = place_.FolderFd();
   if (error_ == dos_error::kNone &&
       ::renameat(folder, temp_name_.c_str(), folder, place_.Name().c_str()) != 0) {
-    error_ = Failed(errno);
+    error_ = DosErrorNoted(errno);
   }
   if (error_ != dos_error::kNone) {
     Discard();
@@ -328,7 +311,7 @@ uint16_t ReplacementFile::Commit() {
   ReleaseTempName(cleanup_slot_);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) error_ = Failed(errno);
+  if (::close(fd) != 0) error_ = DosErrorNoted(errno);
   ::fsync(folder);  // the rename itself on disk; a folder opened only as a place cannot
   return error_;
 }

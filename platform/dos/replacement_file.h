@@ -43,6 +43,10 @@ class ReplacementFile {
   // the reason noted) when the name may not be replaced or the new file
   // cannot be made.
   static std::optional<ReplacementFile> Create(FilePlace place, const ReplaceChecks& checks, uint16_t* error);
+  // The same for the exact name that a DOS path gives (the folders found as
+  // usual).
+  static std::optional<ReplacementFile> Create(std::string_view dos_path, const ReplaceChecks& checks,
+                                               uint16_t* error);
 
   // Writes all bytes; a short write is kDiskFull. The first error sticks.
   uint16_t Write(std::span<const uint8_t> bytes);
@@ -59,11 +63,12 @@ class ReplacementFile {
  private:
   uint16_t CheckPlace() const;
   uint16_t GiveName();
+  // O_TMPFILE: an open file with no name until GiveName.
+  bool Unnamed() const { return fd_ >= 0 && temp_name_.empty(); }
 
   FilePlace place_;
   ReplaceChecks checks_;
   int fd_ = -1;
-  bool unnamed_ = false;   // O_TMPFILE: no name until GiveName
   std::string temp_name_;  // once the new file has one
   int cleanup_slot_ = -1;
   uint16_t error_ = dos_error::kNone;
