@@ -1,8 +1,8 @@
 #pragma once
 // DOS file services on Linux. Paths are DOS paths of the bytes that the user
 // gave, resolved by the rules of dos_path.h. Paths are never cut short.
-// Errors are DOS error numbers mapped from errno; the system's reason for
-// the last failure is kept for the report (io_failure.h).
+// Errors are DOS error numbers mapped from errno (dos_errors.h); the
+// system's reason for the last failure is kept for the report (io_failure.h).
 
 #include <sys/stat.h>
 
@@ -15,33 +15,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_path.h"
 
 namespace platform {
 
 class ReplacementFile;
-
-namespace dos_error {
-constexpr uint16_t kNone = 0;
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kPathNotFound = 3;
-constexpr uint16_t kTooManyOpenFiles = 4;
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kInvalidHandle = 6;
-constexpr uint16_t kInsufficientMemory = 8;
-constexpr uint16_t kInvalidDrive = 15;
-constexpr uint16_t kNoMoreFiles = 18;
-constexpr uint16_t kWriteProtected = 19;
-constexpr uint16_t kGeneralFailure = 31;
-constexpr uint16_t kSharingViolation = 32;
-constexpr uint16_t kDiskFull = 39;  // also reported for a short write
-constexpr uint16_t kFileExists = 80;
-}  // namespace dos_error
-
-// DOS error number for an errno value.
-uint16_t DosErrorFromErrno(int err);
-// One-line English text for a DOS error number ("File not found").
-std::string_view DosErrorText(uint16_t error);
 
 // Directory entry attributes.
 namespace attr {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/machine/exit.h"
 
 namespace platform {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/dos/cp437.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/dos/io_failure.h"
 #include "platform/machine/exit.h"
 #include "platform/terminal/terminal_modes.h"
