@@ -7,6 +7,7 @@
 #include "cfgtool/exchange.h"
 #include "cfgtool/import_text.h"
 #include "platform/dos/dos_files.h"
+#include "platform/dos/text_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/replacement_file.h"
 #include "platform/terminal/console.h"

@@ -9,6 +9,7 @@
 #include "cfgtool/config_record.h"
 #include "cfgtool/text_charset.h"
 #include "platform/dos/dos_files.h"
+#include "platform/dos/text_files.h"
 
 namespace cfgtool {
 
