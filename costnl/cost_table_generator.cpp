@@ -11,9 +11,9 @@
 #include "costnl/tariff_unpacker.h"
 #include "platform/dos/data_files.h"
 #include "platform/dos/dos_files.h"
-#include "platform/dos/text_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/replacement_file.h"
+#include "platform/dos/text_files.h"
 #include "platform/machine/exit.h"
 #include "platform/terminal/console.h"
 

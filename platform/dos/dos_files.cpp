@@ -1,5 +1,5 @@
 // DOS file services on Linux: find-first of one path, handles, whole-file
-// reads, the date.
+// reads.
 
 #include "platform/dos/dos_files.h"
 
@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/dos/cp437.h"
 #include "platform/dos/file_place.h"
@@ -247,17 +246,6 @@ uint16_t EraseFile(std::string_view dos_path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos_error::kAccessDenied;
   return ::unlink(path.c_str()) == 0 ? dos_error::kNone : DosErrorNoted(errno);
-}
-
-DosDateTime CurrentDateTime() {
-  struct timespec now;
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  struct tm local;
-  ::localtime_r(&now.tv_sec, &local);
-  return DosDateTime{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint8_t>(local.tm_mon + 1),
-                     static_cast<uint8_t>(local.tm_mday),         static_cast<uint8_t>(local.tm_wday),
-                     static_cast<uint8_t>(local.tm_hour),         static_cast<uint8_t>(local.tm_min),
-                     static_cast<uint8_t>(local.tm_sec),          static_cast<uint8_t>(now.tv_nsec / 10000000)};
 }
 
 }  // namespace platform

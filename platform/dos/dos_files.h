@@ -122,12 +122,4 @@ DosFile FileInMemory(std::string_view bytes);
 // Deletes a file under its exact name (the folders found as usual).
 uint16_t EraseFile(std::string_view dos_path);
 
-// Current date and time of day (local time).
-struct DosDateTime {
-  uint16_t year;
-  uint8_t month, day, day_of_week;  // day_of_week 0 = Sunday
-  uint8_t hour, minute, second, hundredths;
-};
-DosDateTime CurrentDateTime();
-
 }  // namespace platform

@@ -152,14 +152,5 @@ TEST_F(ScratchDir, EraseNeedsTheExactName) {
   EXPECT_FALSE(fs::exists("Keep.txt"));
 }
 
-TEST(DosDate, CurrentDateIsPlausible) {
-  DosDateTime now = CurrentDateTime();
-  EXPECT_GE(now.year, 2020);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
-  EXPECT_GE(now.day, 1);
-  EXPECT_LE(now.day, 31);
-}
-
 }  // namespace
 }  // namespace platform
