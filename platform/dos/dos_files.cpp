@@ -1,5 +1,5 @@
-// DOS file services on Linux: find-first of one path, handles, whole-file
-// reads.
+// DOS file services on Linux: find-first of one path, file identity,
+// handles, files held in memory.
 
 #include "platform/dos/dos_files.h"
 
@@ -214,38 +214,12 @@ FileIdentity DosFile::Identity() const {
   return IdentityFromStat(st);
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uint16_t* error) {
-  DosFile file = DosFile::Open(dos_path, OpenMode::Read, error);
-  if (!file.IsOpen()) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  std::vector<uint8_t> chunk(1 << 16);
-  for (;;) {
-    uint16_t read_error = dos_error::kNone;
-    size_t n = file.Read(chunk, &read_error);
-    if (read_error != dos_error::kNone) {
-      SetError(error, read_error);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-  }
-  SetError(error, file.Close());
-  return bytes;
-}
-
 DosFile FileInMemory(std::string_view bytes) {
   const int fd = ::memfd_create("vantorel-text", MFD_CLOEXEC);
   if (fd < 0) return DosFile();
   DosFile file = DosFile::Adopt(fd);
   if (file.Write(bytes) != dos_error::kNone || ::lseek(fd, 0, SEEK_SET) != 0) return DosFile();
   return file;
-}
-
-uint16_t EraseFile(std::string_view dos_path) {
-  const std::string path = ResolvePath(dos_path, NameRule::NewName);
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos_error::kAccessDenied;
-  return ::unlink(path.c_str()) == 0 ? dos_error::kNone : DosErrorNoted(errno);
 }
 
 }  // namespace platform

@@ -112,14 +112,8 @@ class DosFile {
 // write is kDiskFull, with its reason noted when `note_disk_full`.
 uint16_t WriteAll(int fd, std::span<const uint8_t> bytes, bool note_disk_full);
 
-// Reads a whole file (binary).
-std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uint16_t* error);
-
 // A file whose bytes are held in memory, read like any other (for callers
 // that take a DosFile: the fuzzers and tests of the readers).
 DosFile FileInMemory(std::string_view bytes);
-
-// Deletes a file under its exact name (the folders found as usual).
-uint16_t EraseFile(std::string_view dos_path);
 
 }  // namespace platform

@@ -14,12 +14,6 @@ void SetError(uint16_t* error, uint16_t value) {
 
 }  // namespace
 
-std::optional<TextReader> TextReader::Open(std::string_view dos_path, uint16_t* error) {
-  DosFile file = DosFile::Open(dos_path, OpenMode::Read, error);
-  if (!file.IsOpen()) return std::nullopt;
-  return Over(std::move(file));
-}
-
 TextReader TextReader::Over(DosFile file) {
   TextReader reader;
   reader.file_ = std::move(file);

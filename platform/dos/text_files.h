@@ -25,7 +25,6 @@ class TextReader {
  public:
   static constexpr size_t kDefaultLineLimit = 65536;
 
-  static std::optional<TextReader> Open(std::string_view dos_path, uint16_t* error);
   // Reads an open file from where it stands.
   static TextReader Over(DosFile file);
   // The longest line returned, in bytes (at least 1).

@@ -144,13 +144,5 @@ TEST_F(ScratchDir, TemporaryFilesHaveNoNameInTheFolder) {
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
 }
 
-TEST_F(ScratchDir, EraseNeedsTheExactName) {
-  Put("Keep.txt", "x");
-  EXPECT_EQ(EraseFile("keep.txt"), dos_error::kFileNotFound);
-  EXPECT_TRUE(fs::exists("Keep.txt"));
-  EXPECT_EQ(EraseFile("Keep.txt"), dos_error::kNone);
-  EXPECT_FALSE(fs::exists("Keep.txt"));
-}
-
 }  // namespace
 }  // namespace platform

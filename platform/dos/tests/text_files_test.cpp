@@ -15,6 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScratchDir;
 
+// A text opened as the utilities open theirs: a regular file, read by lines.
+std::optional<TextReader> OpenText(const char* name) {
+  uint16_t error = 0;
+  DosFile file = DosFile::OpenRegular(name, &error);
+  if (!file.IsOpen()) return std::nullopt;
+  return TextReader::Over(std::move(file));
+}
+
 TEST_F(ScratchDir, TextReaderEndsLinesAtCrLfLfCrAndTheTextAtByte26) {
   struct Case {
     std::string bytes;
@@ -33,7 +41,7 @@ TEST_F(ScratchDir, TextReaderEndsLinesAtCrLfLfCrAndTheTextAtByte26) {
   };
   for (const auto& c : cases) {
     Put("T.TXT", c.bytes);
-    auto reader = TextReader::Open("t.txt", nullptr);
+    auto reader = OpenText("t.txt");
     ASSERT_TRUE(reader);
     reader->SetLineLimit(1 << 20);
     std::vector<std::string> lines;
@@ -50,7 +58,7 @@ TEST_F(ScratchDir, TextReaderEndsLinesAtCrLfLfCrAndTheTextAtByte26) {
 TEST_F(ScratchDir, TextReaderCutsLongLinesWithoutHoldingThem) {
   // 3 MiB in one line, across many refills: only the limit is kept.
   Put("long.txt", "abc" + std::string(3 << 20, 'x') + "\r\nnext\r\n");
-  auto reader = TextReader::Open("long.txt", nullptr);
+  auto reader = OpenText("long.txt");
   ASSERT_TRUE(reader);
   reader->SetLineLimit(5);
   EXPECT_EQ(reader->ReadLine(), "abcxx");
@@ -70,11 +78,9 @@ TEST_F(ScratchDir, APipeCannotBeRewound) {
   ASSERT_EQ(::pipe(ends), 0);
   ASSERT_EQ(::write(ends[1], "a\r\n", 3), 3);
   ::close(ends[1]);
-  auto reader = TextReader::Open("/proc/self/fd/" + std::to_string(ends[0]), nullptr);
-  ::close(ends[0]);
-  ASSERT_TRUE(reader);
-  EXPECT_EQ(reader->ReadLine(), "a");
-  EXPECT_NE(reader->Rewind(), dos_error::kNone);
+  TextReader reader = TextReader::Over(DosFile::Adopt(ends[0]));
+  EXPECT_EQ(reader.ReadLine(), "a");
+  EXPECT_NE(reader.Rewind(), dos_error::kNone);
 }
 
 TEST_F(ScratchDir, TextWriterWritesCrLfLinesAndKeepsTheFirstError) {
