@@ -45,8 +45,6 @@ uint16_t DosErrorNoted(int err) {
   return DosErrorFromErrno(err);
 }
 
-std::string_view LastFailureReason() { return LastReason(); }
-
 void ReportFailureReason(std::string_view file_name) {
   if (LastReason().empty()) return;
   report_writer(std::string(ProgramName()) + ": " + std::string(file_name) + ": " + LastReason());

@@ -1,6 +1,7 @@
 #include "platform/dos/dos_files.h"
 
 #include "platform/dos/io_failure.h"
+#include "platform/dos/tests/reason_line.h"
 #include "platform/dos/tests/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST_F(ScratchDir, OnlyRegularFilesOpenAsRegularAndAtOnce) {
   }
   EXPECT_FALSE(DosFile::OpenRegular("none", &error).IsOpen());
   EXPECT_EQ(error, dos_error::kFileNotFound);
-  EXPECT_EQ(LastFailureReason(), "No such file or directory");
+  EXPECT_EQ(testing::ReasonLine("none"), std::string(ProgramName()) + ": none: No such file or directory");
 }
 
 TEST_F(ScratchDir, TemporaryFilesHaveNoNameInTheFolder) {
