@@ -15,6 +15,7 @@
 #include "platform/dos/cp437.h"
 #include "platform/dos/file_place.h"
 #include "platform/dos/io_failure.h"
+#include "platform/dos/write_all.h"
 
 namespace platform {
 
@@ -80,23 +81,6 @@ std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_ma
   info.size = S_ISREG(target_stat.st_mode) ? static_cast<uint64_t>(target_stat.st_size) : 0;
   SetError(error, dos_error::kNone);
   return info;
-}
-
-uint16_t WriteAll(int fd, std::span<const uint8_t> bytes, bool note_disk_full) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return DosErrorNoted(errno);
-    }
-    if (n == 0) {
-      if (note_disk_full) NoteFailure("the disk is full");
-      return dos_error::kDiskFull;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return dos_error::kNone;
 }
 
 DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -177,12 +161,12 @@ size_t DosFile::Read(std::span<uint8_t> buffer, uint16_t* error) {
 }
 
 uint16_t DosFile::Write(std::span<const uint8_t> bytes) {
-  if (fd_ < 0) return dos_error::kInvalidHandle;
-  return WriteAll(fd_, bytes, false);
+  return Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 uint16_t DosFile::Write(std::string_view bytes) {
-  return Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  if (fd_ < 0) return dos_error::kInvalidHandle;
+  return DosErrorOfWrite(WriteAll(fd_, bytes), false);
 }
 
 uint16_t DosFile::Seek(uint64_t offset) {

@@ -108,10 +108,6 @@ class DosFile {
   int fd_ = -1;
 };
 
-// Writes all bytes to a descriptor, again when a signal cuts in; a short
-// write is kDiskFull, with its reason noted when `note_disk_full`.
-uint16_t WriteAll(int fd, std::span<const uint8_t> bytes, bool note_disk_full);
-
 // A file whose bytes are held in memory, read like any other (for callers
 // that take a DosFile: the fuzzers and tests of the readers).
 DosFile FileInMemory(std::string_view bytes);
