@@ -8,7 +8,9 @@
 #include "cfgtool/import_text.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
+#include "platform/dos/local_time.h"
 #include "platform/dos/replacement_file.h"
+#include "platform/dos/text_files.h"
 #include "platform/terminal/console.h"
 #include "shared/command_words.h"
 #include "shared/format.h"
@@ -112,7 +114,7 @@ int Export(const Names& names) {
   std::optional<platform::TextWriter> text = platform::TextWriter::Create(names.text.path, checks, &error);
   if (!text) return ErrorOpening(names.text.shown);
   NamedLine("Exporting : ", names.text.shown);
-  const platform::DosDateTime today = platform::CurrentDateTime();
+  const platform::LocalDateTime today = platform::ReadLocalDateTime();
   // The text is for the user's editor: in the locale's character set. Any
   // other locale than a UTF-8 one gets the code page 437 bytes, the text
   // that V-CFG on DOS reads too.

@@ -8,7 +8,8 @@
 
 #include "cfgtool/config_record.h"
 #include "cfgtool/text_charset.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/local_time.h"
+#include "platform/dos/text_files.h"
 
 namespace cfgtool {
 
@@ -20,7 +21,7 @@ struct ExportNames {
 // Writes the whole configuration text for `record` in `charset` into the
 // created text file and closes it. Returns the DOS error of the first failed
 // write or of the close, 0 when everything was written.
-uint16_t WriteExportText(const ConfigRecord& record, const ExportNames& names, const platform::DosDateTime& date,
+uint16_t WriteExportText(const ConfigRecord& record, const ExportNames& names, const platform::LocalDateTime& date,
                          TextCharset charset, platform::TextWriter& text);
 
 enum class ImportOutcome {

@@ -23,7 +23,7 @@ void AppendLine(std::string& text, std::string_view line, TextCharset charset) {
 }
 
 void AppendHeader(std::string& text, const ConfigRecord& record, std::string_view config_name,
-                  std::string_view text_name, const platform::DosDateTime& today, TextCharset charset) {
+                  std::string_view text_name, const platform::LocalDateTime& today, TextCharset charset) {
   std::string title = "% --- VCFG ";
   title.append(1, kSmallSquare).append(" Vantorel easy configuration ");
   title.append(1, kSmallSquare).append(" Another Vantorel utility ---");
@@ -80,7 +80,7 @@ std::string KeywordLine(const ConfigRecord& record, int keyword) {
 }
 
 std::string ExportText(const ConfigRecord& record, std::string_view config_name, std::string_view text_name,
-                       const platform::DosDateTime& today, TextCharset charset) {
+                       const platform::LocalDateTime& today, TextCharset charset) {
   std::string text;
   text.reserve(48 * 1024);
   AppendHeader(text, record, config_name, text_name, today, charset);

@@ -8,7 +8,7 @@
 
 #include "cfgtool/config_record.h"
 #include "cfgtool/text_charset.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/local_time.h"
 
 namespace cfgtool {
 
@@ -21,6 +21,6 @@ std::string KeywordLine(const ConfigRecord& record, int keyword);
 // defaults) and appear in the header. Each line is written in `charset`;
 // the line ends are CR LF in both.
 std::string ExportText(const ConfigRecord& record, std::string_view config_name, std::string_view text_name,
-                       const platform::DosDateTime& today, TextCharset charset = TextCharset::Cp437);
+                       const platform::LocalDateTime& today, TextCharset charset = TextCharset::Cp437);
 
 }  // namespace cfgtool

@@ -6,7 +6,7 @@
 
 namespace cfgtool {
 
-uint16_t WriteExportText(const ConfigRecord& record, const ExportNames& names, const platform::DosDateTime& date,
+uint16_t WriteExportText(const ConfigRecord& record, const ExportNames& names, const platform::LocalDateTime& date,
                          TextCharset charset, platform::TextWriter& text) {
   text.Write(ExportText(record, names.config_name, names.text_name, date, charset));
   return text.Close();

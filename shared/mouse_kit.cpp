@@ -27,7 +27,6 @@ void MouseInit() {
   cursor_visible = false;
 }
 
-bool MouseDriverPresent() { return driver_present; }
 bool MouseCursorVisible() { return cursor_visible; }
 
 void MouseHide() {

@@ -6,7 +6,6 @@ namespace shared {
 
 // Resets the driver (INT 33h function 0), which leaves its cursor hidden.
 void MouseInit();
-bool MouseDriverPresent();
 bool MouseCursorVisible();
 void MouseHide();
 // Shows the mouse cursor when `show` is set, else hides it.

@@ -102,9 +102,6 @@ void KitInitFromBios() {
             mode == 7 ? platform::memmap::kMonoVideoSegment : platform::memmap::kColorVideoSegment);
 }
 
-uint8_t KitScreenCols() { return screen_cols; }
-uint8_t KitScreenRows() { return screen_rows; }
-
 void KitSetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
   if (left < 1 || top < 1 || left > right || top > bottom || right > screen_cols || bottom > screen_rows) return;
   KitWinMin = Corner(static_cast<uint8_t>(left - 1), static_cast<uint8_t>(top - 1));

@@ -31,9 +31,6 @@ void KitReinit(uint8_t cols, uint8_t rows, uint16_t video_segment);
 // Start-up form: geometry from the BIOS data area (80x25 when it is empty).
 void KitInitFromBios();
 
-uint8_t KitScreenCols();
-uint8_t KitScreenRows();
-
 // Text window as an absolute 1-based rectangle; ignored when it does not fit
 // the screen or is empty. The cursor goes to its top-left cell.
 void KitSetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);

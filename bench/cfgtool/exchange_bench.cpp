@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr platform::DosDateTime kDate{1995, 3, 7, 2, 0, 0, 0, 0};
+constexpr platform::LocalDateTime kDate{1995, 3, 7, 2, 0, 0, 0, 0};
 
 void BM_ExportText(benchmark::State& state, cfgtool::TextCharset charset) {
   const cfgtool::ConfigRecord record = sample_config::SampleRecord(1);

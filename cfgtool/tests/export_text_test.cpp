@@ -14,7 +14,7 @@
 namespace cfgtool {
 namespace {
 
-constexpr platform::DosDateTime kNewYear1995{1995, 1, 1, 0, 0, 0, 0, 0};
+constexpr platform::LocalDateTime kNewYear1995{1995, 1, 1, 0, 0, 0, 0, 0};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

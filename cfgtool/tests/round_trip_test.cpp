@@ -22,7 +22,7 @@
 namespace cfgtool {
 namespace {
 
-constexpr platform::DosDateTime kDate{1995, 1, 1, 0, 0, 0, 0, 0};
+constexpr platform::LocalDateTime kDate{1995, 1, 1, 0, 0, 0, 0, 0};
 
 std::string Export(const ConfigRecord& record, TextCharset charset = TextCharset::Cp437) {
   return ExportText(record, "VANTOREL.CFG", "CONFIG.TXT", kDate, charset);

@@ -30,7 +30,7 @@ TEST_F(VcfgExchange, ExportWritesTheWholeTextOfTheRecord) {
   PutRecord("VANTOREL.CFG", record);
   const RunResult r = Run({"e", "vantorel.cfg", "out.txt"});
   ASSERT_EQ(r.exit_code, 0) << r.out;
-  const std::string expected = ExportText(record, "VANTOREL.CFG", "OUT.TXT", platform::CurrentDateTime());
+  const std::string expected = ExportText(record, "VANTOREL.CFG", "OUT.TXT", platform::ReadLocalDateTime());
   EXPECT_EQ(WithoutDateLine(Slurp(Path("out.txt"))), WithoutDateLine(expected));
   EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record));  // the export never writes the configuration
 }
@@ -117,7 +117,7 @@ TEST_F(VcfgExchange, ExportInAUtf8LocaleIsUtf8WithCrLfLineEnds) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), lines);
   EXPECT_TRUE(text.ends_with("\r\n"));
   const std::string expected =
-      ExportText(record, "VANTOREL.CFG", "OUT.TXT", platform::CurrentDateTime(), TextCharset::Utf8);
+      ExportText(record, "VANTOREL.CFG", "OUT.TXT", platform::ReadLocalDateTime(), TextCharset::Utf8);
   EXPECT_EQ(WithoutDateLine(text), WithoutDateLine(expected));
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 using cfgtool::TextCharset;
 
-constexpr platform::DosDateTime kDate{1995, 1, 1, 0, 0, 0, 0, 0};
+constexpr platform::LocalDateTime kDate{1995, 1, 1, 0, 0, 0, 0, 0};
 
 void Check(bool condition) {
   if (!condition) std::abort();

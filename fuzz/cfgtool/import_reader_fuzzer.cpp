@@ -20,6 +20,7 @@
 #include "cfgtool/record_layout.h"
 #include "cfgtool/text_charset.h"
 #include "platform/dos/dos_files.h"
+#include "platform/dos/text_files.h"
 #include "tools/sample_config/sample_record.h"
 
 namespace {

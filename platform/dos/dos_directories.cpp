@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dos/cp437.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
 
 namespace platform {
 
@@ -99,26 +99,6 @@ std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* erro
     out.dos += DosName(found[i]);
   }
   return out;
-}
-
-std::optional<std::string> CurrentDirectory(uint16_t* error) {
-  auto here = ExpandPath(".", error);
-  if (!here) return std::nullopt;
-  return here->dos;
-}
-
-uint16_t ChangeDirectory(std::string_view dos_path) {
-  uint16_t error = dos_error::kNone;
-  auto path = ExpandPath(dos_path, &error);
-  if (!path) return error;
-  return chdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
-}
-
-uint16_t RemoveDirectory(std::string_view dos_path) {
-  uint16_t error = dos_error::kNone;
-  auto path = ExpandPath(dos_path, &error, NameRule::NewName);
-  if (!path) return error;
-  return rmdir(path->linux.c_str()) == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
 }
 
 }  // namespace platform

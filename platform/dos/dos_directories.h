@@ -1,6 +1,5 @@
 #pragma once
-// DOS directory services on Linux: full-path expansion, current and change
-// directory, remove directory. DOS paths are the bytes that the user gave;
+// DOS directory services on Linux: full-path expansion. DOS paths are the bytes that the user gave;
 // "\" and "/" both separate, a leading "X:" names the one drive. Full paths
 // come back in DOS form, "C:\" followed by the components joined with "\",
 // without a closing "\" except for the root itself ("C:\"). "." and ".."
@@ -37,13 +36,5 @@ std::vector<std::string> SplitLinuxPath(std::string_view path);
 // be read; missing components are kept as typed.
 std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error = nullptr,
                                        NameRule rule = NameRule::Find);
-
-// The DOS full path of the current directory.
-std::optional<std::string> CurrentDirectory(uint16_t* error = nullptr);
-
-uint16_t ChangeDirectory(std::string_view dos_path);
-// Removes an empty directory under its exact name (the folders above it
-// found as usual).
-uint16_t RemoveDirectory(std::string_view dos_path);
 
 }  // namespace platform

@@ -1,9 +1,8 @@
-// DOS error numbers from errno, and their one-line texts.
+#include "platform/dos/dos_errors.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
-
-#include "platform/dos/dos_files.h"
 
 namespace platform {
 

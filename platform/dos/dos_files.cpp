@@ -1,5 +1,5 @@
-// DOS file services on Linux: find-first of one path, handles, whole-file
-// reads, text files by lines, the date.
+// DOS file services on Linux: find-first of one path, file identity,
+// handles, files held in memory.
 
 #include "platform/dos/dos_files.h"
 
@@ -9,15 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/dos/cp437.h"
 #include "platform/dos/file_place.h"
 #include "platform/dos/io_failure.h"
-#include "platform/dos/replacement_file.h"
+#include "platform/dos/write_all.h"
 
 namespace platform {
 
@@ -83,23 +81,6 @@ std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_ma
   info.size = S_ISREG(target_stat.st_mode) ? static_cast<uint64_t>(target_stat.st_size) : 0;
   SetError(error, dos_error::kNone);
   return info;
-}
-
-uint16_t WriteAll(int fd, std::span<const uint8_t> bytes, bool note_disk_full) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return DosErrorNoted(errno);
-    }
-    if (n == 0) {
-      if (note_disk_full) NoteFailure("the disk is full");
-      return dos_error::kDiskFull;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return dos_error::kNone;
 }
 
 DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -180,12 +161,12 @@ size_t DosFile::Read(std::span<uint8_t> buffer, uint16_t* error) {
 }
 
 uint16_t DosFile::Write(std::span<const uint8_t> bytes) {
-  if (fd_ < 0) return dos_error::kInvalidHandle;
-  return WriteAll(fd_, bytes, false);
+  return Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 uint16_t DosFile::Write(std::string_view bytes) {
-  return Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  if (fd_ < 0) return dos_error::kInvalidHandle;
+  return DosErrorOfWrite(WriteAll(fd_, bytes), false);
 }
 
 uint16_t DosFile::Seek(uint64_t offset) {
@@ -217,164 +198,12 @@ FileIdentity DosFile::Identity() const {
   return IdentityFromStat(st);
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uint16_t* error) {
-  DosFile file = DosFile::Open(dos_path, OpenMode::Read, error);
-  if (!file.IsOpen()) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  std::vector<uint8_t> chunk(1 << 16);
-  for (;;) {
-    uint16_t read_error = dos_error::kNone;
-    size_t n = file.Read(chunk, &read_error);
-    if (read_error != dos_error::kNone) {
-      SetError(error, read_error);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-  }
-  SetError(error, file.Close());
-  return bytes;
-}
-
 DosFile FileInMemory(std::string_view bytes) {
   const int fd = ::memfd_create("vantorel-text", MFD_CLOEXEC);
   if (fd < 0) return DosFile();
   DosFile file = DosFile::Adopt(fd);
   if (file.Write(bytes) != dos_error::kNone || ::lseek(fd, 0, SEEK_SET) != 0) return DosFile();
   return file;
-}
-
-uint16_t EraseFile(std::string_view dos_path) {
-  const std::string path = ResolvePath(dos_path, NameRule::NewName);
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos_error::kAccessDenied;
-  return ::unlink(path.c_str()) == 0 ? dos_error::kNone : DosErrorNoted(errno);
-}
-
-std::optional<TextReader> TextReader::Open(std::string_view dos_path, uint16_t* error) {
-  DosFile file = DosFile::Open(dos_path, OpenMode::Read, error);
-  if (!file.IsOpen()) return std::nullopt;
-  return Over(std::move(file));
-}
-
-TextReader TextReader::Over(DosFile file) {
-  TextReader reader;
-  reader.file_ = std::move(file);
-  reader.buffer_.resize(1 << 16);
-  return reader;
-}
-
-std::optional<std::string> TextReader::ReadLine(uint16_t* error) {
-  SetError(error, dos_error::kNone);
-  if (eof_) return std::nullopt;
-  std::string line;
-  bool any = false;  // a character or a line end was seen: there is a line
-  for (;;) {
-    if (pos_ == end_) {
-      uint16_t read_error = dos_error::kNone;
-      end_ = file_.Read(buffer_, &read_error);
-      pos_ = 0;
-      if (read_error != dos_error::kNone) {
-        SetError(error, read_error);
-        eof_ = true;
-        return std::nullopt;
-      }
-      if (end_ == 0) {
-        eof_ = true;
-        if (any) return line;
-        return std::nullopt;
-      }
-    }
-    if (pending_cr_) {
-      pending_cr_ = false;
-      if (buffer_[pos_] == '\n') {  // the LF of a CR LF
-        ++pos_;
-        continue;
-      }
-    }
-    // The ordinary bytes up to the next line end or byte 26, in one piece;
-    // what lies past the limit is only passed over.
-    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(pos_);
-    const auto stop = std::find_if(begin, buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
-                                   [](uint8_t b) { return b == '\r' || b == '\n' || b == 0x1A; });
-    if (stop != begin) {
-      const size_t run = static_cast<size_t>(stop - begin);
-      const size_t room = line_limit_ > line.size() ? line_limit_ - line.size() : 0;
-      line.append(reinterpret_cast<const char*>(&*begin), std::min(run, room));
-      pos_ += run;
-      any = true;
-      continue;
-    }
-    const char c = static_cast<char>(buffer_[pos_++]);
-    if (c == '\x1A') {
-      eof_ = true;
-      if (any) return line;
-      return std::nullopt;
-    }
-    if (c == '\r') {
-      pending_cr_ = true;
-      return line;
-    }
-    return line;  // LF
-  }
-}
-
-uint16_t TextReader::Rewind() {
-  pos_ = end_ = 0;
-  eof_ = false;
-  pending_cr_ = false;
-  return file_.Seek(0);
-}
-
-TextWriter::TextWriter() = default;
-TextWriter::TextWriter(TextWriter&&) noexcept = default;
-TextWriter& TextWriter::operator=(TextWriter&&) noexcept = default;
-TextWriter::~TextWriter() = default;
-
-std::optional<TextWriter> TextWriter::Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error) {
-  std::optional<ReplacementFile> file = ReplacementFile::Create(dos_path, checks, error);
-  if (!file) return std::nullopt;
-  TextWriter writer;
-  writer.file_ = std::make_unique<ReplacementFile>(std::move(*file));
-  return writer;
-}
-
-void TextWriter::Write(std::string_view text) {
-  if (error_ != dos_error::kNone) return;
-  buffer_.append(text);
-  if (buffer_.size() >= (1 << 16)) Flush();
-}
-
-void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\r\n");
-}
-
-uint16_t TextWriter::Flush() {
-  if (error_ == dos_error::kNone && !buffer_.empty()) error_ = file_ ? file_->Write(buffer_) : dos_error::kInvalidHandle;
-  buffer_.clear();
-  return error_;
-}
-
-uint16_t TextWriter::Close() {
-  Flush();
-  if (!file_) return error_ != dos_error::kNone ? error_ : dos_error::kInvalidHandle;
-  if (error_ != dos_error::kNone) {
-    file_->Discard();
-    return error_;
-  }
-  return error_ = file_->Commit();
-}
-
-DosDateTime CurrentDateTime() {
-  struct timespec now;
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  struct tm local;
-  ::localtime_r(&now.tv_sec, &local);
-  return DosDateTime{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint8_t>(local.tm_mon + 1),
-                     static_cast<uint8_t>(local.tm_mday),         static_cast<uint8_t>(local.tm_wday),
-                     static_cast<uint8_t>(local.tm_hour),         static_cast<uint8_t>(local.tm_min),
-                     static_cast<uint8_t>(local.tm_sec),          static_cast<uint8_t>(now.tv_nsec / 10000000)};
 }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // DOS file services on Linux. Paths are DOS paths of the bytes that the user
 // gave, resolved by the rules of dos_path.h. Paths are never cut short.
-// Errors are DOS error numbers mapped from errno; the system's reason for
-// the last failure is kept for the report (io_failure.h).
+// Errors are DOS error numbers mapped from errno (dos_errors.h); the
+// system's reason for the last failure is kept for the report (io_failure.h).
 
 #include <sys/stat.h>
 
@@ -12,36 +12,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <memory>
 #include <vector>
 
+#include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_path.h"
 
 namespace platform {
-
-class ReplacementFile;
-
-namespace dos_error {
-constexpr uint16_t kNone = 0;
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kPathNotFound = 3;
-constexpr uint16_t kTooManyOpenFiles = 4;
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kInvalidHandle = 6;
-constexpr uint16_t kInsufficientMemory = 8;
-constexpr uint16_t kInvalidDrive = 15;
-constexpr uint16_t kNoMoreFiles = 18;
-constexpr uint16_t kWriteProtected = 19;
-constexpr uint16_t kGeneralFailure = 31;
-constexpr uint16_t kSharingViolation = 32;
-constexpr uint16_t kDiskFull = 39;  // also reported for a short write
-constexpr uint16_t kFileExists = 80;
-}  // namespace dos_error
-
-// DOS error number for an errno value.
-uint16_t DosErrorFromErrno(int err);
-// One-line English text for a DOS error number ("File not found").
-std::string_view DosErrorText(uint16_t error);
 
 // Directory entry attributes.
 namespace attr {
@@ -132,83 +108,8 @@ class DosFile {
   int fd_ = -1;
 };
 
-// Writes all bytes to a descriptor, again when a signal cuts in; a short
-// write is kDiskFull, with its reason noted when `note_disk_full`.
-uint16_t WriteAll(int fd, std::span<const uint8_t> bytes, bool note_disk_full);
-
-// Reads a whole file (binary).
-std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view dos_path, uint16_t* error);
-
 // A file whose bytes are held in memory, read like any other (for callers
 // that take a DosFile: the fuzzers and tests of the readers).
 DosFile FileInMemory(std::string_view bytes);
-
-// Deletes a file under its exact name (the folders found as usual).
-uint16_t EraseFile(std::string_view dos_path);
-
-// Text file read by lines: CR LF or LF alone end a line, a lone CR too;
-// byte 26 ends the text. Lines are returned without their line end. A line
-// longer than the line limit is cut to it; the rest is skipped as it is
-// read, never held, so memory stays bounded whatever the text.
-class TextReader {
- public:
-  static constexpr size_t kDefaultLineLimit = 65536;
-
-  static std::optional<TextReader> Open(std::string_view dos_path, uint16_t* error);
-  // Reads an open file from where it stands.
-  static TextReader Over(DosFile file);
-  // The longest line returned, in bytes (at least 1).
-  void SetLineLimit(size_t bytes) { line_limit_ = bytes > 0 ? bytes : 1; }
-  // The next line, or nullopt at the end of the text.
-  std::optional<std::string> ReadLine(uint16_t* error = nullptr);
-  // Reads the text again from its first line (a reader that looks at the
-  // whole text before it takes it line by line).
-  uint16_t Rewind();
-  uint16_t Close() { return file_.Close(); }
-
- private:
-  DosFile file_;
-  std::vector<uint8_t> buffer_;
-  size_t pos_ = 0, end_ = 0;
-  size_t line_limit_ = kDefaultLineLimit;
-  bool eof_ = false;
-  bool pending_cr_ = false;
-};
-
-// Text file written in full lines, buffered, through a ReplacementFile:
-// the file of that name is replaced only when Close succeeds. Line ends are
-// CR LF. The first error sticks: later writes do nothing and Close reports
-// it (and leaves the old file).
-class TextWriter {
- public:
-  TextWriter();
-  TextWriter(TextWriter&&) noexcept;
-  TextWriter& operator=(TextWriter&&) noexcept;
-  ~TextWriter();
-
-  // Makes the new file for the exact name that the path gives (the
-  // folders found as usual); `checks` as for ReplacementFile.
-  static std::optional<TextWriter> Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error);
-
-  void Write(std::string_view text);
-  void WriteLine(std::string_view text);  // text + CR LF
-  // Writes what is buffered; returns the first error of the file so far.
-  uint16_t Flush();
-  // Flushes and replaces the file; returns the first error.
-  uint16_t Close();
-
- private:
-  std::unique_ptr<ReplacementFile> file_;
-  std::string buffer_;
-  uint16_t error_ = dos_error::kNone;
-};
-
-// Current date and time of day (local time).
-struct DosDateTime {
-  uint16_t year;
-  uint8_t month, day, day_of_week;  // day_of_week 0 = Sunday
-  uint8_t hour, minute, second, hundredths;
-};
-DosDateTime CurrentDateTime();
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 // UTF-8 text that code page 437 can hold, and in ASCII letters otherwise:
 // "Ä.TXT" finds "ä.txt"; "\x8E.TXT" (not UTF-8) finds only itself.
 
+#include "platform/dos/dos_path.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +21,6 @@
 #include <string_view>
 
 #include "platform/dos/cp437.h"
-#include "platform/dos/dos_files.h"
 
 namespace platform {
 

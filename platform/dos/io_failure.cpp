@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/machine/exit.h"
 
 namespace platform {
@@ -44,8 +44,6 @@ uint16_t DosErrorNoted(int err) {
   NoteFailure(err);
   return DosErrorFromErrno(err);
 }
-
-std::string_view LastFailureReason() { return LastReason(); }
 
 void ReportFailureReason(std::string_view file_name) {
   if (LastReason().empty()) return;

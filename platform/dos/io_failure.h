@@ -17,8 +17,6 @@ void NoteFailure(int err);
 void NoteFailure(std::string_view reason);
 // Notes the system's reason for `err` and gives its DOS error number.
 uint16_t DosErrorNoted(int err);
-// The reason of the last failure noted on this thread ("" when none).
-std::string_view LastFailureReason();
 
 // One line on standard error with the reason of the last failure, e.g.
 // "v-cfg: VANTOREL.CFG: Permission denied", for a message that names the

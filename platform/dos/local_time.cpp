@@ -1,7 +1,5 @@
 #include "platform/dos/local_time.h"
 
-#include <sys/time.h>
-
 #include <ctime>
 
 #include "platform/machine/clock.h"
@@ -16,12 +14,7 @@ int64_t HundredthsOfDay(const LocalDateTime& t) {
 }
 }  // namespace
 
-LocalDateTime ReadLocalDateTime() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  std::tm parts{};
-  time_t seconds = now.tv_sec;
-  localtime_r(&seconds, &parts);
+LocalDateTime LocalDateTimeOf(const std::tm& parts, long nanoseconds) {
   LocalDateTime t;
   t.year = static_cast<uint16_t>(parts.tm_year + 1900);
   t.month = static_cast<uint8_t>(parts.tm_mon + 1);
@@ -30,8 +23,16 @@ LocalDateTime ReadLocalDateTime() {
   t.hour = static_cast<uint8_t>(parts.tm_hour);
   t.minute = static_cast<uint8_t>(parts.tm_min);
   t.second = static_cast<uint8_t>(parts.tm_sec > 59 ? 59 : parts.tm_sec);
-  t.hundredths = static_cast<uint8_t>(now.tv_usec / 10000);
+  t.hundredths = static_cast<uint8_t>(nanoseconds / 10000000);
   return t;
+}
+
+LocalDateTime ReadLocalDateTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm parts{};
+  localtime_r(&now.tv_sec, &parts);
+  return LocalDateTimeOf(parts, now.tv_nsec);
 }
 
 int32_t TimeOfDayHundredths() {

@@ -3,6 +3,7 @@
 // in hundredths that advances with the monotonic clock, for stopwatches.
 
 #include <cstdint>
+#include <ctime>
 
 namespace platform {
 
@@ -14,8 +15,12 @@ struct LocalDateTime {
   uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
 };
 
-// The local date and time now.
+// The local date and time now, from the real-time clock.
 LocalDateTime ReadLocalDateTime();
+
+// The DOS form of a broken-down local time and the nanoseconds past its
+// second. A leap second (tm_sec 60) reads as second 59: DOS has no second 60.
+LocalDateTime LocalDateTimeOf(const std::tm& parts, long nanoseconds);
 
 // Hundredths of a second since local midnight, 0 to 8639999. It agrees with
 // the local time at its first call and from then on follows the monotonic

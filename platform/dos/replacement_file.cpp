@@ -13,6 +13,7 @@
 
 #include "platform/dos/dos_path.h"
 #include "platform/dos/io_failure.h"
+#include "platform/dos/write_all.h"
 #include "platform/machine/exit.h"
 
 namespace platform {
@@ -261,13 +262,13 @@ std::optional<ReplacementFile> ReplacementFile::Create(std::string_view dos_path
 }
 
 uint16_t ReplacementFile::Write(std::span<const uint8_t> bytes) {
-  if (error_ != dos_error::kNone) return error_;
-  if (fd_ < 0) return error_ = dos_error::kInvalidHandle;
-  return error_ = WriteAll(fd_, bytes, true);
+  return Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 uint16_t ReplacementFile::Write(std::string_view bytes) {
-  return Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  if (error_ != dos_error::kNone) return error_;
+  if (fd_ < 0) return error_ = dos_error::kInvalidHandle;
+  return error_ = DosErrorOfWrite(WriteAll(fd_, bytes), true);
 }
 
 uint16_t ReplacementFile::GiveName() {

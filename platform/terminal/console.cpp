@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "platform/dos/cp437.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/dos/io_failure.h"
+#include "platform/dos/write_all.h"
 #include "platform/machine/exit.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/plain_lines.h"
@@ -60,15 +61,10 @@ struct ConsoleState {
 
 // All of `bytes` to standard output; 0, or the errno of the write that
 // failed (ENOSPC for one that wrote nothing).
-int WriteAll(std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
+int WriteStandardOutput(std::string_view bytes) {
+  const WriteOutcome outcome = WriteAll(STDOUT_FILENO, bytes);
+  if (outcome.err != 0) return outcome.err;
+  return outcome.took_nothing ? ENOSPC : 0;
 }
 
 // Held output on a terminal goes out from a thread of its own: a terminal
@@ -130,7 +126,7 @@ class TerminalWriter {
       queue_.pop_front();
       writing_ = true;
       lock.unlock();
-      const int err = WriteAll(bytes);
+      const int err = WriteStandardOutput(bytes);
       lock.lock();
       writing_ = false;
       queued_bytes_ -= bytes.size();
@@ -169,7 +165,7 @@ void FlushPending(ConsoleState& state, bool exiting = false, bool behind = false
       FailOnStandardOutput(err, exiting);
     }
   }
-  const int err = WriteAll(state.pending);
+  const int err = WriteStandardOutput(state.pending);
   state.pending.clear();
   if (err != 0) FailOnStandardOutput(err, exiting);
 }

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
+#include "platform/dos/write_all.h"
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
@@ -19,13 +19,7 @@ namespace {
 void SendControl(const std::string& sequence) {
   if (!ConsoleIsTerminal()) return;
   ConsoleFlush();
-  size_t done = 0;
-  while (done < sequence.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, sequence.data() + done, sequence.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the next console write reports a broken output
-    done += static_cast<size_t>(n);
-  }
+  WriteAll(STDOUT_FILENO, sequence);  // a broken output shows at the next console write
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos/write_all.h"
 #include "platform/machine/exit.h"
 
 namespace platform {
@@ -39,21 +40,11 @@ SavedTerminal saved;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void WriteAll(const char* bytes, size_t length, int fd = STDOUT_FILENO) {
-  while (length > 0) {
-    const ssize_t n = write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 void GiveBack() {
-  if (saved.screen_taken) WriteAll(saved.leave, saved.leave_length);
+  if (saved.screen_taken) WriteAll(STDOUT_FILENO, {saved.leave, saved.leave_length});
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.original_input);
   if (saved.held_length > 0) {
-    WriteAll(saved.held_notices, static_cast<size_t>(saved.held_length), STDERR_FILENO);
+    WriteAll(STDERR_FILENO, {saved.held_notices, static_cast<size_t>(saved.held_length)});
     saved.held_length = 0;
   }
 }
@@ -61,13 +52,13 @@ void GiveBack() {
 // CAN ends a sequence that the signal may have cut short; then the colours.
 void ResetColours() {
   static constexpr char kReset[] = "\x18\x1b[0m";
-  if (saved.colours_written && !saved.screen_taken) WriteAll(kReset, sizeof kReset - 1);
+  if (saved.colours_written && !saved.screen_taken) WriteAll(STDOUT_FILENO, {kReset, sizeof kReset - 1});
   saved.colour_resets = saved.colour_resets + 1;
 }
 
 void TakeBack() {
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw_input);
-  if (saved.screen_taken) WriteAll(saved.enter, saved.enter_length);
+  if (saved.screen_taken) WriteAll(STDOUT_FILENO, {saved.enter, saved.enter_length});
   saved.redraw_requested = 1;
 }
 
@@ -157,7 +148,7 @@ void TakeScreen(std::string_view enter, std::string_view leave) {
   Copy(leave, saved.leave, saved.leave_length);
   InstallHandlers();
   saved.screen_taken = 1;
-  WriteAll(saved.enter, saved.enter_length);
+  WriteAll(STDOUT_FILENO, {saved.enter, saved.enter_length});
 }
 
 void ResetColoursOnSignal() {

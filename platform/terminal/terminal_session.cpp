@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos/io_failure.h"
+#include "platform/dos/write_all.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
@@ -52,15 +52,8 @@ Session& TheSession() {
   return session;
 }
 
-void WriteOut(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;  // a resize signal while writing
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
+// The picture's bytes to the terminal; a failed write drops the rest, unreported.
+void WriteOut(const std::string& bytes) { WriteAll(STDOUT_FILENO, bytes); }
 
 // Without an alternate screen (the Linux console) the picture is cleared
 // at the end instead, so the user's shell comes back on an empty screen.

@@ -69,7 +69,6 @@ TEST(MouseKit, WithoutADriverNothingIsCalled) {
   FakePc pc({.mouse_driver = false});
   StartUp();
   MouseShow(true);
-  EXPECT_FALSE(MouseDriverPresent());
   EXPECT_FALSE(MouseCursorVisible());
   EXPECT_EQ(pc.mouse_shows, 0);
 }

@@ -1,6 +1,8 @@
 #include "platform/dos/dos_files.h"
 
 #include "platform/dos/io_failure.h"
+#include "platform/dos/tests/reason_line.h"
+#include "platform/dos/tests/scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,31 +19,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch directory that is the current directory during a test.
-class ScratchDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vantorel-dos-XXXXXX";
-    root_ = ::mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(root_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
-  void Put(const std::string& name, const std::string& bytes) {
-    fs::create_directories(fs::path(name).parent_path().empty() ? fs::path(".") : fs::path(name).parent_path());
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  fs::path root_, old_;
-};
+using testing::ScratchDir;
 
 TEST_F(ScratchDir, NamesResolveExactFirstThenToTheOnlyMatchIgnoringCase) {
   Put("my.cfg", "x");
@@ -152,7 +130,7 @@ TEST_F(ScratchDir, OnlyRegularFilesOpenAsRegularAndAtOnce) {
   }
   EXPECT_FALSE(DosFile::OpenRegular("none", &error).IsOpen());
   EXPECT_EQ(error, dos_error::kFileNotFound);
-  EXPECT_EQ(LastFailureReason(), "No such file or directory");
+  EXPECT_EQ(testing::ReasonLine("none"), std::string(ProgramName()) + ": none: No such file or directory");
 }
 
 TEST_F(ScratchDir, TemporaryFilesHaveNoNameInTheFolder) {
@@ -165,135 +143,6 @@ TEST_F(ScratchDir, TemporaryFilesHaveNoNameInTheFolder) {
   EXPECT_EQ(temporary.Read(back, &error), 8u);
   EXPECT_EQ(std::string(back.begin(), back.end()), "unpacked");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
-}
-
-TEST_F(ScratchDir, TextReaderEndsLinesAtCrLfLfCrAndTheTextAtByte26) {
-  struct Case {
-    std::string bytes;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"", {}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
-      {"\r\n\r\n", {"", ""}},
-      {"\n\n\n", {"", "", ""}},
-      {"a\r\n\x1A" "after", {"a"}},
-      {"a\x1A" "b\r\n", {"a"}},
-      {"\x1A", {}},
-      {"tab\there  \r\n", {"tab\there  "}},
-      {std::string(65535, 'x') + "\r\nnext", {std::string(65535, 'x'), "next"}},  // CR LF across a refill
-  };
-  for (const auto& c : cases) {
-    Put("T.TXT", c.bytes);
-    auto reader = TextReader::Open("t.txt", nullptr);
-    ASSERT_TRUE(reader);
-    reader->SetLineLimit(1 << 20);
-    std::vector<std::string> lines;
-    while (auto line = reader->ReadLine()) lines.push_back(*line);
-    EXPECT_EQ(lines, c.lines) << "input of " << c.bytes.size() << " bytes: " << c.bytes.substr(0, 20);
-    // Rewound, the reader gives the same lines again.
-    ASSERT_EQ(reader->Rewind(), dos_error::kNone);
-    std::vector<std::string> again;
-    while (auto line = reader->ReadLine()) again.push_back(*line);
-    EXPECT_EQ(again, c.lines) << "rewound, input of " << c.bytes.size() << " bytes";
-  }
-}
-
-TEST_F(ScratchDir, TextReaderCutsLongLinesWithoutHoldingThem) {
-  // 3 MiB in one line, across many refills: only the limit is kept.
-  Put("long.txt", "abc" + std::string(3 << 20, 'x') + "\r\nnext\r\n");
-  auto reader = TextReader::Open("long.txt", nullptr);
-  ASSERT_TRUE(reader);
-  reader->SetLineLimit(5);
-  EXPECT_EQ(reader->ReadLine(), "abcxx");
-  EXPECT_EQ(reader->ReadLine(), "next");
-  EXPECT_EQ(reader->ReadLine(), std::nullopt);
-}
-
-TEST_F(ScratchDir, TextReaderReadsAFileInMemory) {
-  TextReader reader = TextReader::Over(FileInMemory("one\r\ntwo"));
-  EXPECT_EQ(reader.ReadLine(), "one");
-  EXPECT_EQ(reader.ReadLine(), "two");
-  EXPECT_EQ(reader.ReadLine(), std::nullopt);
-}
-
-TEST_F(ScratchDir, APipeCannotBeRewound) {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  ASSERT_EQ(::write(ends[1], "a\r\n", 3), 3);
-  ::close(ends[1]);
-  auto reader = TextReader::Open("/proc/self/fd/" + std::to_string(ends[0]), nullptr);
-  ::close(ends[0]);
-  ASSERT_TRUE(reader);
-  EXPECT_EQ(reader->ReadLine(), "a");
-  EXPECT_NE(reader->Rewind(), dos_error::kNone);
-}
-
-TEST_F(ScratchDir, TextWriterWritesCrLfLinesAndKeepsTheFirstError) {
-  uint16_t error = 0;
-  Put("lines.txt", "old");
-  auto writer = TextWriter::Create("lines.txt", {}, &error);
-  ASSERT_TRUE(writer);
-  writer->WriteLine("one");
-  writer->Write("two");
-  writer->WriteLine("");
-  EXPECT_EQ(writer->Flush(), dos_error::kNone);
-  EXPECT_EQ(Slurp("lines.txt"), "old") << "replaced only when complete";
-  EXPECT_EQ(writer->Close(), dos_error::kNone);
-  EXPECT_EQ(Slurp("lines.txt"), "one\r\ntwo\r\n");
-
-  // A writer that is given up leaves the old file and nothing else.
-  {
-    auto lost = TextWriter::Create("lines.txt", {}, &error);
-    ASSERT_TRUE(lost);
-    lost->WriteLine("lost");
-    lost->Flush();
-  }
-  EXPECT_EQ(Slurp("lines.txt"), "one\r\ntwo\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
-
-  // The exact name: "LINES.TXT" is a new file beside "lines.txt".
-  auto upper = TextWriter::Create("LINES.TXT", {}, &error);
-  ASSERT_TRUE(upper);
-  upper->WriteLine("new");
-  EXPECT_EQ(upper->Close(), dos_error::kNone);
-  EXPECT_EQ(Slurp("LINES.TXT"), "new\r\n");
-  EXPECT_EQ(Slurp("lines.txt"), "one\r\ntwo\r\n");
-
-  EXPECT_FALSE(TextWriter::Create("/dev/full", {}, &error)) << "not a regular file";
-  EXPECT_EQ(error, dos_error::kAccessDenied);
-}
-
-TEST_F(ScratchDir, EraseNeedsTheExactName) {
-  Put("Keep.txt", "x");
-  EXPECT_EQ(EraseFile("keep.txt"), dos_error::kFileNotFound);
-  EXPECT_TRUE(fs::exists("Keep.txt"));
-  EXPECT_EQ(EraseFile("Keep.txt"), dos_error::kNone);
-  EXPECT_FALSE(fs::exists("Keep.txt"));
-}
-
-TEST(DosErrors, MapErrnoToDosNumbersWithTexts) {
-  struct Case {
-    int err;
-    uint16_t dos;
-    const char* text;
-  } cases[] = {
-      {ENOENT, 2, "File not found"}, {EACCES, 5, "Access denied"}, {ENOSPC, 39, "Disk full"},
-      {EROFS, 19, "Disk write-protected"}, {EIO, 31, "General failure"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DosErrorFromErrno(c.err), c.dos) << c.err;
-    EXPECT_EQ(DosErrorText(c.dos), c.text) << c.err;
-  }
-}
-
-TEST(DosDate, CurrentDateIsPlausible) {
-  DosDateTime now = CurrentDateTime();
-  EXPECT_GE(now.year, 2020);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
-  EXPECT_GE(now.day, 1);
-  EXPECT_LE(now.day, 31);
 }
 
 }  // namespace

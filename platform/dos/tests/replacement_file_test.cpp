@@ -15,6 +15,7 @@
 
 #include "platform/dos/file_place.h"
 #include "platform/dos/io_failure.h"
+#include "platform/dos/tests/reason_line.h"
 #include "tests/support/temp_tree.h"
 
 namespace platform {
@@ -143,7 +144,7 @@ TEST(ReplacementFile, AnInputIsNeverTheOutputThroughAnyName) {
     uint16_t error = 0;
     EXPECT_FALSE(ReplacementFile::Create(PlaceOf(t.Path(name)), checks, &error)) << name;
     EXPECT_EQ(error, dos_error::kSharingViolation) << name;
-    EXPECT_EQ(LastFailureReason(), "the same file as an input") << name;
+    EXPECT_EQ(testing::ReasonLine(name), std::string(ProgramName()) + ": " + name + ": the same file as an input");
   }
   // Under another case the name is another file.
   EXPECT_EQ(ReplaceFileWith(PlaceOf(t.Path("vantorel.cfg")), checks, Bytes("text")), dos_error::kNone);

@@ -1,0 +1,22 @@
+#pragma once
+// The line that ReportFailureReason gives for a file, caught instead of
+// written: the reason a utility adds when its own message gives none.
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos/io_failure.h"
+
+namespace platform::testing {
+
+// "" when no reason is known. The catcher stays the report's writer; the
+// tests of the file services write no other report.
+inline std::string ReasonLine(std::string_view file_name) {
+  static std::string caught;
+  caught.clear();
+  SetIoFailureWriter([](std::string_view line) { caught = line; });
+  ReportFailureReason(file_name);
+  return caught;
+}
+
+}  // namespace platform::testing
