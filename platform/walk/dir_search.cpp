@@ -1,4 +1,4 @@
-#include "platform/dos/dir_search.h"
+#include "platform/walk/dir_search.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/dos/cp437.h"
-#include "platform/dos/dir_handles.h"
+#include "platform/walk/dir_handles.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/environment_number.h"

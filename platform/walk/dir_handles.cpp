@@ -1,4 +1,4 @@
-#include "platform/dos/dir_handles.h"
+#include "platform/walk/dir_handles.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/dos/dir_search.h"
+#include "platform/walk/dir_search.h"
 
 namespace platform::detail {
 

@@ -1,0 +1,87 @@
+#include "platform/dos/dos_directories.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos_files.h"
+#include "tests/support/temp_tree.h"
+
+namespace platform {
+namespace {
+
+using testing::TempTree;
+
+TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
+  TempTree t;
+  t.Dir("Sub");
+  t.Dir("both");
+  t.Dir("Both");
+  t.Dir("BOTH");
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  ASSERT_EQ(chdir(t.Root().c_str()), 0);
+  const std::string root = t.DosRoot();
+  struct Case {
+    std::string typed, dos;
+  };
+  const Case cases[] = {
+      {"", root},
+      {".", root},
+      {"C:", root},
+      {"c:.\\", root},
+      {"sub", root + "\\Sub"},            // case-insensitive match
+      {"SUB\\..\\Sub/", root + "\\Sub"},  // both separators, ".." lexical
+      {"Both", root + "\\Both"},          // an exact match wins
+      {"bOTh", root + "\\bOTh"},          // several, none exact: none (kept as typed)
+      {"new\\x", root + "\\new\\x"},
+      {"\\", "C:\\"},
+      {"C:\\..\\..", "C:\\"},
+      {t.Root(), root},
+  };
+  for (const Case& c : cases) {
+    auto path = ExpandPath(c.typed);
+    ASSERT_TRUE(path) << c.typed;
+    EXPECT_EQ(path->dos, c.dos) << c.typed;
+  }
+  EXPECT_EQ(ExpandPath("sub")->linux, t.Root() + "/Sub");
+  EXPECT_EQ(CurrentDirectory(), root);
+  EXPECT_EQ(ChangeDirectory("sub"), dos_error::kNone);
+  EXPECT_EQ(CurrentDirectory(), root + "\\Sub");
+  EXPECT_EQ(ChangeDirectory(".."), dos_error::kNone);
+  EXPECT_NE(RemoveDirectory("SUB"), dos_error::kNone) << "removed only under its exact name";
+  EXPECT_EQ(RemoveDirectory("Sub"), dos_error::kNone);
+  EXPECT_FALSE(t.Exists("Sub"));
+  EXPECT_NE(RemoveDirectory("missing"), dos_error::kNone);
+  ASSERT_EQ(chdir(saved), 0);
+}
+
+TEST(LexicalPath, TakesAwayDotsAndStaysRelative) {
+  struct Case {
+    const char* typed;
+    const char* lexical;
+  };
+  const Case cases[] = {
+      {"", ""},           {".", ""},         {"C:", ""},           {"sub\\..\\x", "x"},
+      {"..\\x", "..\\x"},   {"../../a/./b/", "..\\..\\a\\b"}, {"a/../..", ".."},
+      {"\\", "\\"},        {"C:\\a\\..\\", "\\"}, {"\\..\\x", "\\x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LexicalPath(c.typed), c.lexical) << c.typed;
+}
+
+TEST(SplitLinuxPath, LeavesOutEmptyNamesOnly) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"", {}},     {"/", {}},                  {"//", {}},             {"/a//b/", {"a", "b"}},
+      {"a", {"a"}}, {"./a/.", {".", "a", "."}}, {"..//x", {"..", "x"}}, {"/ a/b c", {" a", "b c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLinuxPath(c.path), c.names) << c.path;
+}
+
+}  // namespace
+}  // namespace platform
