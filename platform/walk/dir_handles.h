@@ -25,7 +25,6 @@
 #include <sys/types.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -72,7 +71,6 @@ inline bool IsMountRoot(const struct statx& st) {
 // to do inside it, and its own removal waiting for that.
 struct QueuedRemovalState {
   std::mutex mutex;
-  std::condition_variable idle;
   size_t pending = 0;  // queued deletion batches and directory removals inside
   // Its own removal from its parent, asked for while `pending` was not 0.
   struct Removal {

@@ -227,18 +227,12 @@ int RemoveDirectoryIn(const DirUse& parent, const std::string& name, const Queue
 // One queued job inside `dir` is done; returns its own removal if that was
 // waiting for the last one.
 std::optional<DirRemoval> FinishOneInside(const std::shared_ptr<QueuedRemovalState>& dir) {
-  std::optional<DirRemoval> due;
-  bool idle = false;
-  {
-    std::lock_guard lock(dir->mutex);
-    idle = --dir->pending == 0;
-    if (idle && dir->waiting_removal) {
-      auto& waiting = *dir->waiting_removal;
-      due = DirRemoval{std::move(waiting.parent), std::move(waiting.name), dir, waiting.read_reason, false};
-      dir->waiting_removal.reset();
-    }
-  }
-  if (idle) dir->idle.notify_all();
+  std::lock_guard lock(dir->mutex);
+  if (--dir->pending != 0 || !dir->waiting_removal) return std::nullopt;
+  auto& waiting = *dir->waiting_removal;
+  std::optional<DirRemoval> due =
+      DirRemoval{std::move(waiting.parent), std::move(waiting.name), dir, waiting.read_reason, false};
+  dir->waiting_removal.reset();
   return due;
 }
 
@@ -834,8 +828,6 @@ bool Matches(uint8_t attributes, uint8_t mask) {
   return (attributes & kSelective & ~mask) == 0;
 }
 
-int ErrnoOr(int rc) { return rc == 0 ? 0 : errno; }
-
 }  // namespace
 
 std::string FailureText(int reason) {
@@ -947,11 +939,6 @@ uint16_t DirSearch::Seek(size_t from) {
   return dos_error::kNoMoreFiles;
 }
 
-std::string DirSearch::FoundPath() const {
-  if (!listing_ || index_ >= listing_->entries.size()) return "";
-  return PathOf(*listing_->dir, listing_->entries[index_].disk_name);
-}
-
 DirListing DirSearch::ReadFoundDirectory(uint16_t* error, int* reason) const {
   uint16_t err = dos_error::kPathNotFound;
   int why = ENOTDIR;
@@ -1011,45 +998,6 @@ uint16_t DirSearch::SetFoundAttributes(uint8_t attributes) const {
   int rc = e.kind == EntryKind::Dot ? fchmod(dir.fd(), wanted)
                                     : fchmodat(dir.fd(), e.disk_name.c_str(), wanted, AT_SYMLINK_NOFOLLOW);
   return rc == 0 ? dos_error::kNone : DosErrorFromErrno(errno);
-}
-
-uint16_t DirSearch::EraseFound(int* reason) const {
-  int why = EISDIR;
-  if (listing_ && index_ < listing_->entries.size()) {
-    const Entry& e = listing_->entries[index_];
-    switch (e.kind) {
-      case EntryKind::Dot:
-      case EntryKind::DotDot:
-      case EntryKind::Directory: break;
-      default: {
-        DirUse dir(*listing_->dir);
-        why = dir.fd() < 0 ? dir.error() : ErrnoOr(unlinkat(dir.fd(), e.disk_name.c_str(), 0));
-        if (why != 0) listing_->dir->removals->kept = true;
-      }
-    }
-  }
-  if (reason) *reason = why;
-  return why == 0 ? dos_error::kNone : DosErrorFromErrno(why);
-}
-
-uint16_t DirSearch::RemoveFoundDirectory(int* reason) const {
-  int why = ENOTDIR;
-  if (listing_ && index_ < listing_->entries.size() && listing_->entries[index_].kind == EntryKind::Directory) {
-    const Entry& e = listing_->entries[index_];
-    if (e.mount_point) {
-      why = failure::kMountPoint;
-    } else {
-      if (e.walked) {
-        std::unique_lock lock(e.walked->mutex);
-        e.walked->idle.wait(lock, [&] { return e.walked->pending == 0; });
-      }
-      DirUse dir(*listing_->dir);
-      why = RemoveDirectoryIn(dir, e.disk_name, e.walked.get(), e.read_reason);
-    }
-    if (why != 0) listing_->dir->removals->kept = true;
-  }
-  if (reason) *reason = why;
-  return why == 0 ? dos_error::kNone : DirectoryError(why);
 }
 
 void DirSearch::QueueEraseFound() {

@@ -141,8 +141,6 @@ class DirSearch {
   // Find-next: 0 with the next matching entry, 18 at the end.
   uint16_t Next();
   const FileInfo& Found() const { return found_; }
-  // The found entry's path below the walk's top, as on disk ("sub/name").
-  std::string FoundPath() const;
 
   // The found subdirectory, read (or taken from the readahead). "." and
   // "..", and anything that is not a real directory, give DOS error 3, a
@@ -154,18 +152,17 @@ class DirSearch {
   // "." is the directory itself, so clearing read-only on it lets its
   // entries be deleted; ".." is refused; a link is left as it is.
   uint16_t SetFoundAttributes(uint8_t attributes) const;
-  // Deletes the found file, link, device, FIFO or socket; a directory is refused.
-  uint16_t EraseFound(int* reason = nullptr) const;
-  // Removes the found directory, which must be empty; "." and "..", and a
-  // mount point (found when it was read), are refused. Waits first for the removals queued inside it.
-  uint16_t RemoveFoundDirectory(int* reason = nullptr) const;
 
-  // The same two, done by worker threads. The names of one directory go in
-  // batches, so deletions in several directories overlap with the walk; a
-  // directory is removed once everything queued inside it is done (its own
-  // searches ended first). Each removal that fails is handed to the
-  // failure hook (SetRemovalFailureHook), except a directory left because
-  // something inside it was; what they removed is in QueuedRemovalsDone.
+  // Removals, done by worker threads. QueueEraseFound deletes the found
+  // file, link, device, FIFO or socket (a directory, "." and ".." are let
+  // be); QueueRemoveFoundDirectory removes the found directory, which must
+  // then be empty ("." and "..", and a mount point found when it was read,
+  // are refused). The names of one directory go in batches, so deletions in
+  // several directories overlap with the walk; a directory is removed once
+  // everything queued inside it is done (its own searches ended first).
+  // Each removal that fails is handed to the failure hook
+  // (SetRemovalFailureHook), except a directory left because something
+  // inside it was; what they removed is in QueuedRemovalsDone.
   void QueueEraseFound();
   void QueueRemoveFoundDirectory();
 

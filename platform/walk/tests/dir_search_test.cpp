@@ -162,14 +162,17 @@ TEST(DirSearch, LinksAreNeverFollowed) {
   EXPECT_FALSE(DirListing::Read(t.Path("dirlink")).IsOpen());
 
   DirListing listing = DirListing::Read(t.Root());
-  DirSearch search;
-  for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
-    if (search.Found().name == "." || search.Found().name == "..") continue;
-    uint16_t error = 0;
-    EXPECT_FALSE(search.ReadFoundDirectory(&error).IsOpen()) << search.Found().name;
-    EXPECT_EQ(search.SetFoundAttributes(attr::kReadOnly), dos_error::kNone);
-    EXPECT_EQ(search.EraseFound(), dos_error::kNone);
-  }
+  {
+    DirSearch search;
+    for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
+      if (search.Found().name == "." || search.Found().name == "..") continue;
+      uint16_t error = 0;
+      EXPECT_FALSE(search.ReadFoundDirectory(&error).IsOpen()) << search.Found().name;
+      EXPECT_EQ(search.SetFoundAttributes(attr::kReadOnly), dos_error::kNone);
+      search.QueueEraseFound();
+    }
+  }  // the search hands its deletions to the workers as it ends
+  FinishQueuedRemovals();
   EXPECT_FALSE(t.Exists("dirlink"));
   EXPECT_FALSE(t.Exists("filelink"));
   EXPECT_TRUE(outside.Exists("keep"));
@@ -184,42 +187,60 @@ TEST(DirSearch, NamesAreNeverParsedAsPaths) {
   parent.File("victim", 1);
   parent.File("tree/..\\victim", 1);
   DirListing listing = DirListing::Read(parent.Path("tree"));
-  DirSearch search;
-  int erased = 0;
-  for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
-    if (search.EraseFound() == dos_error::kNone) ++erased;
+  const RemovalTally before = QueuedRemovalsDone();
+  {
+    DirSearch search;
+    for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) search.QueueEraseFound();
   }
-  EXPECT_EQ(erased, 1);
+  FinishQueuedRemovals();
+  EXPECT_EQ(QueuedRemovalsDone().files - before.files, 1u);
   EXPECT_FALSE(parent.Exists("tree/..\\victim"));
   EXPECT_TRUE(parent.Exists("victim"));
   EXPECT_TRUE(parent.Exists("tree"));
 }
 
+// "." and ".." are never read, deleted or removed (not even tried: no
+// failure is reported); only the attributes of "." can be set.
 TEST(DirSearch, DotAndDotDotAreRefusedExceptDotsAttributes) {
   TempTree t;
   t.Dir("ro", 0555);
+  std::vector<RemovalFailure> failures;
+  SetRemovalFailureHook([&](const RemovalFailure& f) { failures.push_back(f); });
+  const RemovalTally before = QueuedRemovalsDone();
   DirListing listing = DirListing::Read(t.Path("ro"));
-  DirSearch search;
-  ASSERT_EQ(search.First(listing, 63), dos_error::kNone);
-  ASSERT_EQ(search.Found().name, ".");
-  EXPECT_NE(search.Found().attributes & attr::kReadOnly, 0);
-  EXPECT_FALSE(search.ReadFoundDirectory().IsOpen());
-  EXPECT_NE(search.RemoveFoundDirectory(), dos_error::kNone);
-  EXPECT_NE(search.EraseFound(), dos_error::kNone);
-  EXPECT_EQ(search.SetFoundAttributes(attr::kArchive), dos_error::kNone);
-  struct stat st;
-  ASSERT_EQ(stat(t.Path("ro").c_str(), &st), 0);
-  EXPECT_NE(st.st_mode & S_IWUSR, 0u) << "clearing read-only on \".\" makes the directory writable";
+  {
+    DirSearch search;
+    ASSERT_EQ(search.First(listing, 63), dos_error::kNone);
+    ASSERT_EQ(search.Found().name, ".");
+    EXPECT_NE(search.Found().attributes & attr::kReadOnly, 0);
+    EXPECT_FALSE(search.ReadFoundDirectory().IsOpen());
+    search.QueueRemoveFoundDirectory();
+    search.QueueEraseFound();
+    EXPECT_EQ(search.SetFoundAttributes(attr::kArchive), dos_error::kNone);
+    struct stat st;
+    ASSERT_EQ(stat(t.Path("ro").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IWUSR, 0u) << "clearing read-only on \".\" makes the directory writable";
 
-  ASSERT_EQ(search.Next(), dos_error::kNone);
-  ASSERT_EQ(search.Found().name, "..");
-  EXPECT_NE(search.SetFoundAttributes(attr::kArchive), dos_error::kNone);
-  EXPECT_NE(search.RemoveFoundDirectory(), dos_error::kNone);
+    ASSERT_EQ(search.Next(), dos_error::kNone);
+    ASSERT_EQ(search.Found().name, "..");
+    EXPECT_FALSE(search.ReadFoundDirectory().IsOpen());
+    EXPECT_NE(search.SetFoundAttributes(attr::kArchive), dos_error::kNone);
+    search.QueueRemoveFoundDirectory();
+    search.QueueEraseFound();
+  }
+  FinishQueuedRemovals();
+  SetRemovalFailureHook(nullptr);
+  EXPECT_TRUE(failures.empty());
+  const RemovalTally after = QueuedRemovalsDone();
+  EXPECT_EQ(after.files, before.files);
+  EXPECT_EQ(after.directories, before.directories);
+  EXPECT_TRUE(t.Exists("ro"));
   EXPECT_TRUE(t.RootExists());
 }
 
 // A wide and deep tree walked through the readahead gives what a plain
-// reading of each directory gives, and queued deletions empty it.
+// reading of each directory gives, and queued removals empty it, each
+// directory queued as soon as its own walk is done.
 TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
   ASSERT_TRUE(kWorkersForced);
   TempTree t;
@@ -231,6 +252,7 @@ TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
     for (int f = 0; f < 3; ++f) t.File(d + "/inner/f" + std::to_string(f), static_cast<size_t>(i));
   }
   uint64_t files = 0, bytes = 0, dirs = 0;
+  const RemovalTally before = QueuedRemovalsDone();
   std::function<void(const DirListing&)> walk = [&](const DirListing& listing) {
     ++dirs;
     DirSearch search;
@@ -239,7 +261,7 @@ TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
       if (f.name == "." || f.name == "..") continue;
       if (f.attributes & attr::kDirectory) {
         walk(search.ReadFoundDirectory());
-        EXPECT_EQ(search.RemoveFoundDirectory(), dos_error::kNone) << f.name;
+        search.QueueRemoveFoundDirectory();
       } else {
         ++files;
         bytes += f.size;
@@ -252,6 +274,10 @@ TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
   EXPECT_EQ(dirs, 301u);
   EXPECT_EQ(files, 450u);
   EXPECT_EQ(bytes, 3u * (149u * 150u / 2u));
+  const RemovalTally after = QueuedRemovalsDone();
+  EXPECT_EQ(after.files - before.files, files);
+  EXPECT_EQ(after.bytes - before.bytes, bytes);
+  EXPECT_EQ(after.directories - before.directories, dirs - 1);
   EXPECT_EQ(rmdir(t.Path("top").c_str()), 0) << "the tree is empty";
 }
 
@@ -279,8 +305,7 @@ TEST(DirSearch, QueuedRemovalsNameWhatStaysOnce) {
       const FileInfo& f = search.Found();
       if (f.name == "." || f.name == "..") continue;
       if (f.attributes & attr::kDirectory) {
-        EXPECT_EQ(search.FoundPath(), path.empty() ? f.name : path + "/" + f.name);
-        empty(search.ReadFoundDirectory(), search.FoundPath());
+        empty(search.ReadFoundDirectory(), path.empty() ? f.name : path + "/" + f.name);
       }
     }
     for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
