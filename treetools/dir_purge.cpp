@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/walk/dir_search.h"
+#include "platform/walk/failure_reason.h"
+#include "platform/walk/queued_removals.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/type_ahead.h"

@@ -1,4 +1,5 @@
 #include "platform/walk/dir_search.h"
+#include "platform/walk/queued_removals.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
