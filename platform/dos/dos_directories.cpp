@@ -36,28 +36,6 @@ std::vector<std::string> SplitLinuxPath(std::string_view path) {
   return parts;
 }
 
-std::string LexicalPath(std::string_view dos_path) {
-  const DosPathParts typed = SplitDosPath(dos_path);
-  std::vector<std::string> parts;
-  for (const std::string& component : typed.components) {
-    if (component == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (!typed.absolute) {
-        parts.push_back(component);  // above the current directory; the root's parent is the root
-      }
-    } else if (component != ".") {
-      parts.push_back(component);
-    }
-  }
-  std::string out = typed.absolute ? "\\" : "";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '\\';
-    out += parts[i];
-  }
-  return out;
-}
-
 std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error, NameRule rule) {
   if (error) *error = dos_error::kNone;
   const DosPathParts typed = SplitDosPath(dos_path);

@@ -23,11 +23,6 @@ struct ResolvedPath {
   bool found = false;  // every component exists under the rule
 };
 
-// The DOS path with "." and ".." taken away lexically, as DOS does, but
-// still relative to the current directory when it was: "sub\..\x" gives
-// "x", "..\x" stays, "." gives "", "C:\a\..\" gives "\". The drive goes.
-std::string LexicalPath(std::string_view dos_path);
-
 // The names of a Linux path, split at "/", empty ones left out: "/a//b/"
 // gives "a" and "b".
 std::vector<std::string> SplitLinuxPath(std::string_view path);

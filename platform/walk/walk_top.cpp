@@ -12,7 +12,31 @@
 #include "platform/dos/dos_directories.h"
 #include "platform/walk/queued_removals.h"
 
-namespace platform::detail {
+namespace platform {
+
+std::string LexicalPath(std::string_view dos_path) {
+  const DosPathParts typed = SplitDosPath(dos_path);
+  std::vector<std::string> parts;
+  for (const std::string& component : typed.components) {
+    if (component == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!typed.absolute) {
+        parts.push_back(component);  // above the current directory; the root's parent is the root
+      }
+    } else if (component != ".") {
+      parts.push_back(component);
+    }
+  }
+  std::string out = typed.absolute ? "\\" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += parts[i];
+  }
+  return out;
+}
+
+namespace detail {
 
 namespace {
 
@@ -143,4 +167,6 @@ int RemoveTop(const DirHandle& top) {
   return name.empty() && parent.fd() >= 0 ? ENOENT : RemoveDirectoryIn(parent, name, top.removals.get(), 0);
 }
 
-}  // namespace platform::detail
+}  // namespace detail
+
+}  // namespace platform

@@ -4,13 +4,21 @@
 // working directory, in pieces well within the system's path limit, so that
 // neither its length nor the working directory's is limited.
 
+#include <string>
 #include <string_view>
 
 #include "platform/dos/dos_path.h"
 #include "platform/walk/dir_handles.h"
 #include "platform/walk/dir_identity.h"
 
-namespace platform::detail {
+namespace platform {
+
+// The DOS path with "." and ".." taken away lexically, as DOS does, but
+// still relative to the current directory when it was: "sub\..\x" gives
+// "x", "..\x" stays, "." gives "", "C:\a\..\" gives "\". The drive goes.
+std::string LexicalPath(std::string_view dos_path);
+
+namespace detail {
 
 struct Top {
   DirPtr dir;  // null when it could not be opened
@@ -30,4 +38,6 @@ void LeaveIfInside(const DirHandle& top);
 // root, or a top without its parent).
 int RemoveTop(const DirHandle& top);
 
-}  // namespace platform::detail
+}  // namespace detail
+
+}  // namespace platform

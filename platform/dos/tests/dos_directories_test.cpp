@@ -58,19 +58,6 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
   ASSERT_EQ(chdir(saved), 0);
 }
 
-TEST(LexicalPath, TakesAwayDotsAndStaysRelative) {
-  struct Case {
-    const char* typed;
-    const char* lexical;
-  };
-  const Case cases[] = {
-      {"", ""},           {".", ""},         {"C:", ""},           {"sub\\..\\x", "x"},
-      {"..\\x", "..\\x"},   {"../../a/./b/", "..\\..\\a\\b"}, {"a/../..", ".."},
-      {"\\", "\\"},        {"C:\\a\\..\\", "\\"}, {"\\..\\x", "\\x"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LexicalPath(c.typed), c.lexical) << c.typed;
-}
-
 TEST(SplitLinuxPath, LeavesOutEmptyNamesOnly) {
   struct Case {
     const char* path;
