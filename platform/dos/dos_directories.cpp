@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -10,16 +11,6 @@
 #include "platform/dos/dos_files.h"
 
 namespace platform {
-
-namespace {
-
-// A name on disk as DOS text: code page 437 where it converts, else its bytes.
-std::string DosName(std::string_view on_disk) {
-  auto cp437 = Utf8ToCp437(on_disk);
-  return cp437 ? *cp437 : std::string(on_disk);
-}
-
-}  // namespace
 
 std::vector<std::string> SplitLinuxPath(std::string_view path) {
   std::vector<std::string> parts;
@@ -34,6 +25,14 @@ std::vector<std::string> SplitLinuxPath(std::string_view path) {
   }
   if (!part.empty()) parts.push_back(part);
   return parts;
+}
+
+std::string DosName(std::string_view on_disk) {
+  const bool ascii =
+      std::all_of(on_disk.begin(), on_disk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::string(on_disk);  // the same in code page 437, found without a conversion
+  auto cp437 = Utf8ToCp437(on_disk);
+  return cp437 ? *cp437 : std::string(on_disk);
 }
 
 std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error, NameRule rule) {

@@ -27,6 +27,9 @@ struct ResolvedPath {
 // gives "a" and "b".
 std::vector<std::string> SplitLinuxPath(std::string_view path);
 
+// A name on disk as DOS text: code page 437 where it converts, else its bytes.
+std::string DosName(std::string_view on_disk);
+
 // Expands a DOS path against the current directory, each component found
 // under `rule`. Fails (DOS error 3) only when the current directory cannot
 // be read; missing components are kept as typed.

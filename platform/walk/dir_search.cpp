@@ -3,11 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 
-#include "platform/dos/cp437.h"
+#include "platform/dos/dos_directories.h"
 #include "platform/walk/dir_handles.h"
 #include "platform/walk/listing.h"
 #include "platform/walk/queued_removals.h"
@@ -25,15 +24,6 @@ using detail::Entry;
 using detail::EntryKind;
 using detail::Listing;
 using detail::Workers;
-
-// The name as the DOS side sees it: code page 437 where the name converts.
-std::string DosName(const std::string& disk_name) {
-  bool ascii = std::all_of(disk_name.begin(), disk_name.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return disk_name;
-  auto cp437 = Utf8ToCp437(disk_name);
-  return cp437 ? *cp437 : disk_name;
-}
 
 bool Matches(uint8_t attributes, uint8_t mask) {
   constexpr uint8_t kSelective = attr::kHidden | attr::kSystem | attr::kDirectory | attr::kVolumeLabel;

@@ -70,5 +70,18 @@ TEST(SplitLinuxPath, LeavesOutEmptyNamesOnly) {
   for (const Case& c : cases) EXPECT_EQ(SplitLinuxPath(c.path), c.names) << c.path;
 }
 
+TEST(DosName, CodePage437WhereTheNameConvertsElseItsBytes) {
+  struct Case {
+    std::string on_disk, dos;
+  };
+  const Case cases[] = {
+      {"plain.txt", "plain.txt"},
+      {"\xC3\xA4rger", "\x84rger"},           // "ärger": UTF-8 that code page 437 holds
+      {"\xE2\x82\xAC.txt", "\xE2\x82\xAC.txt"},  // "€" is not there: the bytes stay
+      {"\x84rger", "\x84rger"},                // no UTF-8: the bytes stay
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosName(c.on_disk), c.dos) << c.on_disk;
+}
+
 }  // namespace
 }  // namespace platform
