@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/dir_search.h"
+#include "platform/walk/dir_search.h"
+#include "platform/walk/failure_reason.h"
+#include "platform/walk/queued_removals.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/type_ahead.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/dir_search.h"
+#include "platform/walk/dir_search.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"

@@ -10,7 +10,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/dos/dir_search.h"
+#include "platform/walk/dir_search.h"
 
 namespace treetools {
 

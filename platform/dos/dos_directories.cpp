@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -10,16 +11,6 @@
 #include "platform/dos/dos_errors.h"
 
 namespace platform {
-
-namespace {
-
-// A name on disk as DOS text: code page 437 where it converts, else its bytes.
-std::string DosName(std::string_view on_disk) {
-  auto cp437 = Utf8ToCp437(on_disk);
-  return cp437 ? *cp437 : std::string(on_disk);
-}
-
-}  // namespace
 
 std::vector<std::string> SplitLinuxPath(std::string_view path) {
   std::vector<std::string> parts;
@@ -36,26 +27,12 @@ std::vector<std::string> SplitLinuxPath(std::string_view path) {
   return parts;
 }
 
-std::string LexicalPath(std::string_view dos_path) {
-  const DosPathParts typed = SplitDosPath(dos_path);
-  std::vector<std::string> parts;
-  for (const std::string& component : typed.components) {
-    if (component == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (!typed.absolute) {
-        parts.push_back(component);  // above the current directory; the root's parent is the root
-      }
-    } else if (component != ".") {
-      parts.push_back(component);
-    }
-  }
-  std::string out = typed.absolute ? "\\" : "";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '\\';
-    out += parts[i];
-  }
-  return out;
+std::string DosName(std::string_view on_disk) {
+  const bool ascii =
+      std::all_of(on_disk.begin(), on_disk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::string(on_disk);  // the same in code page 437, found without a conversion
+  auto cp437 = Utf8ToCp437(on_disk);
+  return cp437 ? *cp437 : std::string(on_disk);
 }
 
 std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* error, NameRule rule) {

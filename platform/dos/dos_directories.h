@@ -22,14 +22,12 @@ struct ResolvedPath {
   bool found = false;  // every component exists under the rule
 };
 
-// The DOS path with "." and ".." taken away lexically, as DOS does, but
-// still relative to the current directory when it was: "sub\..\x" gives
-// "x", "..\x" stays, "." gives "", "C:\a\..\" gives "\". The drive goes.
-std::string LexicalPath(std::string_view dos_path);
-
 // The names of a Linux path, split at "/", empty ones left out: "/a//b/"
 // gives "a" and "b".
 std::vector<std::string> SplitLinuxPath(std::string_view path);
+
+// A name on disk as DOS text: code page 437 where it converts, else its bytes.
+std::string DosName(std::string_view on_disk);
 
 // Expands a DOS path against the current directory, each component found
 // under `rule`. Fails (DOS error 3) only when the current directory cannot

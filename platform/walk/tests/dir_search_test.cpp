@@ -1,4 +1,5 @@
-#include "platform/dos/dir_search.h"
+#include "platform/walk/dir_search.h"
+#include "platform/walk/queued_removals.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/dos_directories.h"
 #include "tests/support/temp_tree.h"
 
 namespace platform {
@@ -163,14 +163,17 @@ TEST(DirSearch, LinksAreNeverFollowed) {
   EXPECT_FALSE(DirListing::Read(t.Path("dirlink")).IsOpen());
 
   DirListing listing = DirListing::Read(t.Root());
-  DirSearch search;
-  for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
-    if (search.Found().name == "." || search.Found().name == "..") continue;
-    uint16_t error = 0;
-    EXPECT_FALSE(search.ReadFoundDirectory(&error).IsOpen()) << search.Found().name;
-    EXPECT_EQ(search.SetFoundAttributes(attr::kReadOnly), dos_error::kNone);
-    EXPECT_EQ(search.EraseFound(), dos_error::kNone);
-  }
+  {
+    DirSearch search;
+    for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
+      if (search.Found().name == "." || search.Found().name == "..") continue;
+      uint16_t error = 0;
+      EXPECT_FALSE(search.ReadFoundDirectory(&error).IsOpen()) << search.Found().name;
+      EXPECT_EQ(search.SetFoundAttributes(attr::kReadOnly), dos_error::kNone);
+      search.QueueEraseFound();
+    }
+  }  // the search hands its deletions to the workers as it ends
+  FinishQueuedRemovals();
   EXPECT_FALSE(t.Exists("dirlink"));
   EXPECT_FALSE(t.Exists("filelink"));
   EXPECT_TRUE(outside.Exists("keep"));
@@ -185,42 +188,60 @@ TEST(DirSearch, NamesAreNeverParsedAsPaths) {
   parent.File("victim", 1);
   parent.File("tree/..\\victim", 1);
   DirListing listing = DirListing::Read(parent.Path("tree"));
-  DirSearch search;
-  int erased = 0;
-  for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
-    if (search.EraseFound() == dos_error::kNone) ++erased;
+  const RemovalTally before = QueuedRemovalsDone();
+  {
+    DirSearch search;
+    for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) search.QueueEraseFound();
   }
-  EXPECT_EQ(erased, 1);
+  FinishQueuedRemovals();
+  EXPECT_EQ(QueuedRemovalsDone().files - before.files, 1u);
   EXPECT_FALSE(parent.Exists("tree/..\\victim"));
   EXPECT_TRUE(parent.Exists("victim"));
   EXPECT_TRUE(parent.Exists("tree"));
 }
 
+// "." and ".." are never read, deleted or removed (not even tried: no
+// failure is reported); only the attributes of "." can be set.
 TEST(DirSearch, DotAndDotDotAreRefusedExceptDotsAttributes) {
   TempTree t;
   t.Dir("ro", 0555);
+  std::vector<RemovalFailure> failures;
+  SetRemovalFailureHook([&](const RemovalFailure& f) { failures.push_back(f); });
+  const RemovalTally before = QueuedRemovalsDone();
   DirListing listing = DirListing::Read(t.Path("ro"));
-  DirSearch search;
-  ASSERT_EQ(search.First(listing, 63), dos_error::kNone);
-  ASSERT_EQ(search.Found().name, ".");
-  EXPECT_NE(search.Found().attributes & attr::kReadOnly, 0);
-  EXPECT_FALSE(search.ReadFoundDirectory().IsOpen());
-  EXPECT_NE(search.RemoveFoundDirectory(), dos_error::kNone);
-  EXPECT_NE(search.EraseFound(), dos_error::kNone);
-  EXPECT_EQ(search.SetFoundAttributes(attr::kArchive), dos_error::kNone);
-  struct stat st;
-  ASSERT_EQ(stat(t.Path("ro").c_str(), &st), 0);
-  EXPECT_NE(st.st_mode & S_IWUSR, 0u) << "clearing read-only on \".\" makes the directory writable";
+  {
+    DirSearch search;
+    ASSERT_EQ(search.First(listing, 63), dos_error::kNone);
+    ASSERT_EQ(search.Found().name, ".");
+    EXPECT_NE(search.Found().attributes & attr::kReadOnly, 0);
+    EXPECT_FALSE(search.ReadFoundDirectory().IsOpen());
+    search.QueueRemoveFoundDirectory();
+    search.QueueEraseFound();
+    EXPECT_EQ(search.SetFoundAttributes(attr::kArchive), dos_error::kNone);
+    struct stat st;
+    ASSERT_EQ(stat(t.Path("ro").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IWUSR, 0u) << "clearing read-only on \".\" makes the directory writable";
 
-  ASSERT_EQ(search.Next(), dos_error::kNone);
-  ASSERT_EQ(search.Found().name, "..");
-  EXPECT_NE(search.SetFoundAttributes(attr::kArchive), dos_error::kNone);
-  EXPECT_NE(search.RemoveFoundDirectory(), dos_error::kNone);
+    ASSERT_EQ(search.Next(), dos_error::kNone);
+    ASSERT_EQ(search.Found().name, "..");
+    EXPECT_FALSE(search.ReadFoundDirectory().IsOpen());
+    EXPECT_NE(search.SetFoundAttributes(attr::kArchive), dos_error::kNone);
+    search.QueueRemoveFoundDirectory();
+    search.QueueEraseFound();
+  }
+  FinishQueuedRemovals();
+  SetRemovalFailureHook(nullptr);
+  EXPECT_TRUE(failures.empty());
+  const RemovalTally after = QueuedRemovalsDone();
+  EXPECT_EQ(after.files, before.files);
+  EXPECT_EQ(after.directories, before.directories);
+  EXPECT_TRUE(t.Exists("ro"));
   EXPECT_TRUE(t.RootExists());
 }
 
 // A wide and deep tree walked through the readahead gives what a plain
-// reading of each directory gives, and queued deletions empty it.
+// reading of each directory gives, and queued removals empty it, each
+// directory queued as soon as its own walk is done.
 TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
   ASSERT_TRUE(kWorkersForced);
   TempTree t;
@@ -232,6 +253,7 @@ TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
     for (int f = 0; f < 3; ++f) t.File(d + "/inner/f" + std::to_string(f), static_cast<size_t>(i));
   }
   uint64_t files = 0, bytes = 0, dirs = 0;
+  const RemovalTally before = QueuedRemovalsDone();
   std::function<void(const DirListing&)> walk = [&](const DirListing& listing) {
     ++dirs;
     DirSearch search;
@@ -240,7 +262,7 @@ TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
       if (f.name == "." || f.name == "..") continue;
       if (f.attributes & attr::kDirectory) {
         walk(search.ReadFoundDirectory());
-        EXPECT_EQ(search.RemoveFoundDirectory(), dos_error::kNone) << f.name;
+        search.QueueRemoveFoundDirectory();
       } else {
         ++files;
         bytes += f.size;
@@ -253,6 +275,10 @@ TEST(DirSearch, ReadaheadAndQueuedDeletionsCoverTheWholeTree) {
   EXPECT_EQ(dirs, 301u);
   EXPECT_EQ(files, 450u);
   EXPECT_EQ(bytes, 3u * (149u * 150u / 2u));
+  const RemovalTally after = QueuedRemovalsDone();
+  EXPECT_EQ(after.files - before.files, files);
+  EXPECT_EQ(after.bytes - before.bytes, bytes);
+  EXPECT_EQ(after.directories - before.directories, dirs - 1);
   EXPECT_EQ(rmdir(t.Path("top").c_str()), 0) << "the tree is empty";
 }
 
@@ -280,8 +306,7 @@ TEST(DirSearch, QueuedRemovalsNameWhatStaysOnce) {
       const FileInfo& f = search.Found();
       if (f.name == "." || f.name == "..") continue;
       if (f.attributes & attr::kDirectory) {
-        EXPECT_EQ(search.FoundPath(), path.empty() ? f.name : path + "/" + f.name);
-        empty(search.ReadFoundDirectory(), search.FoundPath());
+        empty(search.ReadFoundDirectory(), path.empty() ? f.name : path + "/" + f.name);
       }
     }
     for (uint16_t rc = search.First(listing, 63); rc == 0; rc = search.Next()) {
@@ -311,71 +336,6 @@ TEST(DirSearch, QueuedRemovalsNameWhatStaysOnce) {
   EXPECT_EQ(after.directories - before.directories, 1u);
   EXPECT_TRUE(t.Exists("top/a/inner/late"));
   EXPECT_FALSE(t.Exists("top/b"));
-}
-
-TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
-  TempTree t;
-  t.Dir("Sub");
-  t.Dir("both");
-  t.Dir("Both");
-  t.Dir("BOTH");
-  char saved[4096];
-  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-  ASSERT_EQ(chdir(t.Root().c_str()), 0);
-  const std::string root = t.DosRoot();
-  struct Case {
-    std::string typed, dos;
-  };
-  const Case cases[] = {
-      {"", root},
-      {".", root},
-      {"C:", root},
-      {"c:.\\", root},
-      {"sub", root + "\\Sub"},            // case-insensitive match
-      {"SUB\\..\\Sub/", root + "\\Sub"},  // both separators, ".." lexical
-      {"Both", root + "\\Both"},          // an exact match wins
-      {"bOTh", root + "\\bOTh"},          // several, none exact: none (kept as typed)
-      {"new\\x", root + "\\new\\x"},
-      {"\\", "C:\\"},
-      {"C:\\..\\..", "C:\\"},
-      {t.Root(), root},
-  };
-  for (const Case& c : cases) {
-    auto path = ExpandPath(c.typed);
-    ASSERT_TRUE(path) << c.typed;
-    EXPECT_EQ(path->dos, c.dos) << c.typed;
-  }
-  EXPECT_EQ(ExpandPath("sub")->linux, t.Root() + "/Sub");
-  // The folder that v-dp removes is named exactly: another case is not it.
-  EXPECT_FALSE(ExpandPath("SUB", nullptr, NameRule::Exact)->found);
-  EXPECT_TRUE(ExpandPath("Sub", nullptr, NameRule::Exact)->found);
-  EXPECT_FALSE(ExpandPath("missing", nullptr, NameRule::Exact)->found);
-  ASSERT_EQ(chdir(saved), 0);
-}
-
-TEST(LexicalPath, TakesAwayDotsAndStaysRelative) {
-  struct Case {
-    const char* typed;
-    const char* lexical;
-  };
-  const Case cases[] = {
-      {"", ""},           {".", ""},         {"C:", ""},           {"sub\\..\\x", "x"},
-      {"..\\x", "..\\x"},   {"../../a/./b/", "..\\..\\a\\b"}, {"a/../..", ".."},
-      {"\\", "\\"},        {"C:\\a\\..\\", "\\"}, {"\\..\\x", "\\x"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LexicalPath(c.typed), c.lexical) << c.typed;
-}
-
-TEST(SplitLinuxPath, LeavesOutEmptyNamesOnly) {
-  struct Case {
-    const char* path;
-    std::vector<std::string> names;
-  };
-  const Case cases[] = {
-      {"", {}},     {"/", {}},                  {"//", {}},             {"/a//b/", {"a", "b"}},
-      {"a", {"a"}}, {"./a/.", {".", "a", "."}}, {"..//x", {"..", "x"}}, {"/ a/b c", {" a", "b c"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SplitLinuxPath(c.path), c.names) << c.path;
 }
 
 }  // namespace

@@ -1,28 +1,10 @@
 #pragma once
-// Directory searches of the tree walkers: DOS find-first and find-next with
-// an attribute mask, over a directory that is read from the file system once.
-//
-// A DirListing is one directory's entries as read at one moment: the names
-// and types (getdents), then each entry's mode and size (statx, never
-// following a link; a subdirectory is examined when it is read). Several
-// searches run over the same listing, so a walker that goes through a
-// directory twice (subdirectories first, then the entries) reads it once. While a listing is alive, a small pool of reader threads reads its
-// subdirectories ahead, nearest first, so a depth-first walk seldom waits for
-// the file system. Readahead is bounded: some hundred listings per level of
-// the walk's path, a quarter of a million names read ahead in all, and a
-// share of the open directories, so memory grows with the depth and the
-// widest directory, never with the size of the tree.
-//
-// Every directory is reached through the handle of the one it was found in,
-// never by a path put together again: a name that holds "\" or ".." cannot
-// lead anywhere else, and no path grows with the depth of the tree. The
-// handles open at once are bounded (most of the open-file limit); one given
-// up is opened again through its parent, or through ".." of the child the
-// walk comes back from, and must still be the same directory.
-//
-// A walk stays on the file system of its top: a directory on which another
-// file system (or another mount of this one) is mounted is a mount point,
-// never read, changed or removed; reading it tells so.
+// Directory searches of the tree walk: DOS find-first and find-next with an
+// attribute mask, over a directory that is read from the file system once
+// (listing.h) and reached through the directory it was found in
+// (dir_handles.h). While a walker goes down, workers read the next
+// directories ahead (read_ahead.h) and carry out the removals it queues
+// (queued_removals.h).
 //
 // The entries are DOS entries: "." and ".." first (except in the root), then
 // the names on disk. Attributes on Linux:
@@ -37,13 +19,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
+#include "platform/walk/failure_reason.h"
 
 namespace platform {
 
@@ -51,31 +32,6 @@ namespace detail {
 struct Listing;
 struct EraseBatch;
 }
-
-// Why a directory could not be read or an entry not removed, for messages:
-// the host's error number (errno), or one of these.
-namespace failure {
-constexpr int kNone = 0;
-constexpr int kMountPoint = -1;   // a file system is mounted there; left alone
-constexpr int kReplaced = -2;     // another directory took its place during the walk
-constexpr int kKeptEntries = -3;  // not empty: entries inside could not be removed
-}  // namespace failure
-
-// The reason in words: "Permission denied", "A file system is mounted there".
-std::string FailureText(int reason);
-
-// An entry that a queued removal could not remove.
-struct RemovalFailure {
-  std::string path;  // below the walk's top: the names on disk joined by "/"
-  int reason = failure::kNone;
-};
-
-// What the queued removals have removed so far.
-struct RemovalTally {
-  uint64_t files = 0;  // files, links, devices, FIFOs and sockets
-  uint64_t bytes = 0;  // their sizes
-  uint64_t directories = 0;
-};
 
 // How a walk reads its tree.
 struct WalkOptions {
@@ -102,8 +58,7 @@ class DirListing {
   ~DirListing();
 
   // Reads the directory a DOS path names (a closing "\" is accepted), the
-  // top of a walk. A relative path is opened from the working directory, so
-  // neither its length nor the working directory's is limited.
+  // top of a walk (walk_top.h).
   static DirListing Read(std::string_view dos_path, uint16_t* error = nullptr, WalkOptions options = {});
 
   bool IsOpen() const { return impl_ != nullptr; }
@@ -114,9 +69,9 @@ class DirListing {
   // or lies below it, it changes to this directory's parent.
   void LeaveIfInside() const;
   // Removes this directory (the top of a removal, read by Read) from its
-  // parent; call it when the queued removals are done. Fails with
-  // failure::kKeptEntries when it is not empty because entries inside it
-  // could not be removed.
+  // parent; call it when the queued removals (queued_removals.h) are done.
+  // Fails with failure::kKeptEntries when it is not empty because entries
+  // inside it could not be removed.
   uint16_t RemoveSelf(int* reason = nullptr) const;
 
  private:
@@ -141,8 +96,6 @@ class DirSearch {
   // Find-next: 0 with the next matching entry, 18 at the end.
   uint16_t Next();
   const FileInfo& Found() const { return found_; }
-  // The found entry's path below the walk's top, as on disk ("sub/name").
-  std::string FoundPath() const;
 
   // The found subdirectory, read (or taken from the readahead). "." and
   // "..", and anything that is not a real directory, give DOS error 3, a
@@ -154,24 +107,22 @@ class DirSearch {
   // "." is the directory itself, so clearing read-only on it lets its
   // entries be deleted; ".." is refused; a link is left as it is.
   uint16_t SetFoundAttributes(uint8_t attributes) const;
-  // Deletes the found file, link, device, FIFO or socket; a directory is refused.
-  uint16_t EraseFound(int* reason = nullptr) const;
-  // Removes the found directory, which must be empty; "." and "..", and a
-  // mount point (found when it was read), are refused. Waits first for the removals queued inside it.
-  uint16_t RemoveFoundDirectory(int* reason = nullptr) const;
 
-  // The same two, done by worker threads. The names of one directory go in
-  // batches, so deletions in several directories overlap with the walk; a
-  // directory is removed once everything queued inside it is done (its own
-  // searches ended first). Each removal that fails is handed to the
-  // failure hook (SetRemovalFailureHook), except a directory left because
-  // something inside it was; what they removed is in QueuedRemovalsDone.
+  // Removals, done by worker threads. QueueEraseFound deletes the found
+  // file, link, device, FIFO or socket (a directory, "." and ".." are let
+  // be); QueueRemoveFoundDirectory removes the found directory, which must
+  // then be empty ("." and "..", and a mount point found when it was read,
+  // are refused). The names of one directory go in batches, so deletions in
+  // several directories overlap with the walk; a directory is removed once
+  // everything queued inside it is done (its own searches ended first).
+  // Each removal that fails is handed to the failure hook
+  // (SetRemovalFailureHook), except a directory left because something
+  // inside it was; what they removed is in QueuedRemovalsDone.
   void QueueEraseFound();
   void QueueRemoveFoundDirectory();
 
  private:
   uint16_t Seek(size_t from);
-  void FlushErasures();
 
   std::shared_ptr<const detail::Listing> listing_;
   uint8_t mask_ = 0;
@@ -179,12 +130,5 @@ class DirSearch {
   FileInfo found_;
   std::unique_ptr<detail::EraseBatch> erasures_;
 };
-
-// Called for each queued removal that failed, from the thread that tried it,
-// one call at a time.
-void SetRemovalFailureHook(std::function<void(const RemovalFailure&)> hook);
-// Waits until every queued removal is done (this thread helps with them).
-void FinishQueuedRemovals();
-RemovalTally QueuedRemovalsDone();
 
 }  // namespace platform

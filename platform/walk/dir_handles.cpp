@@ -1,16 +1,16 @@
-#include "platform/dos/dir_handles.h"
+#include "platform/walk/dir_handles.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <vector>
 
-#include "platform/dos/dir_search.h"
+#include "platform/walk/adaptive_mutex.h"
+#include "platform/walk/failure_reason.h"
+#include "platform/walk/queued_removals.h"
 
 namespace platform::detail {
 
@@ -177,7 +177,7 @@ int UseLocked(HandleTable& table, DirHandle& dir, int* err) {
 DirHandle::DirHandle(DirPtr parent_dir, std::string name_in_parent, dev_t device_number, ino_t inode_number,
                      bool top)
     : parent(std::move(parent_dir)), name(std::move(name_in_parent)), device(device_number), inode(inode_number),
-      is_top(top) {}
+      is_top(top), removals(std::make_shared<QueuedRemovalState>()) {}
 
 DirHandle::~DirHandle() {
   {
@@ -194,19 +194,6 @@ DirHandle::~DirHandle() {
     up.reset();
     up = std::move(next);
   }
-}
-
-bool IdentityOf(int fd, DirIdentity* identity, int* err) {
-  struct statx st{};
-  if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_INO, &st) != 0) {
-    *err = errno;
-    return false;
-  }
-  identity->device = makedev(st.stx_dev_major, st.stx_dev_minor);
-  identity->inode = st.stx_ino;
-  identity->mode = st.stx_mode;
-  identity->mount_root = IsMountRoot(st);
-  return true;
 }
 
 DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, DirIdentity* identity, int* fd,

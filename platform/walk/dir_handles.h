@@ -1,5 +1,9 @@
 #pragma once
-// The open directories of the tree walkers (dir_search.h), bounded in number.
+// The open directories of a walk, bounded in number.
+//
+// Every directory is reached through the handle of the one it was found in,
+// never by a path put together again: a name that holds "\" or ".." cannot
+// lead anywhere else, and no path grows with the depth of the tree.
 //
 // A DirHandle stands for one directory of a walk: the handle of its parent
 // and its name there, and its device and inode as first opened. Its
@@ -20,70 +24,21 @@
 // The budget is the open-file limit (raised to its hard limit) less a
 // reserve for the rest of the program, at most some thousands.
 
-#include <pthread.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <atomic>
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
+
+#include "platform/walk/dir_identity.h"
 
 namespace platform::detail {
 
 struct DirHandle;
 using DirPtr = std::shared_ptr<DirHandle>;
-
-// A mutex that spins for a moment before it sleeps. The walkers' locks are
-// held for a few instructions, and a sleep and a wake on them cost far more
-// (on a virtual machine above all).
-class AdaptiveMutex {
- public:
-  AdaptiveMutex() {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
-    pthread_mutex_init(&mutex_, &attributes);
-    pthread_mutexattr_destroy(&attributes);
-  }
-  ~AdaptiveMutex() { pthread_mutex_destroy(&mutex_); }
-  AdaptiveMutex(const AdaptiveMutex&) = delete;
-  AdaptiveMutex& operator=(const AdaptiveMutex&) = delete;
-  void lock() { pthread_mutex_lock(&mutex_); }
-  bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
-  void unlock() { pthread_mutex_unlock(&mutex_); }
-
- private:
-  pthread_mutex_t mutex_;
-};
-
-// STATX_ATTR_MOUNT_ROOT (Linux 5.8): a file system is mounted on the file.
-constexpr uint64_t kMountRootAttribute = 0x2000;
-
-// Whether statx tells that a file system is mounted on the file.
-inline bool IsMountRoot(const struct statx& st) {
-  return (st.stx_attributes_mask & st.stx_attributes & kMountRootAttribute) != 0;
-}
-
-// What a directory's queued removals need (dir_search.cpp): the work still
-// to do inside it, and its own removal waiting for that.
-struct QueuedRemovalState {
-  std::mutex mutex;
-  std::condition_variable idle;
-  size_t pending = 0;  // queued deletion batches and directory removals inside
-  // Its own removal from its parent, asked for while `pending` was not 0.
-  struct Removal {
-    DirPtr parent;
-    std::string name;
-    int read_reason = 0;
-  };
-  std::optional<Removal> waiting_removal;
-  // Something inside could not be removed (and was reported).
-  std::atomic<bool> kept{false};
-};
+struct QueuedRemovalState;  // queued_removals.h
 
 struct DirHandle {
   DirHandle(DirPtr parent_dir, std::string name_in_parent, dev_t device, ino_t inode, bool is_top);
@@ -98,7 +53,7 @@ struct DirHandle {
   const bool is_top;
   // Shared with the entry of the directory in its parent's listing, which
   // outlives the handle when the walk has done with the directory.
-  const std::shared_ptr<QueuedRemovalState> removals = std::make_shared<QueuedRemovalState>();
+  const std::shared_ptr<QueuedRemovalState> removals;
 
   std::atomic<int> fd{-1};
   std::atomic<unsigned> uses{0};
@@ -108,21 +63,6 @@ struct DirHandle {
   size_t open_index = 0;   // in the table's list of open handles
   bool listed_open = false;
 };
-
-// The device and inode of an open directory, and whether a file system is
-// mounted on it. Returns false when it cannot be examined.
-struct DirIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  mode_t mode = 0;
-  bool mount_root = false;
-
-  // The same directory: device and inode, whatever its mode.
-  friend bool operator==(const DirIdentity& a, const DirIdentity& b) {
-    return a.device == b.device && a.inode == b.inode;
-  }
-};
-bool IdentityOf(int fd, DirIdentity* identity, int* err);
 
 // Whether `found` is the directory the handle stands for.
 inline bool SameDirectory(const DirHandle& dir, const DirIdentity& found) {
