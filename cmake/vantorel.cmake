@@ -43,10 +43,15 @@ function(vantorel_program name)
 endfunction()
 
 # vantorel_test(NAME SOURCES... [LIBS ...]) — a GoogleTest executable run by ctest.
-# Tests that run a utility find it through the VANTOREL_BIN environment variable.
-# The sound is off unless a test chooses a backend itself: no test makes noise.
-# The data folders name nothing, so that no installed data answers for a file
-# that a test leaves out.
+# Its tests carry the label NAME (`ctest -L NAME` runs them). Tests that run
+# a utility find it through the VANTOREL_BIN environment variable and start
+# it through tests/support/program_run.h, which gives it an environment of
+# its own. For the test executables themselves: the sound is off unless a
+# test chooses a backend itself, so no test makes noise; the data folders
+# name nothing, so that no installed data answers for a file that a test
+# leaves out; and what the machine may have set that changes what a utility
+# does (a simulated machine, the walkers' threads, an X display, NO_COLOR)
+# is left out.
 function(vantorel_test name)
   if(NOT VANTOREL_TESTS)
     return()
@@ -59,11 +64,20 @@ function(vantorel_test name)
     VANTOREL_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
     VANTOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES VANTOREL_TEST ON)
-  set(environment
-    VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin VANTOREL_SOUND=off
-    XDG_DATA_HOME=${PROJECT_BINARY_DIR}/no-data XDG_DATA_DIRS=${PROJECT_BINARY_DIR}/no-data)
+  # gtest_discover_tests passes its PROPERTIES on word by word, so a list
+  # value would keep only its first entry: each variable gets a property of
+  # its own, and repeated ones add up.
+  set(properties LABELS ${name})
+  foreach(variable IN ITEMS
+      VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin VANTOREL_SOUND=off
+      XDG_DATA_HOME=${PROJECT_BINARY_DIR}/no-data XDG_DATA_DIRS=${PROJECT_BINARY_DIR}/no-data)
+    list(APPEND properties ENVIRONMENT ${variable})
+  endforeach()
+  foreach(variable IN ITEMS VANTOREL_MACHINE VANTOREL_WALK_WORKERS DISPLAY NO_COLOR)
+    list(APPEND properties ENVIRONMENT_MODIFICATION ${variable}=unset:)
+  endforeach()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "${environment}"
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
