@@ -18,6 +18,8 @@
 //             XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_STATE_HOME,
 //             XDG_DATA_DIRS and XDG_CONFIG_DIRS all lie inside it
 //   VANTOREL_SOUND  off
+//   ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS, TSAN_OPTIONS
+//             as the test has them: the settings of a sanitizer build's run
 //
 // then the run's own variables, each replacing a default of its name, and
 // without the defaults it leaves out. No descriptor but the three standard
@@ -347,6 +349,9 @@ inline std::vector<std::string> RunEnvironment(const RunOptions& options, const 
       {"XDG_CONFIG_DIRS", home + "/system-config"},
       {"VANTOREL_SOUND", "off"},
   };
+  for (const char* sanitizer : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(sanitizer)) variables.emplace_back(sanitizer, value);
+  }
   std::erase_if(variables, [](const auto& variable) { return variable.second.empty(); });
   for (const auto& [name, value] : options.environment) {
     auto same = std::find_if(variables.begin(), variables.end(), [&](const auto& v) { return v.first == name; });

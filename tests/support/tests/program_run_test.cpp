@@ -77,9 +77,12 @@ class PlantedMachine : public ::testing::Test {
 };
 
 TEST_F(PlantedMachine, TheProgramGetsOnlyTheRunsOwnEnvironment) {
-  const std::set<std::string> defaults = {"PATH",           "LC_ALL",          "NO_COLOR",       "HOME",
-                                          "XDG_DATA_HOME",  "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                          "XDG_DATA_DIRS",  "XDG_CONFIG_DIRS", "VANTOREL_SOUND"};
+  std::set<std::string> defaults = {"PATH",          "LC_ALL",          "NO_COLOR",       "HOME",
+                                    "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                    "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "VANTOREL_SOUND"};
+  for (const char* sanitizer : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+    if (std::getenv(sanitizer)) defaults.insert(sanitizer);  // a sanitizer build's settings go with it
+  }
   struct Case {
     const char* how;
     support::RunResult run;
