@@ -42,8 +42,17 @@ function(vantorel_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
+# The test executables that the ThreadSanitizer run (preset tsan) builds,
+# through the target tsan_tests, and runs, by their label tsan: the tree
+# walk's and those of its two programs, dt and v-dp.
+set(VANTOREL_TSAN_TESTS platform_walk_tests platform_dos_tests treetools_tests treetools_terminal_tests)
+if(VANTOREL_TESTS)
+  add_custom_target(tsan_tests)
+endif()
+
 # vantorel_test(NAME SOURCES... [LIBS ...]) — a GoogleTest executable run by ctest.
-# Its tests carry the label NAME (`ctest -L NAME` runs them). Tests that run
+# Its tests carry the label NAME (`ctest -L NAME` runs them), and tsan when
+# NAME is one of VANTOREL_TSAN_TESTS. Tests that run
 # a utility find it through the VANTOREL_BIN environment variable and start
 # it through tests/support/program_run.h, which gives it an environment of
 # its own. For the test executables themselves: the sound is off unless a
@@ -68,6 +77,10 @@ function(vantorel_test name)
   # value would keep only its first entry: each variable gets a property of
   # its own, and repeated ones add up.
   set(properties LABELS ${name})
+  if(name IN_LIST VANTOREL_TSAN_TESTS)
+    add_dependencies(tsan_tests ${name})
+    list(APPEND properties LABELS tsan)
+  endif()
   foreach(variable IN ITEMS
       VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin VANTOREL_SOUND=off
       XDG_DATA_HOME=${PROJECT_BINARY_DIR}/no-data XDG_DATA_DIRS=${PROJECT_BINARY_DIR}/no-data)
