@@ -132,7 +132,9 @@ TEST_F(DataFolders, TheXdgRulesForUnsetEmptyAndRelativeEntries) {
     std::string environment;
     int read;
   };
-  const std::string home = "HOME=" + Quoted(root_ / "home");
+  // The system folders are an empty one where XDG_DATA_HOME is the point:
+  // unset, they would be this machine's own.
+  const std::string home = "HOME=" + Quoted(root_ / "home") + " XDG_DATA_DIRS=" + Quoted(root_ / "dirs-a");
   const std::string dirs_b = Quoted(root_ / "dirs-b");
   // what                                          environment                                              read
   const Case cases[] = {
