@@ -98,7 +98,8 @@ struct RunOptions {
   int timeout_ms = 0;                      // the program is killed after it; 0: none
 };
 
-// Standard input is `input` (then end of input); output and errors through pipes.
+// Standard input is `input` (then end of input); output and errors through
+// pipes. An empty `cwd` keeps the test's working directory.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                      const std::string& cwd, const RunOptions& options = {});
 
