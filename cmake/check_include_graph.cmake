@@ -2,11 +2,16 @@
 # include_graph.cmake) and fails when a file includes a project header from
 # a folder that its target neither is nor links. Run with
 #   cmake -DMANIFEST=<build>/include_graph.txt -DROOT=<source> -P check_include_graph.cmake
+#
+# Every include is followed to the file it reaches, as the compiler finds
+# it: a quoted one in the including file's folder first, then (like an
+# angle-bracket one) from the project root, the include path of every
+# target. "../terminal/console.h" and <platform/terminal/console.h> are
+# checked like "platform/terminal/console.h"; what reaches no project file
+# (<vector>, <gtest/gtest.h>) is not the project's.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${MANIFEST} entries)
-# The project's top-level folders: an include that starts with one of them
-# is a project header.
-file(GLOB tops LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
+cmake_path(SET root NORMALIZE "${ROOT}/")
 set(faults "")
 set(fault_count 0)
 foreach(entry IN LISTS entries)
@@ -15,16 +20,42 @@ foreach(entry IN LISTS entries)
   math(EXPR start "${bar} + 1")
   string(SUBSTRING "${entry}" ${start} -1 allowed)
   string(REPLACE "," ";" allowed "${allowed}")
-  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  get_filename_component(file_folder ${file} DIRECTORY)
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
-    string(REGEX MATCH "^[^/]+" top "${header}")
-    if(NOT top IN_LIST tops OR NOT EXISTS ${ROOT}/${header})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*" "\\1" opening "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*" "\\2" header "${line}")
+    set(candidates ${root}${header})
+    if(opening STREQUAL "\"")
+      list(PREPEND candidates ${root}${file_folder}/${header})
+    endif()
+    set(reached "")
+    foreach(candidate IN LISTS candidates)
+      if(EXISTS ${candidate} AND NOT IS_DIRECTORY ${candidate})
+        cmake_path(NORMAL_PATH candidate OUTPUT_VARIABLE reached)
+        break()
+      endif()
+    endforeach()
+    if(reached STREQUAL "")
       continue()
     endif()
-    get_filename_component(folder ${header} DIRECTORY)
+    cmake_path(IS_PREFIX root "${reached}" NORMALIZE inside)
+    if(NOT inside)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${root} ${reached})
+    get_filename_component(folder ${relative} DIRECTORY)
     if(NOT folder IN_LIST allowed)
-      string(APPEND faults "  ${file}: #include \"${header}\" (${folder} is not linked)\n")
+      if(opening STREQUAL "\"")
+        set(written "\"${header}\"")
+      else()
+        set(written "<${header}>")
+      endif()
+      if(relative STREQUAL header)
+        string(APPEND faults "  ${file}: #include ${written} (${folder} is not linked)\n")
+      else()
+        string(APPEND faults "  ${file}: #include ${written} reaches ${relative} (${folder} is not linked)\n")
+      endif()
       math(EXPR fault_count "${fault_count} + 1")
     endif()
   endforeach()

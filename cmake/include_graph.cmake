@@ -7,7 +7,8 @@
 # It writes, for every project source file and header, the folders whose
 # headers it may include (include_graph.txt in the build folder), and adds
 # a build step and a test that read the include lines of every file against
-# that list (check_include_graph.cmake). So including a component that a
+# that list (check_include_graph.cmake), each include followed to the project
+# file it reaches, however it is written. So including a component that a
 # target does not link fails the build.
 
 # All targets defined in `dir` and below.

@@ -42,11 +42,25 @@ function(vantorel_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
+# The test executables that the ThreadSanitizer run (preset tsan) builds,
+# through the target tsan_tests, and runs, by their label tsan: the tree
+# walk's and those of its two programs, dt and v-dp.
+set(VANTOREL_TSAN_TESTS platform_walk_tests platform_dos_tests treetools_tests treetools_terminal_tests)
+if(VANTOREL_TESTS)
+  add_custom_target(tsan_tests)
+endif()
+
 # vantorel_test(NAME SOURCES... [LIBS ...]) — a GoogleTest executable run by ctest.
-# Tests that run a utility find it through the VANTOREL_BIN environment variable.
-# The sound is off unless a test chooses a backend itself: no test makes noise.
-# The data folders name nothing, so that no installed data answers for a file
-# that a test leaves out.
+# Its tests carry the label NAME (`ctest -L NAME` runs them), and tsan when
+# NAME is one of VANTOREL_TSAN_TESTS. Tests that run
+# a utility find it through the VANTOREL_BIN environment variable and start
+# it through tests/support/program_run.h, which gives it an environment of
+# its own. For the test executables themselves: the sound is off unless a
+# test chooses a backend itself, so no test makes noise; the data folders
+# name nothing, so that no installed data answers for a file that a test
+# leaves out; and what the machine may have set that changes what a utility
+# does (a simulated machine, the walkers' threads, an X display, NO_COLOR)
+# is left out.
 function(vantorel_test name)
   if(NOT VANTOREL_TESTS)
     return()
@@ -59,11 +73,24 @@ function(vantorel_test name)
     VANTOREL_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
     VANTOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES VANTOREL_TEST ON)
-  set(environment
-    VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin VANTOREL_SOUND=off
-    XDG_DATA_HOME=${PROJECT_BINARY_DIR}/no-data XDG_DATA_DIRS=${PROJECT_BINARY_DIR}/no-data)
+  # gtest_discover_tests passes its PROPERTIES on word by word, so a list
+  # value would keep only its first entry: each variable gets a property of
+  # its own, and repeated ones add up.
+  set(properties LABELS ${name})
+  if(name IN_LIST VANTOREL_TSAN_TESTS)
+    add_dependencies(tsan_tests ${name})
+    list(APPEND properties LABELS tsan)
+  endif()
+  foreach(variable IN ITEMS
+      VANTOREL_BIN=${PROJECT_BINARY_DIR}/bin VANTOREL_SOUND=off
+      XDG_DATA_HOME=${PROJECT_BINARY_DIR}/no-data XDG_DATA_DIRS=${PROJECT_BINARY_DIR}/no-data)
+    list(APPEND properties ENVIRONMENT ${variable})
+  endforeach()
+  foreach(variable IN ITEMS VANTOREL_MACHINE VANTOREL_WALK_WORKERS DISPLAY NO_COLOR)
+    list(APPEND properties ENVIRONMENT_MODIFICATION ${variable}=unset:)
+  endforeach()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "${environment}"
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

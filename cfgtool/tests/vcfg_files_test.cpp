@@ -157,7 +157,7 @@ TEST_F(VcfgFiles, AnotherUserReplacesOnlyWhatThatUserMayWrite) {
   ::chmod(Path("VANTOREL.CFG").c_str(), 0644);
   Put(Path("CONFIG.TXT"), "Sound True\r\n");
   ::chmod(Path("CONFIG.TXT").c_str(), 0644);
-  RunResult r = Run({"I"}, "C", "", RLIM_INFINITY, kNobody);
+  RunResult r = Run({"I"}, "C", "", RLIM_INFINITY, support::RunAs::Nobody);
   EXPECT_EQ(r.exit_code, 1) << r.out;
   EXPECT_TRUE(EndsWithErrorOpening(r.out, "VANTOREL.CFG")) << r.out;
   EXPECT_EQ(r.err, "v-cfg: VANTOREL.CFG: Permission denied\n");
@@ -183,7 +183,7 @@ TEST_F(VcfgFiles, AFolderThatCannotBeWrittenSaysWhy) {
   PutRecord("VANTOREL.CFG", MakeRecord());
   ::chown(Path("VANTOREL.CFG").c_str(), kNobody, kNogroup);  // the user's own file, in a folder of root's
   Put(Path("CONFIG.TXT"), "");
-  const RunResult r = Run({"I"}, "C", "", RLIM_INFINITY, kNobody);
+  const RunResult r = Run({"I"}, "C", "", RLIM_INFINITY, support::RunAs::Nobody);
   EXPECT_EQ(r.exit_code, 1) << r.out;
   EXPECT_TRUE(EndsWithErrorOpening(r.out, "VANTOREL.CFG")) << r.out;
   EXPECT_EQ(r.err, "v-cfg: VANTOREL.CFG: Permission denied\n");

@@ -1,22 +1,15 @@
 #pragma once
-// Runs the real v-cfg in a scratch directory and builds configuration files
-// for it: the stdout bytes, stderr, exit code and files left behind are what
-// the tests compare.
+// Runs the real v-cfg in a scratch directory (through tests/support's
+// program_run.h) and builds configuration files for it: the stdout bytes,
+// stderr, exit code and files left behind are what the tests compare.
 
-#include <fcntl.h>
-#include <grp.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +17,7 @@
 
 #include "cfgtool/config_container.h"
 #include "cfgtool/config_record.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace cfgtool::testing {
 
@@ -68,23 +60,6 @@ inline std::string Bytes(const ConfigRecord& record) {
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 
-// v-cfg copied to a fresh folder that every user may enter, so that it runs
-// as another user from a checkout in a folder that only its owner enters.
-inline const std::string& ReachableVcfg() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/vantorel-vcfg-bin-XXXXXX";
-    if (!::mkdtemp(pattern)) return std::string();
-    ::chmod(pattern, 0755);
-    const std::string copy = std::string(pattern) + "/v-cfg";
-    fs::copy_file(std::string(VANTOREL_BIN_DIR) + "/v-cfg", copy);
-    ::chmod(copy.c_str(), 0755);
-    static const std::string folder = pattern;
-    std::atexit([] { fs::remove_all(folder); });
-    return copy;
-  }();
-  return path;
-}
-
 class VcfgRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,60 +70,26 @@ class VcfgRun : public ::testing::Test {
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
     fs::remove(dir_.string() + ".out");
-    fs::remove(dir_.string() + ".err");
   }
 
-  // Runs v-cfg with `args` in the scratch directory; stdout goes to
-  // `stdout_path` when given (e.g. /dev/full). A file size limit makes
+  // Runs v-cfg with `args` in the scratch directory, standard input from
+  // /dev/null; stdout goes to `stdout_path` when given (e.g. /dev/full),
+  // else to a file beside the scratch directory. A file size limit makes
   // writes beyond it fail (EFBIG), as on a full disk.
-  // `as_user` runs it as that user (and the group nogroup); only root can.
+  // `who` runs it as user nobody (and the group nogroup); only root can.
   RunResult Run(const std::vector<std::string>& args, const std::string& locale = "C",
                 const std::string& stdout_path = "", rlim_t file_size_limit = RLIM_INFINITY,
-                std::optional<uid_t> as_user = std::nullopt) {
-    const std::string bin = as_user ? ReachableVcfg() : std::string(VANTOREL_BIN_DIR) + "/v-cfg";
-    const std::string out_path = stdout_path.empty() ? dir_.string() + ".out" : stdout_path;
-    const std::string err_path = dir_.string() + ".err";
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e; ++e) {
-      std::string_view entry = *e;
-      if (entry.starts_with("LC_ALL=") || entry.starts_with("LANG=") || entry.starts_with("NO_COLOR=")) continue;
-      env_strings.emplace_back(entry);
-    }
-    env_strings.push_back("LC_ALL=" + locale);
-    std::vector<char*> envp, argv;
-    for (auto& s : env_strings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words = {bin};
-    words.insert(words.end(), args.begin(), args.end());
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    RunResult result;
-    const pid_t pid = ::fork();
-    if (pid < 0) return result;
-    if (pid == 0) {
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0 || ::chdir(dir_.c_str()) != 0) ::_exit(126);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      if (file_size_limit != RLIM_INFINITY) {
-        const struct rlimit limit = {file_size_limit, file_size_limit};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::signal(SIGXFSZ, SIG_IGN);
-      }
-      if (as_user && (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(*as_user) != 0)) ::_exit(125);
-      ::execve(bin.c_str(), argv.data(), envp.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (stdout_path.empty()) result.out = Slurp(out_path);
-    result.err = Slurp(err_path);
-    return result;
+                support::RunAs who = support::RunAs::Caller) {
+    support::RunOptions options;
+    options.locale = locale;
+    options.colour = true;  // off a terminal there is none to show anyway
+    options.input_file = "/dev/null";
+    options.output_file = stdout_path.empty() ? dir_.string() + ".out" : stdout_path;
+    options.file_size_limit = file_size_limit;
+    options.who = who;
+    const support::RunResult run = support::RunProgram(support::Utility("v-cfg"), args, "", dir_.string(), options);
+    EXPECT_EQ(run.not_run, "");
+    return {run.exit_code, run.output, run.errors};
   }
 
   fs::path Path(const std::string& name) const { return dir_ / name; }

@@ -5,19 +5,18 @@
 
 #include <string>
 
-#include "tests/support/shell_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-using platform::testing::RunShell;
-using platform::testing::ShellQuoted;
-using platform::testing::ShellRun;
-using platform::testing::WithoutCr;
+using support::RunShell;
+using support::ShellQuoted;
+using support::RunResult;
+using support::WithoutCr;
 
-ShellRun RunTool(const std::string& command_line, const std::string& folder) {
-  return RunShell("LC_ALL=C NO_COLOR=1 VANTOREL_SOUND=off " + ShellQuoted(VANTOREL_BIN_DIR) + "/" + command_line,
-                  folder);
+RunResult RunTool(const std::string& command_line, const std::string& folder) {
+  return RunShell(ShellQuoted(VANTOREL_BIN_DIR) + "/" + command_line, folder);
 }
 
 struct Tool {
@@ -53,10 +52,10 @@ TEST(HelpAndVersion, HelpIsTheUsageTextThenTheLinuxNotes) {
   platform::testing::TempTree scratch;
   for (const Tool& tool : kTools) {
     SCOPED_TRACE(tool.command);
-    const ShellRun help = RunTool(std::string(tool.command) + " --help", scratch.Root());
+    const RunResult help = RunTool(std::string(tool.command) + " --help", scratch.Root());
     EXPECT_EQ(help.exit_code, 0);
-    EXPECT_EQ(help.err, "");
-    const std::string text = WithoutCr(help.out);
+    EXPECT_EQ(help.errors, "");
+    const std::string text = WithoutCr(help.output);
     const std::string usage = Between(text, tool.usage_start, tool.usage_end);
     ASSERT_NE(usage, "") << text;
     EXPECT_TRUE(text.starts_with(usage + "\n")) << "the usage text, then an empty line:\n" << text;
@@ -65,9 +64,9 @@ TEST(HelpAndVersion, HelpIsTheUsageTextThenTheLinuxNotes) {
       EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 127)) << "the notes are plain ASCII: " << int(c);
     }
     if (tool.wrong_line) {
-      const ShellRun wrong = RunTool(std::string(tool.command) + " " + tool.wrong_line, scratch.Root());
-      EXPECT_EQ(Between(WithoutCr(wrong.out), tool.usage_start, tool.usage_end), usage)
-          << "the same usage text as for a wrong command line:\n" << wrong.out;
+      const RunResult wrong = RunTool(std::string(tool.command) + " " + tool.wrong_line, scratch.Root());
+      EXPECT_EQ(Between(WithoutCr(wrong.output), tool.usage_start, tool.usage_end), usage)
+          << "the same usage text as for a wrong command line:\n" << wrong.output;
     }
   }
 }
@@ -76,10 +75,10 @@ TEST(HelpAndVersion, VersionIsTheCommandAndTheProjectVersion) {
   platform::testing::TempTree scratch;
   for (const Tool& tool : kTools) {
     SCOPED_TRACE(tool.command);
-    const ShellRun version = RunTool(std::string(tool.command) + " --version", scratch.Root());
+    const RunResult version = RunTool(std::string(tool.command) + " --version", scratch.Root());
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.err, "");
-    EXPECT_EQ(WithoutCr(version.out), std::string(tool.command) + " (Vantorel utilities) " VANTOREL_VERSION "\n");
+    EXPECT_EQ(version.errors, "");
+    EXPECT_EQ(WithoutCr(version.output), std::string(tool.command) + " (Vantorel utilities) " VANTOREL_VERSION "\n");
   }
 }
 
@@ -102,12 +101,12 @@ TEST(HelpAndVersion, OnlyTheExactFirstWordCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command_line);
-    const ShellRun run = RunTool(c.command_line, scratch.Root());
+    const RunResult run = RunTool(c.command_line, scratch.Root());
     EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_EQ(run.out.find("Manual: man"), std::string::npos);
-    EXPECT_EQ(run.out.find("(Vantorel utilities)"), std::string::npos);
+    EXPECT_EQ(run.output.find("Manual: man"), std::string::npos);
+    EXPECT_EQ(run.output.find("(Vantorel utilities)"), std::string::npos);
     if (!c.same_output_as.empty()) {
-      EXPECT_EQ(run.out, RunTool(c.same_output_as, scratch.Root()).out);
+      EXPECT_EQ(run.output, RunTool(c.same_output_as, scratch.Root()).output);
     }
   }
 }

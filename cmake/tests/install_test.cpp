@@ -11,16 +11,16 @@
 #include <string>
 
 #include "cmake/tests/utilities.h"
-#include "tests/support/shell_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::testing::RunShell;
-using platform::testing::ShellQuoted;
-using platform::testing::ShellRun;
-using platform::testing::WithoutCr;
+using support::RunShell;
+using support::ShellQuoted;
+using support::RunResult;
+using support::WithoutCr;
 using packaging::testing::kUtilities;
 
 
@@ -48,47 +48,47 @@ std::set<std::string> InstalledFiles(const std::string& prefix) {
 // for 020 there with the installation's data.
 void ExpectInstalledToolsRun(const fs::path& bin, const platform::testing::TempTree& scratch) {
   for (const char* utility : kUtilities) {
-    const ShellRun run = RunShell(ShellQuoted((bin / utility).string()) + " --version", scratch.Root());
-    EXPECT_EQ(run.exit_code, 0) << utility << run.err;
+    const RunResult run = RunShell(ShellQuoted((bin / utility).string()) + " --version", scratch.Root());
+    EXPECT_EQ(run.exit_code, 0) << utility << run.errors;
   }
   scratch.Dir("elsewhere");
-  const ShellRun run = RunShell("printf '020\\r' | XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=/nonexistent LC_ALL=C " +
+  const RunResult run = RunShell("printf '020\\r' | XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=/nonexistent LC_ALL=C " +
                                     ShellQuoted((bin / "vancostnl").string()),
                                 scratch.Path("elsewhere"));
-  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("Klaar!"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("niet aanwezig"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+  EXPECT_NE(run.output.find("Klaar!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("niet aanwezig"), std::string::npos) << run.output;
   EXPECT_TRUE(fs::exists(scratch.Path("elsewhere/VANCSTNL.CST")));
 }
 
 TEST(Install, PutsTheUtilitiesDataManPagesAndDocsInPlace) {
   platform::testing::TempTree scratch;
-  const ShellRun install = RunShell("DESTDIR=" + ShellQuoted(scratch.Path("stage")) + " " +
+  const RunResult install = RunShell("DESTDIR=" + ShellQuoted(scratch.Path("stage")) + " " +
                                         ShellQuoted(VANTOREL_CMAKE) + " --install " +
                                         ShellQuoted(VANTOREL_BUILD_DIR) + " --prefix /opt/vantorel",
                                     scratch.Root());
-  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  ASSERT_EQ(install.exit_code, 0) << install.output << install.errors;
   EXPECT_EQ(FilesBelow(scratch.Path("stage")), InstalledFiles("opt/vantorel"));
   ExpectInstalledToolsRun(scratch.Path("stage/opt/vantorel/bin"), scratch);
 }
 
 // The control field `name` of the package, as dpkg-deb shows it.
 std::string ControlField(const std::string& deb, const std::string& name, const std::string& folder) {
-  return WithoutCr(RunShell("dpkg-deb -f " + ShellQuoted(deb) + " " + name, folder).out);
+  return WithoutCr(RunShell("dpkg-deb -f " + ShellQuoted(deb) + " " + name, folder).output);
 }
 
 TEST(Package, TheDebHoldsTheInstalledFilesAndItsToolsRun) {
   platform::testing::TempTree scratch;
-  const ShellRun pack = RunShell(ShellQuoted(VANTOREL_CPACK) + " -G DEB --config " +
+  const RunResult pack = RunShell(ShellQuoted(VANTOREL_CPACK) + " -G DEB --config " +
                                      ShellQuoted(std::string(VANTOREL_BUILD_DIR) + "/CPackConfig.cmake") + " -B " +
                                      ShellQuoted(scratch.Path("out")),
                                  scratch.Root());
-  ASSERT_EQ(pack.exit_code, 0) << pack.out << pack.err;
+  ASSERT_EQ(pack.exit_code, 0) << pack.output << pack.errors;
   std::string deb;
   for (const auto& entry : fs::directory_iterator(scratch.Path("out"))) {
     if (entry.path().extension() == ".deb") deb = entry.path().string();
   }
-  ASSERT_NE(deb, "") << pack.out;
+  ASSERT_NE(deb, "") << pack.output;
   EXPECT_EQ(fs::path(deb).filename().string().rfind("vantorel_" VANTOREL_VERSION "_", 0), 0u) << deb;
 
   EXPECT_EQ(ControlField(deb, "Package", scratch.Root()), "vantorel\n");
@@ -102,8 +102,8 @@ TEST(Package, TheDebHoldsTheInstalledFilesAndItsToolsRun) {
   EXPECT_EQ(depends.find("libx11"), std::string::npos) << depends;
   EXPECT_EQ(ControlField(deb, "Recommends", scratch.Root()), "libasound2, libx11-6\n");
 
-  const ShellRun unpack = RunShell("dpkg-deb -x " + ShellQuoted(deb) + " root", scratch.Root());
-  ASSERT_EQ(unpack.exit_code, 0) << unpack.err;
+  const RunResult unpack = RunShell("dpkg-deb -x " + ShellQuoted(deb) + " root", scratch.Root());
+  ASSERT_EQ(unpack.exit_code, 0) << unpack.errors;
   EXPECT_EQ(FilesBelow(scratch.Path("root")), InstalledFiles("usr"));
   ExpectInstalledToolsRun(scratch.Path("root/usr/bin"), scratch);
 }

@@ -12,30 +12,29 @@
 #include <vector>
 
 #include "cmake/tests/utilities.h"
-#include "tests/support/shell_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-using platform::testing::RunShell;
-using platform::testing::ShellQuoted;
-using platform::testing::ShellRun;
-using platform::testing::WithoutCr;
+using support::RunShell;
+using support::ShellQuoted;
+using support::RunResult;
+using support::Utility;
+using support::WithoutCr;
 using packaging::testing::kUtilities;
 
 const char* const kRuntimeLibraries[] = {"libX11.so.6", "libasound.so.2"};
-
-std::string Utility(const std::string& name) { return std::string(VANTOREL_BIN_DIR) + "/" + name; }
 
 TEST(RuntimeLibraries, NoUtilityLinksX11OrAlsa) {
   platform::testing::TempTree scratch;
   for (const char* utility : kUtilities) {
     SCOPED_TRACE(utility);
-    const ShellRun needed = RunShell("readelf -d " + ShellQuoted(Utility(utility)) + " | grep NEEDED", scratch.Root());
-    ASSERT_EQ(needed.exit_code, 0) << needed.err;
-    EXPECT_NE(needed.out.find("libc.so"), std::string::npos) << needed.out;
+    const RunResult needed = RunShell("readelf -d " + ShellQuoted(Utility(utility)) + " | grep NEEDED", scratch.Root());
+    ASSERT_EQ(needed.exit_code, 0) << needed.errors;
+    EXPECT_NE(needed.output.find("libc.so"), std::string::npos) << needed.output;
     for (const char* library : {"libX11", "libxcb", "libasound"}) {
-      EXPECT_EQ(needed.out.find(library), std::string::npos) << needed.out;
+      EXPECT_EQ(needed.output.find(library), std::string::npos) << needed.output;
     }
   }
 }
@@ -66,12 +65,12 @@ class HiddenLibraries : public ::testing::Test {
     }
     prefix_ = std::string(::geteuid() == 0 ? "unshare -m" : "unshare -rm") + " sh -c " +
               ShellQuoted(mounts + "exec \"$@\"") + " hidden ";
-    const ShellRun probe = RunShell(prefix_ + "true", scratch_.Root());
-    if (probe.exit_code != 0) GTEST_SKIP() << "no private mount namespace here: " << probe.err;
+    const RunResult probe = RunShell(prefix_ + "true", scratch_.Root());
+    if (probe.exit_code != 0) GTEST_SKIP() << "no private mount namespace here: " << probe.errors;
   }
 
-  ShellRun Run(const std::string& environment, const std::string& command_line) {
-    return RunShell(prefix_ + "env LC_ALL=C " + environment + " " + command_line, scratch_.Root());
+  RunResult Run(const std::string& environment, const std::string& command_line) {
+    return RunShell(prefix_ + "env " + environment + " " + command_line, scratch_.Root());
   }
 
   platform::testing::TempTree scratch_;
@@ -81,24 +80,24 @@ class HiddenLibraries : public ::testing::Test {
 TEST_F(HiddenLibraries, EveryUtilityStarts) {
   for (const char* utility : kUtilities) {
     SCOPED_TRACE(utility);
-    const ShellRun run = Run("", ShellQuoted(Utility(utility)) + " --version");
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    const RunResult run = Run("", ShellQuoted(Utility(utility)) + " --version");
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
   }
 }
 
 TEST_F(HiddenLibraries, VLightSaysTheXKeyboardCannotBeReachedAndGoesOn) {
-  const ShellRun run = Run("DISPLAY=:0", ShellQuoted(Utility("v-light")) + " caps on");
+  const RunResult run = Run("DISPLAY=:0", ShellQuoted(Utility("v-light")) + " caps on");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(WithoutCr(run.out), "Vantorel: Setting Caps Lock On\n");
-  EXPECT_EQ(run.err, "keyboard: no Linux console, no libX11.so.6: lock states last for this run only\n");
+  EXPECT_EQ(WithoutCr(run.output), "Vantorel: Setting Caps Lock On\n");
+  EXPECT_EQ(run.errors, "keyboard: no Linux console, no libX11.so.6: lock states last for this run only\n");
 }
 
 TEST_F(HiddenLibraries, TheSoundIsOffWithItsOneNotice) {
-  const ShellRun run = Run("VANTOREL_SOUND=alsa", ShellQuoted(Utility("v-sound")) + " 1");
+  const RunResult run = Run("VANTOREL_SOUND=alsa", ShellQuoted(Utility("v-sound")) + " 1");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.out.find("Uhhiiiuhhiiiuhhii..."), std::string::npos) << run.out;
-  EXPECT_EQ(run.err, "sound: libasound.so.2 cannot be loaded; no sound\n");
+  EXPECT_NE(run.output.find("Uhhiiiuhhiiiuhhii..."), std::string::npos) << run.output;
+  EXPECT_EQ(run.errors, "sound: libasound.so.2 cannot be loaded; no sound\n");
 }
 
 }  // namespace

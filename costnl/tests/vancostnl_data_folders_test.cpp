@@ -9,25 +9,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
-#include "tests/support/shell_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::testing::ReadFileText;
-using platform::testing::RunShell;
-using platform::testing::ShellRun;
+using support::RunShell;
+using support::RunResult;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 void WriteText(const fs::path& path, std::string_view bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Quoted(const fs::path& path) { return platform::testing::ShellQuoted(path.string()); }
+std::string Quoted(const fs::path& path) { return support::ShellQuoted(path.string()); }
 
 // A PTTBASIS.DAT of `records` basis areas 020, each with the local code 20:
 // the run's "Aantal Basisgebieden" line tells which file it read.
@@ -58,10 +63,11 @@ class DataFolders : public ::testing::Test {
   // Runs the program in work/ with the area code 020 and `environment`
   // ("NAME=value ..."; XDG_DATA_HOME, XDG_DATA_DIRS and HOME are unset
   // unless it sets them).
-  ShellRun Run(const std::string& environment) {
-    return RunShell("printf '020\\r' | env -u XDG_DATA_HOME -u XDG_DATA_DIRS -u HOME LC_ALL=C " + environment + " " +
-                        Quoted(root_ / "prefix/bin/vancostnl"),
-                    Work().string());
+  RunResult Run(const std::string& environment) {
+    support::RunOptions options;
+    options.unset = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "HOME"};
+    return RunShell("printf '020\\r' | env " + environment + " " + Quoted(root_ / "prefix/bin/vancostnl"),
+                    Work().string(), options);
   }
 
   platform::testing::TempTree scratch_;
@@ -102,9 +108,9 @@ TEST_F(DataFolders, TheFirstFolderThatHoldsTheFileIsRead) {
     }
     fs::remove(Work() / "VANCSTNL.CST");
 
-    const ShellRun run =
+    const RunResult run =
         Run("XDG_DATA_HOME=" + Quoted(DataHome().parent_path()) + " XDG_DATA_DIRS=" + Quoted(DataDirs()));
-    const std::string& screen = run.out;
+    const std::string& screen = run.output;
     EXPECT_EQ(run.exit_code, 0);
     if (c.read == 0) {
       EXPECT_NE(screen.find("De file PTTBASIS.DAT is niet aanwezig!"), std::string::npos) << screen;
@@ -126,7 +132,9 @@ TEST_F(DataFolders, TheXdgRulesForUnsetEmptyAndRelativeEntries) {
     std::string environment;
     int read;
   };
-  const std::string home = "HOME=" + Quoted(root_ / "home");
+  // The system folders are an empty one where XDG_DATA_HOME is the point:
+  // unset, they would be this machine's own.
+  const std::string home = "HOME=" + Quoted(root_ / "home") + " XDG_DATA_DIRS=" + Quoted(root_ / "dirs-a");
   const std::string dirs_b = Quoted(root_ / "dirs-b");
   // what                                          environment                                              read
   const Case cases[] = {
@@ -140,9 +148,9 @@ TEST_F(DataFolders, TheXdgRulesForUnsetEmptyAndRelativeEntries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(Work() / "VANCSTNL.CST");
-    const ShellRun run = Run(c.environment);
+    const RunResult run = Run(c.environment);
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(AnnouncedCount(run.out), c.read) << run.out;
+    EXPECT_EQ(AnnouncedCount(run.output), c.read) << run.output;
   }
 }
 
@@ -151,12 +159,12 @@ TEST_F(DataFolders, ForeignTariffsFromTheInstallationAndTheCostFileHere) {
   fs::create_directories(Installed());
   fs::copy_file(fs::path(VANTOREL_SOURCE_DIR) / "data/BUITELND.DAT", Installed() / "BUITELND.DAT");
 
-  const ShellRun run = Run("XDG_DATA_DIRS=" + Quoted(root_ / "dirs-a"));
+  const RunResult run = Run("XDG_DATA_DIRS=" + Quoted(root_ / "dirs-a"));
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.out.find("Momentje, even de buitelandse nummers verwerken..."), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("niet aanwezig"), std::string::npos) << run.out;
+  EXPECT_NE(run.output.find("Momentje, even de buitelandse nummers verwerken..."), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("niet aanwezig"), std::string::npos) << run.output;
 
-  const std::string cost_file = ReadFileText((Work() / "VANCSTNL.CST").string());
+  const std::string cost_file = ReadText(Work() / "VANCSTNL.CST");
   EXPECT_EQ(cost_file.find("niet opgenomen"), std::string::npos);
   EXPECT_GT(cost_file.size(), 1000u) << "the foreign lines are in";
   std::set<std::string> left;

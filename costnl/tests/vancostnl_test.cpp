@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 
+#include "tests/support/program_run.h"
 #include "tools/basis_table/basis_source.h"
 #include "tools/tariff_packer/tariff_packer.h"
 
@@ -61,17 +62,14 @@ class VanCostNL : public ::testing::Test {
     fs::copy_file(fs::path(VANTOREL_SOURCE_DIR) / "data/BUITELND.DAT", dir_ / "BUITELND.DAT");
   }
 
-  // `shell_prefix` runs in the shell before the program (a file size limit).
-  RunResult RunWithKeys(std::string_view keys, const std::string& shell_prefix = "") {
-    WriteBytes(dir_ / "keys.in", keys);
-    const std::string command = "cd '" + dir_.string() + "' && " + shell_prefix + "LC_ALL=C '" + VANTOREL_BIN_DIR +
-                                "/vancostnl' < keys.in > screen.out 2> screen.err";
-    const int status = std::system(command.c_str());
-    RunResult run{ReadText(dir_ / "screen.out"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    fs::remove(dir_ / "keys.in");
-    fs::remove(dir_ / "screen.out");
-    fs::remove(dir_ / "screen.err");
-    return run;
+  // Runs vancostnl in the scratch folder with `keys` as its input. A file
+  // size limit makes writes beyond it fail (EFBIG), as on a full disk.
+  RunResult RunWithKeys(std::string_view keys, rlim_t file_size_limit = RLIM_INFINITY) {
+    support::RunOptions options;
+    options.file_size_limit = file_size_limit;
+    const support::RunResult run =
+        support::RunProgram(support::Utility("vancostnl"), {}, std::string(keys), dir_.string(), options);
+    return {run.output, run.exit_code};
   }
 
   std::string CostFile() { return ReadText(dir_ / "VANCSTNL.CST"); }
@@ -282,7 +280,7 @@ TEST_F(VanCostNL, BrokenForeignTariffsStopTheRunAndLeaveTheOldCostFile) {
 TEST_F(VanCostNL, AFullDiskLeavesTheOldCostFile) {
   UseShippedData();
   WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
-  const RunResult run = RunWithKeys("020\rj", "trap '' XFSZ; ulimit -f 1; ");
+  const RunResult run = RunWithKeys("020\rj", 512);
   EXPECT_EQ(run.exit_code, 39);  // disk full
   EXPECT_EQ(CostFile(), "old\r\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"BUITELND.DAT", "PTTBASIS.DAT", "VANCSTNL.CST"}));

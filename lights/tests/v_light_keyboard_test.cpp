@@ -2,16 +2,14 @@
 // and against no reachable keyboard at all: exit codes, what the server's
 // keyboard holds afterwards, and what is said on standard error.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "lights/tests/xvfb_server.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -20,59 +18,17 @@ using lights_testing::XvfbServer;
 
 constexpr unsigned C = 0x40, N = 0x20, S = 0x10;
 
-struct Result {
-  int exit_code = -1;
-  std::string output;
-  std::string errors;
-};
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
+using Result = support::RunResult;
 
 // Runs v-light with standard input from /dev/null, standard output and
-// error to pipes, and DISPLAY as given (unset when empty).
+// error to pipes, in UTF-8, and DISPLAY as given (none when empty).
 Result RunVLight(const std::vector<std::string>& args, const std::string& display) {
-  int out[2];
-  int err[2];
-  if (pipe(out) != 0) return {};
-  if (pipe(err) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(out[0]);
-    close(err[0]);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    if (display.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", display.c_str(), 1);
-    }
-    unsetenv("VANTOREL_MACHINE");
-    const std::string program = std::string(VANTOREL_BIN_DIR) + "/v-light";
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  Result r;
-  r.errors = ReadAll(err[0]);  // a few lines each: neither pipe fills
-  r.output = ReadAll(out[0]);
-  close(out[0]);
-  close(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
+  support::RunOptions options;
+  options.locale = "C.UTF-8";
+  options.colour = true;
+  options.input_file = "/dev/null";
+  if (!display.empty()) options.environment = {{"DISPLAY", display}};
+  return support::RunProgram(support::Utility("v-light"), args, "", "", options);
 }
 
 class X11Keyboard : public ::testing::Test {

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/harness/terminal_run.h"
-#include "tests/support/temp_tree.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -170,15 +168,12 @@ TEST(FrameDemo, FinalScreenStaysOnTheNormalScreen) {
 }
 
 TEST(FrameDemo, WithoutATerminalNothingIsDrawnAndEndOfInputEnds) {
-  const platform::testing::TempTree scratch;
-  const std::string out = scratch.Path("stream.out");
-  const std::string command = ProgramPath("frame-demo") + " </dev/null >" + out + " 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  std::FILE* f = std::fopen(out.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(std::fgetc(f), EOF);
-  std::fclose(f);
-  std::remove(out.c_str());
+  support::RunOptions options;
+  options.input_file = "/dev/null";
+  const support::RunResult run = support::RunProgram(ProgramPath("frame-demo"), {}, "", "", options);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
 }
 
 TEST(FrameDemo, LinuxConsoleHasNoAlternateScreenAndIsClearedAtTheEnd) {

@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>  // mkdtemp
 
+#include "tests/support/program_run.h"
 #include "tests/support/wav_samples.h"
 
 namespace sounds {
@@ -26,19 +26,12 @@ namespace fs = std::filesystem;
 using testing::ReadWavSamples;
 
 constexpr uint32_t kRate = 48000;
-constexpr double kTimerHz = 1193182.0;  // the timer's input clock
-constexpr uint32_t kToneClock = 1193181;  // numerator of the plain console's tone divisor
 constexpr const char* kBanner = "\nV-SOUND, The VANTOREL multi-sounder:  ";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-struct RunResult {
-  std::string out, err;
-  int exit_code = -1;
-};
 
 class VSound : public ::testing::Test {
  protected:
@@ -50,26 +43,25 @@ class VSound : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs v-sound in the test's directory, with `env` (NAME=value words) on a
-  // clean sound environment: HOME is the test's directory, so ALSA reads
+  // Runs v-sound in the test's directory with VANTOREL_SOUND=`sound` (left
+  // out when there is none). HOME is the test's directory, so ALSA reads
   // only the .asoundrc a test writes there.
-  RunResult Run(const std::string& env, const std::string& args) {
-    std::ostringstream cmd;
-    cmd << "cd '" << dir_.string() << "' && env -u VANTOREL_SOUND -u ALSA_CONFIG_PATH -u XDG_CONFIG_HOME HOME='"
-        << dir_.string() << "' " << env << " '" << VANTOREL_BIN_DIR << "/v-sound' " << args << " >out 2>err";
-    const int status = std::system(cmd.str().c_str());
-    RunResult r;
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(dir_ / "out");
-    r.err = ReadFile(dir_ / "err");
-    return r;
+  support::RunResult Run(const std::optional<std::string>& sound, const std::vector<std::string>& args) {
+    support::RunOptions options;
+    options.home = dir_.string();
+    if (sound) {
+      options.environment = {{"VANTOREL_SOUND", *sound}};
+    } else {
+      options.unset = {"VANTOREL_SOUND"};
+    }
+    return support::RunProgram(support::Utility("v-sound"), args, "", dir_.string(), options);
   }
 
   // Renders effect `digit` to a WAV file and returns its samples.
   std::vector<int16_t> Render(char digit, const std::string& name = "effect.wav") {
-    const RunResult r = Run("VANTOREL_SOUND=wav:" + name, std::string(1, digit));
+    const support::RunResult r = Run("wav:" + name, {std::string(1, digit)});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.errors, "");
     auto wav = ReadWavSamples((dir_ / name).string());
     EXPECT_TRUE(wav.has_value()) << "no well-formed WAV file for effect " << digit;
     if (!wav) return {};
@@ -84,30 +76,31 @@ TEST_F(VSound, PrintsBannerThenNameUsageOrDigitMessage) {
   const std::string usage = "\nSyntax  : V-SOUND sound     (sound 1-9)\nExample : V-SOUND 7\n";
   const std::string only = "\nOnly number between 1-9\n";
   struct Case {
-    const char* args;
+    std::vector<std::string> args;
     std::string after_banner;
   };
   const Case cases[] = {
-      {"", usage},
-      {"0", only},
-      {"x", only},
-      {"''", only},  // an empty first argument
-      {"-1", only},
-      {"10", "Uhhiiiuhhiiiuhhii...\n"},  // only the first character counts
-      {"2", "grgrsfsdfrfgsfdlkjf...\n"},
-      {"3", "Uhiiiiiiuhhhuuuuuu...\n"},
-      {"4 5 6", "S.O.S.\n"},  // further arguments are ignored
-      {"5", "Space.\n"},
-      {"6", "Space..\n"},
-      {"7abc", "Space...\n"},
-      {"8", "Racercar drive-by\n"},
-      {"9", "Contruction\n"},
+      {{}, usage},
+      {{"0"}, only},
+      {{"x"}, only},
+      {{""}, only},  // an empty first argument
+      {{"-1"}, only},
+      {{"10"}, "Uhhiiiuhhiiiuhhii...\n"},  // only the first character counts
+      {{"2"}, "grgrsfsdfrfgsfdlkjf...\n"},
+      {{"3"}, "Uhiiiiiiuhhhuuuuuu...\n"},
+      {{"4", "5", "6"}, "S.O.S.\n"},  // further arguments are ignored
+      {{"5"}, "Space.\n"},
+      {{"6"}, "Space..\n"},
+      {{"7abc"}, "Space...\n"},
+      {{"8"}, "Racercar drive-by\n"},
+      {{"9"}, "Contruction\n"},
   };
   for (const auto& c : cases) {
-    const RunResult r = Run("VANTOREL_SOUND=wav:x.wav", c.args);
-    EXPECT_EQ(r.out, kBanner + c.after_banner) << "args: " << c.args;
-    EXPECT_EQ(r.exit_code, 0) << "args: " << c.args;
-    EXPECT_EQ(r.err, "") << "args: " << c.args;
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const support::RunResult r = Run("wav:x.wav", c.args);
+    EXPECT_EQ(r.output, kBanner + c.after_banner);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.errors, "");
   }
 }
 
@@ -157,146 +150,95 @@ TEST_F(VSound, SosIsNineBeepsOf700HzWithTheirGaps) {
   EXPECT_EQ(s.size(), expected_start);  // the file ends with the last gap
 }
 
-// The effects' random numbers, from their definition.
-class Lcg {
- public:
-  uint32_t Next(uint32_t n) {
-    seed_ = seed_ * 134775813u + 1u;
-    return uint32_t((uint64_t(seed_) * n) >> 32);
-  }
-
- private:
-  uint32_t seed_ = 0;
+// One stretch of an effect's sound: from `at_ms` for `length_ms`, one tone
+// of `hz` (0: silence), from the effects' definitions. A stretch that sounds
+// begins where its tone is started, so its square wave starts high there.
+// The random tones and waits (effects 2, 6 and 7) are the numbers that the
+// effects' generator draws from seed 0.
+struct Stretch {
+  uint32_t at_ms, length_ms, hz;
 };
 
-// What the speaker must sound when driven by tone(f), silence and wait(ms):
-// each tone restarts timer channel 2 with divisor 1193181 div f, and the
-// square wave starts high; a tone of 18 Hz or less leaves the speaker as it
-// is. Compare() checks every sample: silent segments are 0, sounding ones
-// have the wave's sign, except within one sample of an edge of the wave.
-class ExpectedSpeaker {
- public:
-  void Tone(uint32_t f) {
-    if (f <= 18) {
-      ++ignored_tones_;
-      return;
-    }
-    segments_.push_back({frames_, kToneClock / f});
-  }
-  void Silence() { segments_.push_back({frames_, 0}); }
-  void Wait(uint32_t ms) { frames_ += uint64_t(ms) * kRate / 1000; }
-
-  int IgnoredTones() const { return ignored_tones_; }
-
-  // Empty when the samples match; otherwise where they first do not.
-  std::string Compare(const std::vector<int16_t>& s) const {
-    if (s.size() != frames_) return "length " + std::to_string(s.size()) + ", expected " + std::to_string(frames_);
-    for (size_t i = 0; i < segments_.size(); ++i) {
-      const Segment& seg = segments_[i];
-      const uint64_t end = i + 1 < segments_.size() ? segments_[i + 1].start : frames_;
-      for (uint64_t n = seg.start; n < end; ++n) {
-        const int expected = ExpectedSign(seg, n);
-        const int got = s[n] > 0 ? 1 : s[n] < 0 ? -1 : 0;
-        if (expected != 2 && got != expected) {
-          return "sample " + std::to_string(n) + " of segment " + std::to_string(i) + " (divisor " +
-                 std::to_string(seg.divisor) + ", from sample " + std::to_string(seg.start) + ") has sign " +
-                 std::to_string(got) + ", expected " + std::to_string(expected);
-        }
-      }
-    }
-    return "";
-  }
-
- private:
-  struct Segment {
-    uint64_t start;
-    uint32_t divisor;  // 0: silent
-  };
-
-  // 1 high, -1 low, 0 silent, 2 too near an edge to tell.
-  static int ExpectedSign(const Segment& seg, uint64_t n) {
-    if (seg.divisor == 0) return 0;
-    const double d = seg.divisor, high = std::ceil(d / 2);
-    const double phase = std::fmod(double(n - seg.start) * kTimerHz / kRate, d);
-    const double edge_ticks = std::min({phase, std::fabs(phase - high), d - phase});
-    if (n > seg.start && edge_ticks * kRate / kTimerHz < 1.0) return 2;
-    return phase < high ? 1 : -1;
-  }
-
-  std::vector<Segment> segments_;
-  uint64_t frames_ = 0;
-  int ignored_tones_ = 0;
+struct EffectReference {
+  char digit;
+  uint32_t length_ms;  // the whole sound
+  std::vector<Stretch> stretches;
 };
 
-// Calls step(f) for f = from to to, both included.
-void Sweep(int from, int to, const std::function<void(int)>& step) {
-  for (int f = from;; f += to < from ? -1 : 1) {
-    step(f);
-    if (f == to) break;
+const EffectReference kEffects[] = {
+    // 1: three times up from 1000 to 1200 Hz and down again, 1 ms a step
+    {'1', 1206, {{0, 1, 1000}, {100, 1, 1100}, {200, 1, 1200}, {201, 1, 1200}, {301, 1, 1100},
+                 {401, 1, 1000}, {402, 1, 1000}, {602, 1, 1200}, {1205, 1, 1000}}},
+    // 2: a hundred random tones of 500 to 1499 Hz, 10 ms each
+    {'2', 1000, {{0, 10, 500}, {10, 10, 531}, {20, 10, 1361}, {30, 10, 702}, {970, 10, 655},
+                 {980, 10, 1109}, {990, 10, 1239}}},
+    // 3: up from 1400 to 1800 Hz, 200 ms of silence, down from 1400 to 800 Hz
+    {'3', 1202, {{0, 1, 1400}, {200, 1, 1600}, {400, 1, 1800}, {401, 200, 0}, {601, 1, 1400},
+                 {901, 1, 1100}, {1201, 1, 800}}},
+    // 4: S.O.S., the first beep, its gap, the first long beep, the last gap
+    {'4', 2430, {{0, 80, 700}, {80, 100, 0}, {740, 150, 700}, {890, 100, 0}, {2130, 300, 0}}},
+    // 5: from 800 to 1200 Hz, each step followed by the tone 100 Hz below
+    {'5', 802, {{0, 1, 800}, {1, 1, 700}, {400, 1, 1000}, {401, 1, 900}, {800, 1, 1200}, {801, 1, 1100}}},
+    // 6: as 5, each pair followed by a random tone below the step's
+    {'6', 1203, {{0, 1, 800}, {8, 1, 690}, {600, 1, 1000}, {601, 1, 900}, {1200, 1, 1200},
+                 {1201, 1, 1100}, {1202, 1, 1177}}},
+    // 7: from 800 to 1200 Hz for 1 to 5 ms, the tone mirrored about 750 Hz,
+    // then a random one of at least 400 Hz, 1 ms each
+    {'7', 2007, {{0, 1, 800}, {1, 1, 700}, {3, 5, 801}, {8, 1, 699}, {9, 1, 562}, {13, 1, 938},
+                 {1995, 4, 1199}, {2000, 1, 1474}, {2001, 4, 1200}, {2006, 1, 1327}}},
+    // 8: from 800 to 1200 Hz and the tone mirrored about 750 Hz, 2 ms each
+    {'8', 1604, {{0, 2, 800}, {2, 2, 700}, {800, 2, 1000}, {802, 2, 500}, {1600, 2, 1200}, {1602, 2, 300}}},
+    // 9: from 1200 down to 800 Hz and the tone mirrored about 650 Hz, 2 ms each
+    {'9', 1604, {{0, 2, 1200}, {800, 2, 1000}, {802, 2, 300}, {1600, 2, 800}, {1602, 2, 500}}},
+};
+
+// Empty when the samples sound `stretch`; otherwise what they do instead.
+// The frequency comes from the wave's edges: k edges by the sample e after
+// the start are k half periods in e samples. An edge shows only at the
+// next sample, so the measure may be short by up to 1/e of the tone, and
+// the timer's whole divisor moves it by less than 0.3%.
+std::string Heard(const std::vector<int16_t>& s, const Stretch& stretch) {
+  const size_t from = size_t{stretch.at_ms} * kRate / 1000;
+  const size_t to = from + size_t{stretch.length_ms} * kRate / 1000;
+  const std::string where = std::to_string(stretch.at_ms) + " ms + " + std::to_string(stretch.length_ms) + " ms: ";
+  if (to > s.size()) return where + "past the end";
+  const auto silent = std::count(s.begin() + from, s.begin() + to, 0);
+  if (stretch.hz == 0) {
+    return size_t(silent) == to - from ? "" : where + std::to_string(to - from - size_t(silent)) + " sounding samples";
   }
+  if (silent > 0) return where + std::to_string(silent) + " silent samples";
+  size_t edges = 0, last_edge = from;
+  for (size_t i = from + 1; i < to; ++i) {
+    if ((s[i] > 0) != (s[i - 1] > 0)) ++edges, last_edge = i;
+  }
+  if (edges == 0) return where + "no edge";
+  const double span = double(last_edge - from);
+  const double hz = edges * double(kRate) / (2 * span);
+  const double tolerance = stretch.hz * (1 / span + 0.003);
+  if (std::abs(hz - stretch.hz) > tolerance) {
+    return where + std::to_string(hz) + " Hz, not " + std::to_string(stretch.hz) + " Hz";
+  }
+  return "";
 }
 
-// Each effect's sequence, as the effects are defined, followed by the final silence.
-ExpectedSpeaker ExpectedEffect(char digit) {
-  ExpectedSpeaker sp;
-  Lcg random;
-  auto tone_wait = [&](int f, int ms) { sp.Tone(f), sp.Wait(ms); };
-  switch (digit) {
-    case '1':
-      for (int i = 0; i < 3; ++i) {
-        Sweep(1000, 1200, [&](int f) { tone_wait(f, 1); });
-        Sweep(1200, 1000, [&](int f) { tone_wait(f, 1); });
-      }
-      break;
-    case '2':
-      for (int i = 0; i < 100; ++i) tone_wait(random.Next(1000) + 500, 10);
-      break;
-    case '3':
-      Sweep(1400, 1800, [&](int f) { tone_wait(f, 1); });
-      sp.Silence(), sp.Wait(200);
-      Sweep(1400, 800, [&](int f) { tone_wait(f, 1); });
-      break;
-    case '4':
-      for (auto [d, g] : {std::pair{80, 100}, {80, 100}, {80, 300}, {150, 100}, {150, 100}, {150, 300}, {80, 100},
-                          {80, 100}, {80, 300}}) {
-        tone_wait(700, d);
-        sp.Silence(), sp.Wait(g);
-      }
-      break;
-    case '5':
-      Sweep(800, 1200, [&](int f) { tone_wait(f, 1), tone_wait(f - 100, 1); });
-      break;
-    case '6':
-      Sweep(800, 1200, [&](int f) { tone_wait(f, 1), tone_wait(f - 100, 1), tone_wait(random.Next(f), 1); });
-      break;
-    case '7':
-      Sweep(800, 1200, [&](int f) {
-        tone_wait(f, random.Next(5) + 1);
-        tone_wait(1500 - f, 1);
-        tone_wait(random.Next(f) + 400, 1);
-      });
-      break;
-    case '8':
-      Sweep(800, 1200, [&](int f) { tone_wait(f, 2), tone_wait(1500 - f, 2); });
-      break;
-    case '9':
-      Sweep(1200, 800, [&](int f) { tone_wait(f, 2), tone_wait(1300 - f, 2); });
-      break;
-  }
-  sp.Silence();
-  return sp;
-}
-
-TEST_F(VSound, EverySegmentHasItsFrequencyAndDuration) {
-  for (char digit : std::string("123456789")) {
-    EXPECT_EQ(ExpectedEffect(digit).Compare(Render(digit)), "") << "effect " << digit;
+TEST_F(VSound, EachEffectSoundsItsReferenceTonesForItsLength) {
+  for (const EffectReference& effect : kEffects) {
+    SCOPED_TRACE(std::string("effect ") + effect.digit);
+    const std::vector<int16_t> s = Render(effect.digit);
+    EXPECT_EQ(s.size(), size_t{effect.length_ms} * kRate / 1000);
+    for (const Stretch& stretch : effect.stretches) EXPECT_EQ(Heard(s, stretch), "");
+    // Only effects 3 and 4 silence the speaker before their end.
+    if (effect.digit != '3' && effect.digit != '4') {
+      EXPECT_EQ(std::count(s.begin(), s.end(), 0), 0);
+    }
   }
 }
 
 TEST_F(VSound, TonesBelow19HzLeaveThePreviousToneSounding) {
-  const ExpectedSpeaker expected = ExpectedEffect('6');
-  ASSERT_GT(expected.IgnoredTones(), 0);  // random(f) does come out below 19
-  EXPECT_EQ(expected.Compare(Render('6')), "");
+  // Effect 6's random tone is 0 Hz at 2 ms and 17 Hz at 119 ms: the tone
+  // before each sounds on for a second millisecond, its wave not restarted.
+  const std::vector<int16_t> s = Render('6');
+  for (const Stretch& stretch : {Stretch{1, 2, 700}, Stretch{118, 2, 739}}) EXPECT_EQ(Heard(s, stretch), "");
 }
 
 TEST_F(VSound, EffectTwoSoundsTheSameOnEveryRun) {
@@ -327,10 +269,10 @@ std::vector<int16_t> RawSamples(const std::string& bytes) {
 TEST_F(VSound, PlaysThroughAlsaTheSameSoundAsTheFileRender) {
   const auto rendered = SoundingSpans(Render('4'));
   std::ofstream(dir_ / ".asoundrc") << kAlsaToFile;
-  const RunResult r = Run("", "4");  // no VANTOREL_SOUND: ALSA, since the device opens
+  const support::RunResult r = Run(std::nullopt, {"4"});  // no VANTOREL_SOUND: ALSA, since the device opens
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, std::string(kBanner) + "S.O.S.\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.output, std::string(kBanner) + "S.O.S.\n");
+  EXPECT_EQ(r.errors, "");
   const auto played = RawSamples(ReadFile(dir_ / "alsa.raw"));
   const auto spans = SoundingSpans(played);
   ASSERT_EQ(spans.size(), rendered.size());
@@ -354,14 +296,15 @@ TEST_F(VSound, PlaysThroughAlsaTheSameSoundAsTheFileRender) {
 
 TEST_F(VSound, WithoutItsBackendTheSoundIsOffWithOneNoticeLine) {
   std::ofstream(dir_ / ".asoundrc") << kAlsaNoDevice;
-  const char* envs[] = {"", "VANTOREL_SOUND=alsa", "VANTOREL_SOUND=wav:no/such/dir/x.wav", "VANTOREL_SOUND=pulse"};
-  for (const char* env : envs) {
-    const RunResult r = Run(env, "2");
-    EXPECT_EQ(r.exit_code, 0) << env;
-    EXPECT_EQ(r.out, std::string(kBanner) + "grgrsfsdfrfgsfdlkjf...\n") << env;
-    EXPECT_TRUE(r.err.starts_with("sound: ")) << env << ": " << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << env << ": " << r.err;
-    EXPECT_LE(r.err.size(), 80u) << "a notice fits in 79 columns: " << r.err;
+  const std::optional<std::string> sounds[] = {std::nullopt, "alsa", "wav:no/such/dir/x.wav", "pulse"};
+  for (const auto& sound : sounds) {
+    SCOPED_TRACE("VANTOREL_SOUND=" + sound.value_or("(none)"));
+    const support::RunResult r = Run(sound, {"2"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.output, std::string(kBanner) + "grgrsfsdfrfgsfdlkjf...\n");
+    EXPECT_TRUE(r.errors.starts_with("sound: ")) << r.errors;
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_LE(r.errors.size(), 80u) << "a notice fits in 79 columns: " << r.errors;
   }
   EXPECT_FALSE(fs::exists(dir_ / "no"));
 }

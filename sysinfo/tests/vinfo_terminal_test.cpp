@@ -1,12 +1,7 @@
 // v-info on a real terminal: the report on the alternate screen, its live
 // clock and hot keys, and the advertisement left on the normal screen; and
 // without a terminal, its report printed once as text.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +13,7 @@
 #include <vector>
 
 #include "tests/harness/terminal_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/wav_samples.h"
 
@@ -382,55 +378,15 @@ TEST(VInfo, NoSoundNoticeOverTheReport) {
 }
 
 // v-info with standard output not on a terminal, and standard input a pipe
-// that stays open: a wait for a key would never end.
-struct PipeRun {
-  int exit_code = -1;  // -2: still running after 20 s
-  std::string output, errors;
-};
-
-PipeRun RunWithoutTerminal(const std::vector<std::pair<std::string, std::string>>& environment) {
-  int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    const std::string program = ProgramPath("v-info");
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  PipeRun run;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* texts[2] = {&run.output, &run.errors};
-  int open_streams = 2;
-  while (open_streams > 0 && std::chrono::steady_clock::now() < deadline) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        texts[i]->append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_streams;
-      }
-    }
-  }
-  if (open_streams > 0) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(in[1]);
-  run.exit_code = open_streams > 0 ? -2 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  return run;
+// that stays open: a wait for a key would never end (exit code -2: still
+// running after 20 s).
+support::RunResult RunWithoutTerminal(const std::vector<std::pair<std::string, std::string>>& environment) {
+  support::RunOptions options;
+  options.colour = true;
+  options.environment = environment;
+  options.input_stays_open = true;
+  options.timeout_ms = 20000;
+  return support::RunProgram(ProgramPath("v-info"), {}, "", "", options);
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -455,7 +411,7 @@ TEST(VInfoWithoutTerminal, PrintsTheReportOnceAsTextAndEndsWithoutAKey) {
     SCOPED_TRACE(c.machine);
     const platform::testing::TempTree scratch;
     const std::string wav = scratch.Path("sound.wav");
-    const PipeRun run = RunWithoutTerminal({{"VANTOREL_MACHINE", c.machine}, {"VANTOREL_SOUND", "wav:" + wav},
+    const support::RunResult run = RunWithoutTerminal({{"VANTOREL_MACHINE", c.machine}, {"VANTOREL_SOUND", "wav:" + wav},
                                             {"LC_ALL", "C.UTF-8"}});
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.errors, "");

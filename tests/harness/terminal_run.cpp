@@ -12,9 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 
 #include "platform/dos/cp437.h"
+#include "tests/support/program_run.h"
 
 namespace harness {
 
@@ -38,13 +38,7 @@ int PaletteIndex(const VTermColor& c, int fallback) {
 
 }  // namespace
 
-std::string ProgramPath(std::string_view name) {
-  const char* dir = std::getenv("VANTOREL_BIN");
-  std::string path = dir ? dir : VANTOREL_BIN_DIR;
-  path += '/';
-  path += name;
-  return path;
-}
+std::string ProgramPath(std::string_view name) { return support::Utility(std::string(name)); }
 
 int TerminalRun::OnTermProp(int prop, void* value, void* props) {
   auto* p = static_cast<TerminalProps*>(props);
@@ -72,20 +66,18 @@ TerminalRun::TerminalRun(const std::string& program, const std::vector<std::stri
   vterm_screen_set_callbacks(screen_, &callbacks, &props_);
   vterm_screen_reset(screen_, 1);
 
+  support::RunOptions run;
+  run.locale = "C.UTF-8";
+  run.colour = true;
+  run.term = "xterm-256color";
+  run.environment = std::move(options.environment);
+  home_ = std::make_unique<support::RunHome>(run);
+  const std::vector<std::string> environment = support::RunEnvironment(run, home_->Path());
   winsize size{};
   size.ws_row = options.rows;
   size.ws_col = options.columns;
   child_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (child_ == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  if (child_ == 0) support::ExecProgram(program, arguments, "", environment, run);
   if (child_ < 0) closed_ = true;
 }
 

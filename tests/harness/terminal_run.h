@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,12 +29,18 @@
 struct VTerm;
 struct VTermScreen;
 
+namespace support {
+class RunHome;
+}
+
 namespace harness {
 
 struct TerminalOptions {
   uint16_t columns = 80;
   uint16_t rows = 25;
-  // Added to (or replacing in) the test's environment; TERM defaults to xterm-256color.
+  // Added to (or replacing in) the clean environment that every run starts
+  // with (tests/support/program_run.h), here with LC_ALL=C.UTF-8,
+  // TERM=xterm-256color and no NO_COLOR.
   std::vector<std::pair<std::string, std::string>> environment;
 };
 
@@ -114,6 +121,7 @@ class TerminalRun {
   bool Pump(int timeout_ms);  // false once the program's side is closed
   void WriteBackReplies();
 
+  std::unique_ptr<support::RunHome> home_;  // the program's HOME, for as long as it may run
   pid_t child_ = -1;
   int master_ = -1;
   bool closed_ = false;

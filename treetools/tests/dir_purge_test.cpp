@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_tree.h"
 #include "treetools/tests/walker_fixtures.h"
 

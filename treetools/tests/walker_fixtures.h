@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "tests/support/program_run.h"
 
 namespace treetools::testing {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "uucode/tests/v_code_runner.h"
+#include "uucode/tests/v_code_fixture.h"
 
 namespace uucode {
 namespace {
 
 using testing_support::ReadFile;
-using testing_support::RunShell;
+using support::RunShell;
 using testing_support::RunVCode;
 using testing_support::WriteFile;
 namespace fs = std::filesystem;
@@ -55,7 +55,7 @@ TEST_F(Interop, UudecodeAndVCodeRestoreWhatVCodeEncodes) {
   for (size_t size : kSizes) {
     const std::string original = Original(size);
     ASSERT_EQ(RunVCode(dir_, {"E", "data.bin"}).exit_code, 0);
-    ASSERT_EQ(RunShell(dir_, "uudecode -o by_sharutils.bin DATA.UUE").exit_code, 0) << size;
+    ASSERT_EQ(RunShell("uudecode -o by_sharutils.bin DATA.UUE", dir_.string()).exit_code, 0) << size;
     EXPECT_TRUE(ReadFile(dir_ / "by_sharutils.bin") == original) << "uudecode, size " << size;
     fs::remove(dir_ / "data.bin");
     ASSERT_EQ(RunVCode(dir_, {"D", "DATA.UUE"}).exit_code, 0);
@@ -79,11 +79,11 @@ TEST_F(Interop, VCodeRestoresWhatPeersEncode) {
   for (size_t size : kSizes) {
     const std::string original = Original(size);
     for (const auto& peer : peers) {
-      ASSERT_EQ(RunShell(dir_, peer.command).exit_code, 0) << peer.what;
+      ASSERT_EQ(RunShell(peer.command, dir_.string()).exit_code, 0) << peer.what;
       fs::remove(dir_ / peer.decoded);
       const auto run = RunVCode(dir_, {"D", "in.uue"});
       EXPECT_EQ(run.exit_code, 0) << peer.what << ", size " << size;
-      EXPECT_TRUE(ReadFile(dir_ / peer.decoded) == original) << peer.what << ", size " << size << "\n" << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 200));
+      EXPECT_TRUE(ReadFile(dir_ / peer.decoded) == original) << peer.what << ", size " << size << "\n" << run.output.substr(run.output.size() - std::min<size_t>(run.output.size(), 200));
     }
   }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "uucode/tests/v_code_runner.h"
+#include "uucode/tests/v_code_fixture.h"
 
 namespace uucode {
 namespace {
@@ -16,8 +16,8 @@ using testing_support::ReadFile;
 using testing_support::RunVCode;
 using testing_support::RunVCodeOnTerminal;
 using testing_support::WriteFile;
-using testing_support::Quoted;
-using testing_support::RunShell;
+using support::ShellQuoted;
+using support::RunShell;
 using testing_support::VCodePath;
 namespace fs = std::filesystem;
 
@@ -60,7 +60,7 @@ TEST_F(VCode, UsageForAnyOtherArgumentCount) {
       "UU-encoded files are used to send binary files in messages\n";
   for (const auto& args : std::vector<std::vector<std::string>>{{}, {"E"}, {"E", "A", "B"}}) {
     const auto run = RunVCode(dir_, args);
-    EXPECT_EQ(run.out, Banner() + usage) << args.size();
+    EXPECT_EQ(run.output, Banner() + usage) << args.size();
     EXPECT_EQ(run.exit_code, 0);
   }
 }
@@ -68,7 +68,7 @@ TEST_F(VCode, UsageForAnyOtherArgumentCount) {
 TEST_F(VCode, EncodeScreenAndText) {
   WriteFile(dir_ / "x.bin", "abc");
   const auto run = RunVCodeOnTerminal(dir_, {"e", "x.bin"});
-  EXPECT_EQ(run.out, Banner("\r\n") +
+  EXPECT_EQ(run.output, Banner("\r\n") +
                          "Input  : X.BIN\r\n"
                          "Output : X.UUE\r\n"
                          "\r\n"
@@ -82,13 +82,13 @@ TEST_F(VCode, EncodeScreenAndText) {
 
   // Through a pipe the bar is the line it ends as.
   const auto piped = RunVCode(dir_, {"e", "x.bin"});
-  EXPECT_EQ(piped.out, Banner() + "Input  : X.BIN\nOutput : X.UUE\n\nUuencoding file...\n" + Repeat(50, kMedium) + "\n");
+  EXPECT_EQ(piped.output, Banner() + "Input  : X.BIN\nOutput : X.UUE\n\nUuencoding file...\n" + Repeat(50, kMedium) + "\n");
 }
 
 TEST_F(VCode, EmptyFileEncodesToThreeLines) {
   WriteFile(dir_ / "empty", "");
   const auto run = RunVCode(dir_, {"encode", "empty"});
-  EXPECT_TRUE(EndsWith(run.out, "Uuencoding file...\n" + Repeat(50, kMedium) + "\n"));
+  EXPECT_TRUE(EndsWith(run.output, "Uuencoding file...\n" + Repeat(50, kMedium) + "\n"));
   EXPECT_EQ(ReadFile(dir_ / "EMPTY.UUE"), "begin 644 empty\r\n`\r\nend\r\n");
 }
 
@@ -97,7 +97,7 @@ TEST_F(VCode, DecodeScreenAndFile) {
   // after the data line (38 cells), 29 after the zero-length line (42).
   WriteFile(dir_ / "in.uue", "begin 644 out.bin\r\n#86)C\r\n`\r\nend\r\n");
   const auto run = RunVCodeOnTerminal(dir_, {"D", "in.uue"});
-  EXPECT_EQ(run.out, Banner("\r\n") +
+  EXPECT_EQ(run.output, Banner("\r\n") +
                          "Input  : IN.UUE\r\n"
                          "Output : out.bin\r\n"
                          "\r\n"
@@ -108,7 +108,7 @@ TEST_F(VCode, DecodeScreenAndFile) {
   EXPECT_EQ(ReadFile(dir_ / "out.bin"), "abc");
 
   const auto piped = RunVCode(dir_, {"D", "in.uue"});
-  EXPECT_EQ(piped.out,
+  EXPECT_EQ(piped.output,
             Banner() + "Input  : IN.UUE\nOutput : out.bin\n\nUudecoding file...\n" + Repeat(50, kMedium) + "\n");
 }
 
@@ -133,7 +133,7 @@ TEST_F(VCode, DecodeFailuresNameTheLineAndKeepWhatWasDecoded) {
     fs::remove(dir_ / "o.bin");
     WriteFile(dir_ / "in.uue", c.text);
     const auto run = RunVCode(dir_, {"D", "in.uue"});
-    EXPECT_TRUE(EndsWith(run.out, c.ending)) << c.what << "\n" << run.out;
+    EXPECT_TRUE(EndsWith(run.output, c.ending)) << c.what << "\n" << run.output;
     EXPECT_EQ(run.exit_code, 0) << c.what;
     if (c.file) {
       EXPECT_EQ(ReadFile(dir_ / "o.bin"), *c.file) << c.what;
@@ -159,7 +159,7 @@ TEST_F(VCode, ProgramMessagesEndWithExitCodeZero) {
   };
   for (const auto& c : cases) {
     const auto run = RunVCode(dir_, c.args);
-    EXPECT_TRUE(EndsWith(run.out, c.ending)) << c.args[0] << " " << c.args[1] << "\n" << run.out;
+    EXPECT_TRUE(EndsWith(run.output, c.ending)) << c.args[0] << " " << c.args[1] << "\n" << run.output;
     EXPECT_EQ(run.exit_code, 0);
   }
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"D.UUE/", "d.bin"}));
@@ -169,23 +169,24 @@ TEST_F(VCode, OutputThatCannotBeCreatedEndsWithTheErrorNumber) {
   fs::create_directory(dir_ / "sub");
   WriteFile(dir_ / "in.uue", "begin 644 sub\r\n`\r\nend\r\n");
   const auto run = RunVCode(dir_, {"D", "in.uue"});
-  EXPECT_TRUE(EndsWith(run.out, "Output : sub\n")) << run.out;
+  EXPECT_TRUE(EndsWith(run.output, "Output : sub\n")) << run.output;
   EXPECT_EQ(run.exit_code, 5);  // access denied
 }
 
 TEST_F(VCode, AFailedWriteEndsWithTheErrorNumberAndKeepsTheEarlierOutput) {
-  // A full disk, as a file size limit of 64 KiB: the outputs of an earlier
-  // run stay byte for byte, and nothing else is left.
+  // A full disk, as a file size limit of 32 KiB (64 of sh's 512-byte
+  // blocks): the outputs of an earlier run stay byte for byte, and nothing
+  // else is left.
   WriteFile(dir_ / "x.bin", testing_support::RandomBytes(100000, 1));
   WriteFile(dir_ / "X.UUE", "earlier text");
-  ASSERT_EQ(RunShell(dir_, Quoted(VCodePath()) + " E x.bin >/dev/null && mv X.UUE in.uue").exit_code, 0);
+  ASSERT_EQ(RunShell(ShellQuoted(VCodePath()) + " E x.bin >/dev/null && mv X.UUE in.uue", dir_.string()).exit_code, 0);
   WriteFile(dir_ / "X.UUE", "earlier text");
   WriteFile(dir_ / "out.bin", "earlier output");
-  ASSERT_EQ(RunShell(dir_, "sed -i 's/^begin 644 x.bin/begin 644 out.bin/' in.uue").exit_code, 0);
+  ASSERT_EQ(RunShell("sed -i 's/^begin 644 x.bin/begin 644 out.bin/' in.uue", dir_.string()).exit_code, 0);
   for (const auto& args : {std::vector<std::string>{"E", "x.bin"}, std::vector<std::string>{"D", "in.uue"}}) {
-    std::string command = "trap '' XFSZ; ulimit -f 64; LC_ALL=C.UTF-8 NO_COLOR=1 " + Quoted(VCodePath());
-    for (const auto& arg : args) command += " " + Quoted(arg);
-    EXPECT_EQ(RunShell(dir_, command).exit_code, 39) << args[0];  // disk full
+    std::string command = "trap '' XFSZ; ulimit -f 64; LC_ALL=C.UTF-8 NO_COLOR=1 " + ShellQuoted(VCodePath());
+    for (const auto& arg : args) command += " " + ShellQuoted(arg);
+    EXPECT_EQ(RunShell(command, dir_.string()).exit_code, 39) << args[0];  // disk full
   }
   EXPECT_EQ(ReadFile(dir_ / "X.UUE"), "earlier text");
   EXPECT_EQ(ReadFile(dir_ / "out.bin"), "earlier output");
@@ -198,13 +199,13 @@ TEST_F(VCode, NoFileIsEmptiedWhileItIsRead) {
   const std::string text = "begin 644 in.uue\r\n#86)C\r\n`\r\nend\r\n";
   WriteFile(dir_ / "A.UUE", text);
   const auto encode = RunVCode(dir_, {"E", "A.UUE"});
-  EXPECT_TRUE(EndsWith(encode.out, "Output : A.UUE\n\nCould not write to A.UUE\n")) << encode.out;
+  EXPECT_TRUE(EndsWith(encode.output, "Output : A.UUE\n\nCould not write to A.UUE\n")) << encode.output;
   EXPECT_EQ(encode.exit_code, 0);
   EXPECT_EQ(ReadFile(dir_ / "A.UUE"), text);
 
   fs::rename(dir_ / "A.UUE", dir_ / "in.uue");
   const auto decode = RunVCode(dir_, {"D", "in.uue"});
-  EXPECT_TRUE(EndsWith(decode.out, "Output : in.uue\n")) << decode.out;
+  EXPECT_TRUE(EndsWith(decode.output, "Output : in.uue\n")) << decode.output;
   EXPECT_EQ(decode.exit_code, 32);  // sharing violation
   EXPECT_EQ(ReadFile(dir_ / "in.uue"), text);
 }
@@ -228,12 +229,12 @@ TEST_F(VCode, DecodedFilesStayInTheTextsDirectory) {
     const auto run = RunVCode(dir_, {"D", "box/in.uue"});
     EXPECT_EQ(run.exit_code, 0) << c.header_name;
     if (c.written) {
-      EXPECT_TRUE(EndsWith(run.out, "\n")) << run.out;
-      EXPECT_NE(run.out.find("Output : BOX/" + *c.written + "\n"), std::string::npos) << run.out;
+      EXPECT_TRUE(EndsWith(run.output, "\n")) << run.output;
+      EXPECT_NE(run.output.find("Output : BOX/" + *c.written + "\n"), std::string::npos) << run.output;
       EXPECT_EQ(ReadFile(box / *c.written), "a") << c.header_name;
       fs::remove(box / *c.written);
     } else {
-      EXPECT_TRUE(EndsWith(run.out, "\nLine 1: Incomplete header\n")) << c.header_name << "\n" << run.out;
+      EXPECT_TRUE(EndsWith(run.output, "\nLine 1: Incomplete header\n")) << c.header_name << "\n" << run.output;
     }
   }
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"box/"}));
@@ -264,12 +265,12 @@ TEST_F(VCode, NamesAreShownAsVisibleCharacters) {
   for (const auto& c : cases) {
     WriteFile(dir_ / "in.uue", "begin 644 " + c.name + "\r\n#86)C\r\n`\r\nend\r\n");
     const auto decoded = RunVCode(dir_, {"D", "in.uue"});
-    EXPECT_NE(decoded.out.find("Output : " + c.shown + "\n"), std::string::npos) << decoded.out;
+    EXPECT_NE(decoded.output.find("Output : " + c.shown + "\n"), std::string::npos) << decoded.output;
 
     WriteFile(dir_ / ("x" + c.name), "abc");
     const auto encoded = RunVCode(dir_, {"E", "x" + c.name});
-    EXPECT_NE(encoded.out.find("Input  : " + ascii_upper("x" + c.shown) + "\n"), std::string::npos) << encoded.out;
-    for (const auto* out : {&decoded.out, &encoded.out}) {
+    EXPECT_NE(encoded.output.find("Input  : " + ascii_upper("x" + c.shown) + "\n"), std::string::npos) << encoded.output;
+    for (const auto* out : {&decoded.output, &encoded.output}) {
       for (size_t i = 0; i < out->size(); ++i) {
         const auto b = static_cast<unsigned char>((*out)[i]);
         EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << c.shown << ": byte " << int(b);
@@ -303,14 +304,14 @@ TEST_F(VCode, ProgressBarIsRedrawnOnlyWhenItGrows) {
     if (args[0] == "D") fs::rename(dir_ / "big.bin", dir_ / "orig.bin");
     const auto run = RunVCodeOnTerminal(dir_, args);
     size_t redraws = 0;
-    for (size_t pos = run.out.find('\r'); pos != std::string::npos; pos = run.out.find('\r', pos + 1)) {
-      if (pos + 1 == run.out.size() || run.out[pos + 1] != '\n') ++redraws;
+    for (size_t pos = run.output.find('\r'); pos != std::string::npos; pos = run.output.find('\r', pos + 1)) {
+      if (pos + 1 == run.output.size() || run.output[pos + 1] != '\n') ++redraws;
     }
     // The empty bar, then one redraw per cell (in decoding the last cell comes
     // with the full bar after the data, before the "end" line is counted).
     EXPECT_GE(redraws, 1u + 49u) << args[0];
     EXPECT_LE(redraws, 1u + 50u) << args[0];
-    EXPECT_TRUE(EndsWith(run.out, Repeat(50, kMedium) + "\r\n")) << args[0];
+    EXPECT_TRUE(EndsWith(run.output, Repeat(50, kMedium) + "\r\n")) << args[0];
   }
   EXPECT_EQ(ReadFile(dir_ / "big.bin"), ReadFile(dir_ / "orig.bin"));
 }
@@ -329,7 +330,7 @@ TEST_F(VCode, TheFileNamedExactlyIsEncoded) {
 
   // Both of another case and neither exact: no file is chosen.
   const auto ambiguous = RunVCode(dir_, {"E", "A.bin"});
-  EXPECT_TRUE(EndsWith(ambiguous.out, "\nCould not open A.BIN\n")) << ambiguous.out;
+  EXPECT_TRUE(EndsWith(ambiguous.output, "\nCould not open A.BIN\n")) << ambiguous.output;
 }
 
 TEST_F(VCode, TheOutputIsNamedAfterTheLastPartOfThePathBesideTheInput) {
@@ -349,7 +350,7 @@ TEST_F(VCode, TheOutputIsNamedAfterTheLastPartOfThePathBesideTheInput) {
   WriteFile(dir_ / "my.project/.hidden", "x");
   for (const Case& c : cases) {
     const auto run = RunVCode(dir_ / c.run_in, {"E", c.input});
-    EXPECT_NE(run.out.find("Output : " + c.shown + "\n"), std::string::npos) << c.input << "\n" << run.out;
+    EXPECT_NE(run.output.find("Output : " + c.shown + "\n"), std::string::npos) << c.input << "\n" << run.output;
     EXPECT_TRUE(fs::exists(dir_ / c.written)) << c.input;
     fs::remove(dir_ / c.written);
   }
@@ -387,9 +388,9 @@ TEST_F(VCode, NamesWithBlanksAndNationalLettersComeBackAsTheyWere) {
     EXPECT_EQ(ReadFile(dir_ / c.name), "contents of " + c.name);
   }
   // A Linux encoder's UTF-8 name stays UTF-8.
-  if (RunShell(dir_, "command -v uuencode").exit_code == 0) {
+  if (RunShell("command -v uuencode", dir_.string()).exit_code == 0) {
     WriteFile(dir_ / "data.bin", "xyz");
-    ASSERT_EQ(RunShell(dir_, "uuencode data.bin '\xC3\xA4-shar.bin' > shar.uue").exit_code, 0);
+    ASSERT_EQ(RunShell("uuencode data.bin '\xC3\xA4-shar.bin' > shar.uue", dir_.string()).exit_code, 0);
     ASSERT_EQ(RunVCode(dir_, {"D", "shar.uue"}).exit_code, 0);
     EXPECT_EQ(ReadFile(dir_ / "\xC3\xA4-shar.bin"), "xyz");
   }

@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "tests/harness/terminal_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -25,13 +23,6 @@ using harness::ProgramPath;
 using harness::TerminalOptions;
 using harness::TerminalRun;
 namespace keys = harness::keys;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -61,17 +52,14 @@ class ConsoleOutput : public ::testing::Test {
 
   // `command` (a shell command line with the program's name first) run in
   // the scratch folder, input from /dev/null unless it says otherwise,
-  // standard output and error through files.
+  // standard output and error through pipes.
   Piped Pipe(const std::string& locale, const std::string& command) const {
-    const std::string line = "cd '" + dir_.string() + "' && env -u NO_COLOR -u DISPLAY LC_ALL=" + locale +
-                             " VANTOREL_SOUND=off PATH='" + fs::path(ProgramPath("v-cfg")).parent_path().string() +
-                             ":/usr/bin:/bin' " + command + " >out 2>err";
-    const int status = std::system(line.c_str());
-    (void)status;
-    Piped piped{ReadFile(dir_ / "out"), ReadFile(dir_ / "err")};
-    fs::remove(dir_ / "out");
-    fs::remove(dir_ / "err");
-    return piped;
+    support::RunOptions options;
+    options.locale = locale;
+    options.colour = true;
+    options.environment = {{"PATH", fs::path(ProgramPath("v-cfg")).parent_path().string() + ":/usr/bin:/bin"}};
+    const support::RunResult run = support::RunShell(command, dir_.string(), options);
+    return Piped{run.output, run.errors};
   }
 
   fs::path dir_;
