@@ -5,7 +5,7 @@
 #include "cfgtool/driver.h"
 #include "cfgtool/v_cfg_help.h"
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, cfgtool::kVcfgHelp);

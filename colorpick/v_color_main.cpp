@@ -7,7 +7,7 @@
 
 #include "colorpick/colour_picker.h"
 #include "colorpick/v_color_help.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_session.h"

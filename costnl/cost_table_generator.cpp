@@ -13,7 +13,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/replacement_file.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 
 namespace costnl {

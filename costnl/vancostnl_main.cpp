@@ -4,7 +4,7 @@
 #include "costnl/cost_table_generator.h"
 #include "costnl/vancostnl_help.h"
 #include "platform/dos/io_failure.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, costnl::kVancostnlHelp);

@@ -2,7 +2,7 @@
 // first character of the first argument. Always ends with exit code 0.
 
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/sound/speaker.h"
 #include "platform/terminal/console.h"
 #include "sounds/sound_effects.h"

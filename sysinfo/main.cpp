@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "sysinfo/driver.h"
 #include "sysinfo/v_info_help.h"
 

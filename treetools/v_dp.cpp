@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "shared/clock.h"
 #include "shared/screen_cells.h"
 #include "treetools/dir_purge.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "shared/command_words.h"
 #include "uucode/decode_command.h"

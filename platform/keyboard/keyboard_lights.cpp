@@ -13,8 +13,8 @@
 #include "platform/bios/keyboard_bios.h"
 #include "platform/keyboard/keyboard_lock_backend.h"
 #include "platform/machine/bios_data_area.h"
-#include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 
 namespace platform {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/machine/clock.h"
-#include "platform/machine/exit.h"
 #include "platform/machine/profiles.h"
+#include "platform/process/exit.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/machine/clock.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/sound/sound_backend.h"
 #include "platform/terminal/console.h"
 

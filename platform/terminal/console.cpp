@@ -19,7 +19,7 @@
 #include "platform/dos/cp437.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/plain_lines.h"
 #include "platform/terminal/visible_text.h"

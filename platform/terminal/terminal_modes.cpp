@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 
 namespace platform {
 

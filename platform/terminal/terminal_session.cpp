@@ -13,9 +13,9 @@
 
 #include "platform/dos/io_failure.h"
 #include "platform/machine/clock.h"
-#include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/text_screen.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_charset.h"
 #include "platform/terminal/terminal_modes.h"

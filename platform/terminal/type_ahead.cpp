@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/machine/clock.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/terminal_input.h"
 
 namespace platform {

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/machine/bios_data_area.h"
-#include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/terminal_session.h"
 #include "shared/format.h"
 #include "shared/screen_cells.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "shared/format.h"
 #include "shared/key_reader.h"

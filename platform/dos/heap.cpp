@@ -1,4 +1,4 @@
-#include "platform/machine/heap.h"
+#include "platform/dos/heap.h"
 
 #include <sys/sysinfo.h>
 

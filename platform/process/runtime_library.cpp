@@ -1,4 +1,4 @@
-#include "platform/machine/runtime_library.h"
+#include "platform/process/runtime_library.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The program's heap as a DOS program sees it: blocks taken from a budget
-// whose free size can be asked before allocating. The budget of the host is
+// The program's heap as a DOS program sees it: blocks taken from the memory
+// DOS left to the program, whose free size can be asked before allocating. The budget of the host is
 // the memory the system has available; a simulated machine has the heap of
 // its profile's conventional memory; tests may set a budget of their own.
 

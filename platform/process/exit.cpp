@@ -1,4 +1,4 @@
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 
 #include <cstdio>
 #include <cstdlib>
