@@ -8,7 +8,7 @@
 //   3Dh/3Eh  open and close, of character devices only (files open through
 //            platform/dos/dos_files.h): DOS itself has none; a driver adds
 //            its device by chaining these services (the EMS manager's
-//            EMMXXXX0, platform/host/memory_managers.h)
+//            EMMXXXX0, platform/drivers/memory_managers.h)
 //   44h      IOCTL: 0Ch the code page query (platform/dos/code_page.h);
 //            a device's own IOCTL through its driver
 //   INT 25h  absolute disk read: refused (carry set) unless a Stacker driver

@@ -89,7 +89,7 @@ class Machine {
 
 // The components that install services, in the order they install them: a
 // later layer may build on what an earlier one put in place.
-enum class ServiceLayer : uint8_t { Dos, Bios, Keyboard, Sound, Host };
+enum class ServiceLayer : uint8_t { Dos, Bios, Keyboard, Sound, Drivers, Processor };
 using ServiceInstaller = void (*)(Machine&);
 
 // Adds a component's installer for every machine made from now on; returns

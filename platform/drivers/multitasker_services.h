@@ -11,7 +11,7 @@
 //   DoubleDOS  INT 21h AX = F400h: AL <> 0; AH = FCh gives the video
 //              buffer in ES; AX = FE01h release
 //   shadow     INT 10h AH = FEh: the buffer the program should write to, ES
-// The host is a virtual machine: it answers 1680h only (platform/host/idle.h).
+// The host is a virtual machine: it answers 1680h only (platform/drivers/idle.h).
 
 namespace platform {
 

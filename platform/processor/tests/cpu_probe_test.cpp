@@ -1,41 +1,15 @@
-// The host's own answers that come from Linux: country settings from a
-// locale, the ROM date from the kernel's BIOS date, and the processor probes
-// leaving the flags as they found them.
+// The processor probes: the host's leave the flags as they found them, a
+// simulated processor's clock runs only with its modelled work.
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 
-#include "platform/bios/bios_configuration.h"
-#include "platform/dos/dos_services.h"
-#include "platform/host/cpu_probe.h"
 #include "platform/machine/machine.h"
+#include "platform/processor/cpu_probe.h"
 
 namespace platform {
 namespace {
-
-TEST(CountrySettings, ThePosixLocaleGivesTheUsSettings) {
-  const CountrySettings c = CountrySettingsOfLocale("C");
-  EXPECT_EQ(c.decimal, '.');
-  EXPECT_EQ(c.thousands, ',');
-  EXPECT_EQ(c.date, '/');
-  EXPECT_EQ(c.time, ':');
-  EXPECT_EQ(c.currency_decimals, 2);
-}
-
-TEST(CountrySettings, AnUnknownLocaleKeepsTheDefaults) {
-  const CountrySettings c = CountrySettingsOfLocale("xx_NOWHERE.UTF-8");
-  EXPECT_EQ(c.decimal, '.');
-  EXPECT_EQ(c.thousands, ',');
-}
-
-TEST(RomDate, KernelDateBecomesTheRomForm) {
-  struct Case { const char* dmi; const char* rom; };
-  const Case cases[] = {
-      {"03/14/2019", "03/14/19"}, {"12/01/2006\n", "12/01/06"}, {"2019-03-14", ""}, {"3/4/2019", ""}, {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(RomDateOfDmiDate(c.dmi), c.rom) << c.dmi;
-}
 
 TEST(CpuProbe, HostProbesRestoreTheFlags) {
   Machine& host = SelectMachine("host");

@@ -1,4 +1,4 @@
-#include "platform/host/cpu_probe.h"
+#include "platform/processor/cpu_probe.h"
 
 #include <array>
 #include <cerrno>

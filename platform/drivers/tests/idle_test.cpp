@@ -1,4 +1,4 @@
-#include "platform/host/idle.h"
+#include "platform/drivers/idle.h"
 
 #include <gtest/gtest.h>
 

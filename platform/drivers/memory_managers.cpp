@@ -1,4 +1,4 @@
-#include "platform/host/memory_managers.h"
+#include "platform/drivers/memory_managers.h"
 
 #include <algorithm>
 #include <array>

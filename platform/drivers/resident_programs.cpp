@@ -1,4 +1,4 @@
-#include "platform/host/resident_programs.h"
+#include "platform/drivers/resident_programs.h"
 
 #include <array>
 #include <cstdint>

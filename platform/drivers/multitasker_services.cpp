@@ -1,4 +1,4 @@
-#include "platform/host/multitasker_services.h"
+#include "platform/drivers/multitasker_services.h"
 
 #include <array>
 #include <cstdint>
