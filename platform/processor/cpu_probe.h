@@ -5,11 +5,13 @@
 // instructions of the clock-rate measurement, and the control register 0 and
 // cache instructions of the 486 cache switch.
 //
-// The host answers with its own processor: real FLAGS/EFLAGS tests (only
-// bits 12 to 15, AC and ID are ever changed, and the old flags come back at
-// once) and real CPUID on x86-64. Privileged operations (CR0, WBINVD) are
-// never executed on the host: they are refused. Simulated profiles answer as
-// the processor model of their table would.
+// Each machine has one processor behind these probes, chosen when the
+// machine is made (processor.h). The host answers with its own processor:
+// real FLAGS/EFLAGS tests (only bits 12 to 15, AC and ID are ever changed,
+// and the old flags come back at once) and real CPUID on x86-64. Privileged
+// operations (CR0, WBINVD) are never executed on the host: they are
+// refused. Simulated profiles answer as the processor model of their table
+// would.
 
 #include <cstdint>
 #include <optional>
@@ -92,7 +94,8 @@ bool WriteBackInvalidateCaches(Machine& machine);
 // empty when the processor has none.
 std::string ProcessorBrandString(Machine& machine);
 
-// Resets a simulated machine's processor state (CR0 of its model, its clock).
+// Gives the machine its processor: the host's own, or a simulated profile's
+// model with the CR0 of that model and its clock at 0.
 void InstallCpuProbes(Machine& machine);
 
 }  // namespace platform
