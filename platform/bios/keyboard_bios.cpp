@@ -1,8 +1,5 @@
 #include "platform/bios/keyboard_bios.h"
 
-#include <array>
-#include <string_view>
-
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_session.h"
@@ -14,13 +11,6 @@ namespace {
 
 using namespace bda;
 
-// Machines whose BIOS predates the enhanced (101-key) keyboard services.
-// profile
-constexpr std::array<std::string_view, 2> kXtKeyboards = {
-    "xt-cga",
-    "xt-mda",
-};
-
 constexpr uint32_t kKeyTestWaitMs = 10;
 constexpr uint32_t kKeyWaitSliceMs = 100;
 constexpr uint8_t kHeldBits = keyflags::kRightShift | keyflags::kLeftShift | keyflags::kCtrl | keyflags::kAlt;
@@ -31,13 +21,6 @@ KeyServiceHook key_service_hook = nullptr;
 
 void RunKeyServiceHook(Machine& m) {
   if (key_service_hook) key_service_hook(m);
-}
-
-bool HasEnhancedKeyboard(std::string_view profile) {
-  for (auto xt : kXtKeyboards) {
-    if (xt == profile) return false;
-  }
-  return true;
 }
 
 uint16_t AsOlderBios(uint16_t key) { return (key & 0xFF) == 0xE0 ? static_cast<uint16_t>(key & 0xFF00) : key; }
@@ -92,7 +75,7 @@ void InstallKeyboardServices(Machine& machine) {
   fn(0x00, WaitKey, false);
   fn(0x01, TestKey, false);
   fn(0x02, ShiftFlags, false);
-  if (!HasEnhancedKeyboard(machine.ProfileName())) return;
+  if (!machine.Profile().keyboard.enhanced) return;  // a BIOS older than the 101-key keyboard
   auto& mem = machine.Memory();
   mem.Write8(kSegment, kKeyboardStatus3, static_cast<uint8_t>(mem.Read8(kSegment, kKeyboardStatus3) | kEnhancedKeyboardBit));
   fn(0x10, WaitKey, true);

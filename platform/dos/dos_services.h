@@ -16,21 +16,11 @@
 // The host is DOS 5.00 with its country settings from the locale and as many
 // file-table entries as the process may open files.
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "platform/machine/machine_profile.h"  // CountrySettings
 
 namespace platform {
 
 class Machine;
-
-struct CountrySettings {
-  char thousands = ',';
-  char decimal = '.';
-  char date = '/';
-  char time = ':';
-  uint8_t currency_decimals = 2;
-};
 
 // The host's settings from a locale's numeric, time and monetary facets
 // ("" = the environment's locale).

@@ -3,32 +3,13 @@
 #include <sys/sysinfo.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <string_view>
 
 #include "platform/machine/machine.h"
 
 namespace platform {
 
 namespace {
-
-struct ProfileHeap {
-  std::string_view profile;
-  uint32_t free_bytes;
-};
-// clang-format off
-// profile          free heap of a utility started from the DOS prompt
-constexpr std::array kProfileHeaps = {
-    ProfileHeap{"xt-cga",       420000},
-    ProfileHeap{"xt-mda",       420000},
-    ProfileHeap{"at-ega",       500000},
-    ProfileHeap{"386-dv-ems",   380000},
-    ProfileHeap{"486-vga-sb",   540000},
-    ProfileHeap{"pentium-vesa", 560000},
-};
-// clang-format on
-constexpr uint32_t kDefaultSimulatedHeap = 400000;
 
 uint64_t in_use = 0;
 std::optional<uint32_t> budget;
@@ -41,10 +22,7 @@ uint32_t MachineBudget() {
     uint64_t available = (static_cast<uint64_t>(info.freeram) + info.bufferram) * info.mem_unit;
     return static_cast<uint32_t>(std::min<uint64_t>(available, UINT32_MAX));
   }
-  for (const auto& row : kProfileHeaps) {
-    if (row.profile == machine.ProfileName()) return row.free_bytes;
-  }
-  return kDefaultSimulatedHeap;
+  return machine.Profile().dos.heap_bytes;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/drivers/memory_managers.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -13,27 +12,6 @@
 namespace platform {
 
 namespace {
-
-enum class Ems : uint8_t { None, Loaded, PageQueryFails };
-
-struct MemoryProfile {
-  std::string_view profile;
-  uint32_t xms_free_kb;  // 0: no XMS driver
-  uint16_t xms_version;  // BCD
-  Ems ems;
-  uint16_t ems_free_pages;
-  uint16_t ems_total_pages;
-};
-// profile          XMS free kb  version  EMS                  free pages  total
-constexpr std::array kMemoryProfiles = {
-    MemoryProfile{"at-ega",       384,    0x0200, Ems::None,           0,   0},
-    MemoryProfile{"at-ega-mono",  2048,   0x0200, Ems::None,           0,   0},
-    MemoryProfile{"386-dv-ems",   1024,   0x0300, Ems::Loaded,         212, 256},
-    MemoryProfile{"486-vga-sb",   7168,   0x0300, Ems::None,           0,   0},
-    MemoryProfile{"486sx-vga",    3072,   0x0300, Ems::None,           0,   0},
-    MemoryProfile{"pentium-vesa", 15360,  0x0300, Ems::PageQueryFails, 0,   0},
-    MemoryProfile{"ppro-win",     98304,  0x0300, Ems::Loaded,         1024, 2048},
-};
 
 constexpr uint16_t kXmsEntryOffset = 0x0300;
 constexpr uint16_t kEmsEntryOffset = 0x0200;
@@ -51,15 +29,15 @@ uint32_t HostAvailableKb() {
   return 0;
 }
 
-MemoryProfile ProfileOf(const Machine& machine) {
-  if (machine.IsHost()) return MemoryProfile{"host", std::max<uint32_t>(HostAvailableKb(), 1), 0x0300, Ems::None, 0, 0};
-  for (const auto& p : kMemoryProfiles) {
-    if (p.profile == machine.ProfileName()) return p;
-  }
-  return MemoryProfile{"", 0, 0, Ems::None, 0, 0};
+// The machine's memory managers; the host's XMS driver has the memory the
+// system has available.
+MemoryManagersProfile ProfileOf(const Machine& machine) {
+  MemoryManagersProfile p = machine.Profile().memory_managers;
+  if (machine.IsHost()) p.xms_free_kb = std::max<uint32_t>(HostAvailableKb(), 1);
+  return p;
 }
 
-void XmsDriver(Regs& r, const MemoryProfile& p) {
+void XmsDriver(Regs& r, const MemoryManagersProfile& p) {
   switch (r.ah()) {
     case 0x00:
       r.ax = p.xms_version;
@@ -142,7 +120,7 @@ void AddEmsDevice(Machine& machine) {
 }  // namespace
 
 void InstallMemoryManagers(Machine& machine) {
-  const MemoryProfile p = ProfileOf(machine);
+  const MemoryManagersProfile p = ProfileOf(machine);
   if (p.xms_free_kb != 0) {
     machine.SetFunctionService(0x2F, 0x43, [](Machine&, Regs& r) {
       if (r.ax == 0x4300) r.set_al(0x80);

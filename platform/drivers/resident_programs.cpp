@@ -1,51 +1,12 @@
 #include "platform/drivers/resident_programs.h"
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "platform/machine/machine.h"
 
 namespace platform {
 
 namespace {
-
-enum class Mscdex : uint8_t { None, BeforeVersion2, WithVersion };
-
-struct DiskCache {
-  uint16_t version_bcd;  // 0: none
-  uint32_t hits, misses;
-  uint16_t block_size, blocks, windows_blocks;  // size = AX x CX, Windows = DX x CX
-};
-
-struct ResidentProfile {
-  std::string_view profile;
-  bool share, superstor, doublespace, ipx;
-  uint16_t four_dos;  // BH minor, BL major; 0: none
-  Mscdex mscdex;
-  uint16_t mscdex_version;  // BH major, BL minor
-  uint8_t hyperdisk_mux;    // 0: none
-  DiskCache cache;
-};
-// profile          SHARE  SStor  DblSp  IPX    4DOS    MSCDEX                 ver     HyperDisk  DiskCache
-constexpr std::array kResidentProfiles = {
-    ResidentProfile{"at-ega",       true,  false, false, false, 0,      Mscdex::None,           0,      0xC3, {}},
-    ResidentProfile{"386-dv-ems",   true,  false, false, true,  0,      Mscdex::WithVersion,    0x0215, 0,    {}},
-    ResidentProfile{"486-vga-sb",   false, false, true,  false, 0x3404, Mscdex::BeforeVersion2, 0,      0,
-                    {0x0500, 81234, 4321, 8192, 256, 128}},
-    ResidentProfile{"486sx-vga",    false, false, false, false, 0,      Mscdex::None,           0,      0,
-                    {0x0420, 1, 1, 512, 1024, 512}},
-    ResidentProfile{"pentium-vesa", false, true,  false, true,  0,      Mscdex::WithVersion,    0x0217, 0,    {}},
-    ResidentProfile{"ppro-win",     true,  false, true,  false, 0x3C06, Mscdex::None,           0,      0xDF,
-                    {0x0500, 0, 0, 8192, 256, 256}},
-};
-
-ResidentProfile ProfileOf(const Machine& machine) {
-  for (const auto& p : kResidentProfiles) {
-    if (p.profile == machine.ProfileName()) return p;
-  }
-  return ResidentProfile{};
-}
 
 constexpr uint16_t High(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
 constexpr uint16_t Low(uint32_t v) { return static_cast<uint16_t>(v); }
@@ -76,7 +37,7 @@ void Function4A(Regs& r, const ResidentProfile& p) {
 }  // namespace
 
 void InstallResidentPrograms(Machine& machine) {
-  const ResidentProfile p = ProfileOf(machine);
+  const ResidentProfile p = machine.Profile().resident;
   auto on = [&machine](uint8_t ah, auto answer) {
     machine.SetFunctionService(0x2F, ah, [answer](Machine&, Regs& r) { answer(r); });
   };

@@ -14,9 +14,6 @@
 
 namespace platform {
 
-Machine::Machine(MachineKind kind, std::string profile_name)
-    : kind_(kind), profile_name_(std::move(profile_name)) {}
-
 void Machine::Intr(uint8_t vector, Regs& regs) {
   if (auto f = function_services_.find({vector, regs.ah()}); f != function_services_.end()) {
     f->second(*this, regs);
@@ -95,13 +92,9 @@ std::unique_ptr<Machine>& Current() {
 }
 
 std::unique_ptr<Machine> MakeMachine(std::string_view name) {
-  if (name.empty() || name == "host") {
-    auto m = std::make_unique<Machine>(MachineKind::Host, "host");
-    InstallServices(*m);
-    return m;
-  }
-  if (!IsKnownProfile(name)) return nullptr;
-  auto m = std::make_unique<Machine>(MachineKind::Simulated, std::string(name));
+  const MachineProfile* profile = FindProfile(name.empty() ? "host" : name);
+  if (!profile) return nullptr;
+  auto m = std::make_unique<Machine>(*profile);
   InstallServices(*m);
   return m;
 }
@@ -115,8 +108,8 @@ std::string UnknownProfileNotice(std::string_view name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte >= 0x7F) c = '?';
   }
-  std::vector<std::string> known = {"host"};
-  for (const auto& p : SimulatedProfiles()) known.emplace_back(p.name);
+  std::vector<std::string> known;
+  for (const auto& p : MachineProfiles()) known.emplace_back(p.name);
   std::string notice = "VANTOREL_MACHINE: unknown profile \"" + shown + "\"; known:\n";
   std::string line = " ";
   for (size_t i = 0; i < known.size(); ++i) {

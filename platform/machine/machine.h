@@ -10,15 +10,15 @@
 // interrupts or ports (DOS, BIOS, keyboard, sound, host probes) adds one
 // installer with AddServiceInstaller; every machine made in this run gets
 // the services of the components linked into the program, in layer order.
-// A component keeps its own per-profile data keyed by the profile name.
+// Each component reads what it answers from the machine's profile record.
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/machine/machine_profile.h"
 #include "platform/machine/memory_image.h"
 #include "platform/machine/regs.h"
 
@@ -26,8 +26,6 @@ namespace platform {
 
 // Input clock of the 8253/8254 timer: 1.193182 MHz (14.31818 MHz / 12).
 inline constexpr uint32_t kTimerInputHz = 1193182;
-
-enum class MachineKind { Host, Simulated };
 
 class Machine;
 using InterruptService = std::function<void(Machine&, Regs&)>;
@@ -38,14 +36,17 @@ using FarCallService = std::function<void(Machine&, Regs&)>;
 
 class Machine {
  public:
-  Machine(MachineKind kind, std::string profile_name);
+  explicit Machine(const MachineProfile& profile) : profile_(profile) {}
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  MachineKind Kind() const { return kind_; }
-  bool IsHost() const { return kind_ == MachineKind::Host; }
+  // What the machine is made of (profiles.cpp): every component reads its
+  // part from here.
+  const MachineProfile& Profile() const { return profile_; }
+  MachineKind Kind() const { return profile_.kind; }
+  bool IsHost() const { return profile_.kind == MachineKind::Host; }
   // "host" for the host; otherwise the simulated profile's name.
-  const std::string& ProfileName() const { return profile_name_; }
+  std::string_view ProfileName() const { return profile_.name; }
 
   MemoryImage& Memory() { return memory_; }
   const MemoryImage& Memory() const { return memory_; }
@@ -77,8 +78,7 @@ class Machine {
   void AdvanceTimerTicks(uint64_t ticks) { simulated_timer_ticks_ += ticks; }
 
  private:
-  MachineKind kind_;
-  std::string profile_name_;
+  const MachineProfile& profile_;
   MemoryImage memory_;
   std::map<uint8_t, InterruptService> vector_services_;
   std::map<std::pair<uint8_t, uint8_t>, InterruptService> function_services_;

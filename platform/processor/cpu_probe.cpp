@@ -68,8 +68,8 @@ std::string ProcessorBrandString(Machine& machine) {
 }
 
 void InstallCpuProbes(Machine& machine) {
-  Processors()[&machine] =
-      machine.IsHost() ? MakeHostProcessor() : MakeSimulatedProcessor(machine, machine.ProfileName());
+  const auto& simulated = machine.Profile().processor;
+  Processors()[&machine] = simulated ? MakeSimulatedProcessor(machine, *simulated) : MakeHostProcessor();
 }
 
 }  // namespace platform

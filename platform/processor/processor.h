@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "platform/machine/machine_profile.h"
 #include "platform/processor/cpu_probe.h"
 
 namespace platform {
@@ -47,8 +47,8 @@ inline uint64_t NanosOf(clockid_t id) {
 }
 
 std::unique_ptr<Processor> MakeHostProcessor();
-// The processor model of the simulated profile `profile_name`; its timed
-// work moves `machine`'s timer on.
-std::unique_ptr<Processor> MakeSimulatedProcessor(Machine& machine, std::string_view profile_name);
+// The processor model of a simulated profile; its timed work moves
+// `machine`'s timer on.
+std::unique_ptr<Processor> MakeSimulatedProcessor(Machine& machine, const ProcessorProfile& profile);
 
 }  // namespace platform

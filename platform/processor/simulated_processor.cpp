@@ -1,7 +1,6 @@
 // The processors of the simulated profiles: each answers the probes as its
-// model does, from the tables below, and keeps a clock of its own that runs
+// model (the profile's processor part) does, from the tables below, and keeps a clock of its own that runs
 // with the work it models (see ProcessorClockNanos).
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -12,46 +11,6 @@
 namespace platform {
 
 namespace {
-
-enum class CpuModel : uint8_t {
-  I8088, I8086, V20, V30, I80188, I80186, I80286, I80386,
-  I80486,       // without CPUID
-  I80486Cpuid,  // later 486: ID bit and CPUID family 4
-  Pentium,      // family 5
-  PentiumPro,   // family 6
-};
-
-struct CpuProfile {
-  std::string_view profile;
-  CpuModel model;
-  uint32_t clock_hz;
-  std::string_view vendor;  // CPUID vendor (12 characters) where the model has CPUID
-  std::string_view brand;
-};
-// profile          model                   clock hz    vendor          brand
-constexpr std::array kCpuProfiles = {
-    CpuProfile{"xt-cga",       CpuModel::I8088,       4772727,   "",             ""},
-    CpuProfile{"xt-mda",       CpuModel::V20,         8000000,   "",             ""},
-    CpuProfile{"v30-cga",      CpuModel::V30,         10000000,  "",             ""},
-    CpuProfile{"80188-cga",    CpuModel::I80188,      8000000,   "",             ""},
-    CpuProfile{"tandy-80186",  CpuModel::I80186,      8000000,   "",             ""},
-    CpuProfile{"ps2-mcga",     CpuModel::I8086,       8000000,   "",             ""},
-    CpuProfile{"at-ega",       CpuModel::I80286,      12000000,  "",             ""},
-    CpuProfile{"at-ega-mono",  CpuModel::I80286,      16000000,  "",             ""},
-    CpuProfile{"386-dv-ems",   CpuModel::I80386,      33000000,  "",             ""},
-    CpuProfile{"486-vga-sb",   CpuModel::I80486,      33000000,  "",             ""},
-    CpuProfile{"486sx-vga",    CpuModel::I80486Cpuid, 25000000,  "GenuineIntel", ""},
-    CpuProfile{"pentium-vesa", CpuModel::Pentium,     90000000,  "GenuineIntel", "Intel Pentium 90"},
-    CpuProfile{"ppro-win",     CpuModel::PentiumPro,  200000000, "GenuineIntel", "Intel Pentium Pro 200"},
-};
-
-const CpuProfile& ProfileOf(std::string_view profile_name) {
-  static constexpr CpuProfile kDefault{"", CpuModel::I80486Cpuid, 66000000, "GenuineIntel", ""};
-  for (const auto& p : kCpuProfiles) {
-    if (p.profile == profile_name) return p;
-  }
-  return kDefault;
-}
 
 constexpr bool Is8086Family(CpuModel m) { return m <= CpuModel::I80186; }
 constexpr bool HasAlignmentCheck(CpuModel m) { return m >= CpuModel::I80486; }
@@ -143,7 +102,7 @@ void SleepNanos(uint64_t ns) {
 // waits rather than spins.
 class SimulatedProcessor final : public Processor {
  public:
-  SimulatedProcessor(Machine& machine, const CpuProfile& profile) : machine_(machine), profile_(profile) {}
+  SimulatedProcessor(Machine& machine, const ProcessorProfile& profile) : machine_(machine), profile_(profile) {}
 
   uint16_t WriteReadFlags(uint16_t value) override {
     if (Is8086Family(model())) return 0xF000;  // bits 12 to 15 are stuck at 1
@@ -240,7 +199,7 @@ class SimulatedProcessor final : public Processor {
   static constexpr uint64_t kPaceSliceNs = 10000000;
 
   Machine& machine_;
-  const CpuProfile& profile_;
+  const ProcessorProfile& profile_;
   uint32_t cr0_ = kSimulatedCr0;
   uint64_t cycles_ = 0;
   uint64_t lead_ns_ = 0;      // modelled time not yet matched by the real clock
@@ -249,8 +208,8 @@ class SimulatedProcessor final : public Processor {
 
 }  // namespace
 
-std::unique_ptr<Processor> MakeSimulatedProcessor(Machine& machine, std::string_view profile_name) {
-  return std::make_unique<SimulatedProcessor>(machine, ProfileOf(profile_name));
+std::unique_ptr<Processor> MakeSimulatedProcessor(Machine& machine, const ProcessorProfile& profile) {
+  return std::make_unique<SimulatedProcessor>(machine, profile);
 }
 
 }  // namespace platform

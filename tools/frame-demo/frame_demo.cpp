@@ -62,7 +62,7 @@ void Draw() {
   WriteAtAttr(2, 24, 0x0A,
               "Screen " + NumText(ScreenCols) + "x" + NumText(ScreenRows) + "  " + kAdapterNames[AdapterType % 5] +
                   "  mode " + NumText(VideoMode) + "  code page " + NumText(CodePage) + "  machine " +
-                  platform::TheMachine().ProfileName());
+                  std::string(platform::TheMachine().ProfileName()));
 }
 
 void ShowKey(uint16_t key_code, uint16_t bios_key) {

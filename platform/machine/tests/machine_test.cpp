@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine/profiles.h"
+
 namespace platform {
 namespace {
 
 TEST(Machine, FunctionServiceWinsOverVectorService) {
-  Machine m(MachineKind::Simulated, "xt-cga");
+  Machine m(*FindProfile("xt-cga"));
   m.SetInterruptService(0x21, [](Machine&, Regs& r) { r.bx = 1; });
   m.SetFunctionService(0x21, 0x30, [](Machine&, Regs& r) { r.bx = 2; });
   Regs r;
@@ -19,7 +21,7 @@ TEST(Machine, FunctionServiceWinsOverVectorService) {
 }
 
 TEST(Machine, AbsentServiceLeavesRegistersAndUnclaimedPortReadsFF) {
-  Machine m(MachineKind::Simulated, "xt-cga");
+  Machine m(*FindProfile("xt-cga"));
   Regs r;
   r.ax = 0x1234;
   m.Intr(0x2F, r);
