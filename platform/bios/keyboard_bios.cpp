@@ -17,12 +17,6 @@ constexpr uint8_t kHeldBits = keyflags::kRightShift | keyflags::kLeftShift | key
 constexpr uint8_t kLeftCtrlHeld = 0x01;  // 0040:0018
 constexpr uint8_t kLeftAltHeld = 0x02;
 
-KeyServiceHook key_service_hook = nullptr;
-
-void RunKeyServiceHook(Machine& m) {
-  if (key_service_hook) key_service_hook(m);
-}
-
 uint16_t AsOlderBios(uint16_t key) { return (key & 0xFF) == 0xE0 ? static_cast<uint16_t>(key & 0xFF00) : key; }
 
 void NoteHeldKeys(Machine& m, const KeyStroke& key) {
@@ -38,7 +32,6 @@ void NoteHeldKeys(Machine& m, const KeyStroke& key) {
 void WaitKey(Machine& m, Regs& r, bool enhanced) {
   // Refreshing now and then while waiting redraws after a resize or a stop.
   do {
-    RunKeyServiceHook(m);
     RefreshScreen();
   } while (!PeekKeyStroke(kKeyWaitSliceMs));
   const KeyStroke key = WaitKeyStroke();  // there now: taken at once
@@ -46,8 +39,7 @@ void WaitKey(Machine& m, Regs& r, bool enhanced) {
   r.ax = enhanced ? key.bios_key : AsOlderBios(key.bios_key);
 }
 
-void TestKey(Machine& m, Regs& r, bool enhanced) {
-  RunKeyServiceHook(m);
+void TestKey(Machine&, Regs& r, bool enhanced) {
   RefreshScreen();
   const auto key = PeekKeyStroke(kKeyTestWaitMs);  // returns at once when a key is there
   r.set_zero(!key);
@@ -66,11 +58,9 @@ void ShiftFlags(Machine& m, Regs& r, bool enhanced) {
 
 }  // namespace
 
-void SetKeyServiceHook(KeyServiceHook hook) { key_service_hook = hook; }
-
 void InstallKeyboardServices(Machine& machine) {
   auto fn = [&machine](uint8_t ah, void (*service)(Machine&, Regs&, bool), bool enhanced) {
-    machine.SetFunctionService(0x16, ah, [service, enhanced](Machine& m, Regs& r) { service(m, r, enhanced); });
+    machine.SetFunctionService(kKeyboardVector, ah, [service, enhanced](Machine& m, Regs& r) { service(m, r, enhanced); });
   };
   fn(0x00, WaitKey, false);
   fn(0x01, TestKey, false);

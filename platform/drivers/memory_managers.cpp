@@ -93,10 +93,8 @@ void EmsDeviceIoctl(Regs& r) {
 // IOCTL: what is not for the device goes on to DOS.
 void AddEmsDevice(Machine& machine) {
   auto chain = [&machine](uint8_t ah, auto handle) {
-    InterruptService dos = machine.FunctionService(0x21, ah);
-    machine.SetFunctionService(0x21, ah, [dos, handle](Machine& m, Regs& r) {
-      if (handle(m, r)) return;
-      if (dos) dos(m, r);
+    machine.ChainFunctionService(0x21, ah, [handle](Machine& m, Regs& r, const InterruptService& dos) {
+      if (!handle(m, r)) dos(m, r);
     });
   };
   chain(0x3D, [](Machine& m, Regs& r) {

@@ -1,6 +1,8 @@
 // What the keyboard component adds to every machine of a program that links
-// it: the keyboard controller's ports.
+// it: the keyboard controller's ports, and the lights in front of the BIOS
+// key services.
 #include "platform/keyboard/keyboard_controller.h"
+#include "platform/keyboard/keyboard_lights.h"
 #include "platform/machine/machine.h"
 
 namespace platform {
@@ -9,6 +11,7 @@ namespace {
 
 void InstallKeyboardComponent(Machine& machine) {
   InstallKeyboardController(machine);
+  ChainLightsToKeyServices(machine);
 }
 
 }  // namespace

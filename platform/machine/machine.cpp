@@ -48,6 +48,17 @@ InterruptService Machine::FunctionService(uint8_t vector, uint8_t ah) const {
   return f == function_services_.end() ? InterruptService{} : f->second;
 }
 
+void Machine::ChainFunctionService(uint8_t vector, uint8_t ah, ChainedService service) {
+  InterruptService next = FunctionService(vector, ah);
+  if (!next) {
+    auto v = vector_services_.find(vector);
+    next = v != vector_services_.end() ? v->second : [](Machine&, Regs&) {};
+  }
+  SetFunctionService(vector, ah, [next = std::move(next), service = std::move(service)](Machine& m, Regs& r) {
+    service(m, r, next);
+  });
+}
+
 void Machine::SetPort(uint16_t port, PortReader reader, PortWriter writer) {
   ports_[port] = {std::move(reader), std::move(writer)};
 }

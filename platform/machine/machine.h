@@ -29,6 +29,10 @@ inline constexpr uint32_t kTimerInputHz = 1193182;
 
 class Machine;
 using InterruptService = std::function<void(Machine&, Regs&)>;
+// A service chained in front of another: it gets the call first, with the
+// service it stands in front of as `next`, and decides whether and when the
+// call goes on there.
+using ChainedService = std::function<void(Machine&, Regs&, const InterruptService& next)>;
 using PortReader = std::function<uint8_t(Machine&, uint16_t port)>;
 using PortWriter = std::function<void(Machine&, uint16_t port, uint8_t value)>;
 // A driver entered by a far call (the XMS driver's entry point).
@@ -60,9 +64,14 @@ class Machine {
 
   void SetInterruptService(uint8_t vector, InterruptService service);
   void SetFunctionService(uint8_t vector, uint8_t ah, InterruptService service);
-  // The service registered for (vector, AH), empty when there is none: a
-  // driver installed later chains to what was there before it.
+  // The service registered for (vector, AH), empty when there is none.
   InterruptService FunctionService(uint8_t vector, uint8_t ah) const;
+  // Puts `service` in front of what answers (vector, AH) now: the function's
+  // own service, else the whole vector's, else nothing (then `next` leaves
+  // the registers unchanged). This is how a component takes part in a
+  // service of another: a driver adds its device to DOS's open, the sound
+  // timeline keeps the time of the waits.
+  void ChainFunctionService(uint8_t vector, uint8_t ah, ChainedService service);
   void SetPort(uint16_t port, PortReader reader, PortWriter writer);
 
   // Far call of segment:offset; an address with no driver behind it leaves
@@ -89,7 +98,7 @@ class Machine {
 
 // The components that install services, in the order they install them: a
 // later layer may build on what an earlier one put in place.
-enum class ServiceLayer : uint8_t { Dos, Bios, Keyboard, Sound, Drivers, Processor };
+enum class ServiceLayer : uint8_t { Dos, Terminal, Bios, Keyboard, Sound, Drivers, Processor };
 using ServiceInstaller = void (*)(Machine&);
 
 // Adds a component's installer for every machine made from now on; returns

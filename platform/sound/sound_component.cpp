@@ -1,7 +1,6 @@
 // What the sound component adds to every machine of a program that links it:
-// the speaker ports and the sound cards. Its timeline also keeps the time of
-// the program's waits (SleepMs) while it plays or renders.
-#include "platform/machine/clock.h"
+// the speaker ports and the sound cards, and its timeline in front of the
+// machine's waits, whose time it keeps while it plays or renders.
 #include "platform/machine/machine.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_cards.h"
@@ -14,12 +13,7 @@ namespace {
 void InstallSoundComponent(Machine& machine) {
   InstallSpeakerPorts(machine);
   InstallSoundCards(machine);
-}
-
-bool RegisterSoundComponent() {
-  SetWaitKeeper(SoundWait);
-  SetInputWaitKeeper(SoundInputWait);
-  return AddServiceInstaller(ServiceLayer::Sound, InstallSoundComponent);
+  KeepTimeOfWaits(machine);
 }
 
 }  // namespace
@@ -28,4 +22,5 @@ bool RegisterSoundComponent() {
 
 // Registered before main. The component's CMake rule keeps this object in
 // every program that links the component, though nothing calls into it.
-extern "C" const bool vantorel_sound_services = platform::RegisterSoundComponent();
+extern "C" const bool vantorel_sound_services =
+    platform::AddServiceInstaller(platform::ServiceLayer::Sound, platform::InstallSoundComponent);

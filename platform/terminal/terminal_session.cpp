@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/dos/io_failure.h"
-#include "platform/machine/clock.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/text_screen.h"
 #include "platform/process/exit.h"
@@ -215,7 +214,6 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
   s.place = place;
   s.active = true;
   s.renderer = TerminalRenderer(s.dialect, &LocaleCharset(), PictureColoursShown());
-  SetBeforeWaitHook(RefreshScreen);
   AddCleanup(FinalRefresh);
   std::atexit(FinalRefresh);
   RefreshScreen();
