@@ -1,11 +1,19 @@
 #include <iostream>
 
+#include "platform/bios/bios_component.h"
 #include "platform/dos/command_line.h"
+#include "platform/dos/dos_component.h"
 #include "platform/process/exit.h"
+#include "platform/terminal/terminal_component.h"
 #include "shared/clock.h"
 #include "shared/screen_cells.h"
 #include "treetools/dir_purge.h"
 #include "treetools/v_dp_help.h"
+
+// v-dp's machine: DOS and the terminal for the walk and its question, the BIOS
+// for the screen kit's start-up.
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices};
 
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, treetools::kVdpHelp);

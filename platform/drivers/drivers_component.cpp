@@ -1,6 +1,5 @@
-// What the drivers component adds to every machine of a program that links
-// it: the idle calls, the multitaskers, the resident programs and the memory
-// managers.
+#include "platform/drivers/drivers_component.h"
+
 #include "platform/drivers/idle.h"
 #include "platform/drivers/memory_managers.h"
 #include "platform/drivers/multitasker_services.h"
@@ -9,8 +8,6 @@
 
 namespace platform {
 
-namespace {
-
 void InstallDriversComponent(Machine& machine) {
   InstallIdleServices(machine);
   InstallMultitaskerServices(machine);
@@ -18,11 +15,4 @@ void InstallDriversComponent(Machine& machine) {
   InstallMemoryManagers(machine);
 }
 
-}  // namespace
-
 }  // namespace platform
-
-// Registered before main. The component's CMake rule keeps this object in
-// every program that links the component, though nothing calls into it.
-extern "C" const bool vantorel_drivers_services =
-    platform::AddServiceInstaller(platform::ServiceLayer::Drivers, platform::InstallDriversComponent);

@@ -6,11 +6,10 @@
 //   Host       truthful answers about this Linux machine;
 //   Simulated  a named machine profile (VANTOREL_MACHINE=<profile>), so that
 //              every branch of every detection can run in tests.
-// The machine itself only dispatches. Each platform component that answers
-// interrupts or ports (DOS, BIOS, keyboard, sound, host probes) adds one
-// installer with AddServiceInstaller; every machine made in this run gets
-// the services of the components linked into the program, in layer order.
-// Each component reads what it answers from the machine's profile record.
+// The machine itself only dispatches. The platform components that answer
+// interrupts, ports and waits install their services on it: those that the
+// program names (machine_services.h), in the order it names them. Each
+// component reads what it answers from the machine's profile record.
 
 #include <cstdint>
 #include <functional>
@@ -96,18 +95,11 @@ class Machine {
   uint64_t simulated_timer_ticks_ = 0;
 };
 
-// The components that install services, in the order they install them: a
-// later layer may build on what an earlier one put in place.
-enum class ServiceLayer : uint8_t { Dos, Terminal, Bios, Keyboard, Sound, Drivers, Processor };
-using ServiceInstaller = void (*)(Machine&);
-
-// Adds a component's installer for every machine made from now on; returns
-// true so that a component can register from a static initializer.
-bool AddServiceInstaller(ServiceLayer layer, ServiceInstaller installer);
-
 // The machine of this run, made on first use from VANTOREL_MACHINE:
 // unset, empty or "host" gives the host; a known profile name a simulated
 // machine. An unknown name ends the program with a message listing the names.
+// Its services are the ones the program names (kMachineServices,
+// machine_services.h).
 Machine& TheMachine();
 
 // Replaces the machine of this run (tests). Passing "host" or a profile name.
