@@ -18,13 +18,21 @@ std::map<const Machine*, std::unique_ptr<Processor>>& Processors() {
   return processors;
 }
 
+// The last machine asked about and its processor: the speed measurements
+// ask in a tight loop, whose count on the host is the figure they show.
+const Machine* last_machine = nullptr;
+Processor* last_processor = nullptr;
+
 Processor& ProcessorOf(const Machine& machine) {
+  if (&machine == last_machine) return *last_processor;
   auto p = Processors().find(&machine);
   if (p == Processors().end()) {
     std::fputs("platform: a processor probe on a machine made without the processor's services\n", stderr);
     std::abort();
   }
-  return *p->second;
+  last_machine = &machine;
+  last_processor = p->second.get();
+  return *last_processor;
 }
 
 }  // namespace
@@ -70,6 +78,7 @@ std::string ProcessorBrandString(Machine& machine) {
 void InstallCpuProbes(Machine& machine) {
   const auto& simulated = machine.Profile().processor;
   Processors()[&machine] = simulated ? MakeSimulatedProcessor(machine, *simulated) : MakeHostProcessor();
+  last_machine = nullptr;
 }
 
 }  // namespace platform
