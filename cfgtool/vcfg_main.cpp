@@ -5,7 +5,12 @@
 #include "cfgtool/driver.h"
 #include "cfgtool/v_cfg_help.h"
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/dos/dos_component.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/terminal_component.h"
+
+// v-cfg's machine: DOS and the terminal, for its files and its console.
+constexpr platform::MachineServices platform::kMachineServices = {&kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, cfgtool::kVcfgHelp);

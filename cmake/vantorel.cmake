@@ -8,27 +8,25 @@ function(vantorel_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# vantorel_platform_component(NAME [LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...] [SERVICES])
+# vantorel_platform_component(NAME [LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...])
 # One component of platform/: the library platform_NAME from the folder's
 # sources, linking the components below it (LIBS) and what it uses from the
-# system (PRIVATE_LIBS); its tests/*_test.cpp become platform_NAME_tests.
-# Its tests/*_terminal_test.cpp run programs and are added by its own
-# CMakeLists.txt (vantorel_terminal_test).
-# SERVICES: the component adds interrupt or port services to the machine
-# from NAME_component.cpp, which no one calls; the linker is told to keep it
-# in every program that links the component.
+# system (PRIVATE_LIBS); its tests/*_test.cpp become platform_NAME_tests,
+# whose machine has the services that tests/machine_services.cpp names (see
+# platform/machine/machine_services.h). Its tests/*_terminal_test.cpp run
+# programs and are added by its own CMakeLists.txt (vantorel_terminal_test).
 function(vantorel_platform_component name)
-  cmake_parse_arguments(ARG "SERVICES" "" "LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   set(target platform_${name})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   vantorel_library(${target} SOURCES ${sources} LIBS ${ARG_LIBS})
   target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LIBS})
-  if(ARG_SERVICES)
-    target_link_options(${target} INTERFACE "LINKER:--undefined=vantorel_${name}_services")
-  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   list(FILTER tests EXCLUDE REGEX "_terminal_test\\.cpp$")
   if(tests)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/machine_services.cpp)
+      list(APPEND tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/machine_services.cpp)
+    endif()
     vantorel_test(${target}_tests SOURCES ${tests} LIBS ${target} ${ARG_TEST_LIBS})
   endif()
 endfunction()

@@ -7,12 +7,21 @@
 
 #include "colorpick/colour_picker.h"
 #include "colorpick/v_color_help.h"
-#include "platform/machine/exit.h"
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
+#include "platform/process/exit.h"
+#include "platform/sound/sound_component.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/terminal_component.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_session.h"
 #include "shared/screen_cells.h"
 #include "shared/startup.h"
+
+// v-color's machine: the dialog draws through the video BIOS and reads keys
+// through the keyboard BIOS; Shift+Esc beeps on the speaker.
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices};
 
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, colorpick::kVcolorHelp);

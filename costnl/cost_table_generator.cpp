@@ -14,7 +14,7 @@
 #include "platform/dos/io_failure.h"
 #include "platform/dos/replacement_file.h"
 #include "platform/dos/text_files.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 
 namespace costnl {

@@ -1,6 +1,6 @@
 #include "lights/flash.h"
 
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "shared/clock.h"
 #include "shared/screen_kit.h"
 

@@ -1,8 +1,8 @@
 #include "shared/screen_kit.h"
 
 #include "platform/machine/bios_data_area.h"
-#include "platform/machine/clock.h"
 #include "platform/machine/machine.h"
+#include "platform/terminal/wait.h"
 
 namespace shared {
 

@@ -4,9 +4,9 @@
 #include <random>
 #include <string>
 
-#include "platform/machine/exit.h"
-#include "platform/machine/heap.h"
+#include "platform/dos/heap.h"
 #include "platform/machine/machine.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/terminal_session.h"
 #include "shared/format.h"
 #include "shared/mouse_kit.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/machine/heap.h"
+#include "platform/dos/heap.h"
 
 namespace shared {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/machine/clock.h"
 #include "platform/sound/speaker.h"
+#include "platform/terminal/wait.h"
 
 namespace sounds {
 

@@ -2,13 +2,20 @@
 // first character of the first argument. Always ends with exit code 0.
 
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/dos/dos_component.h"
+#include "platform/process/exit.h"
+#include "platform/sound/sound_component.h"
 #include "platform/sound/speaker.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/terminal_component.h"
 #include "sounds/sound_effects.h"
 #include "sounds/v_sound_help.h"
 
 #include <vector>
+
+// v-sound's machine: the speaker, and the waits between its tones.
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kSoundServices};
 
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, sounds::kVsoundHelp);

@@ -1,7 +1,7 @@
 #include "sysinfo/cache_switch.h"
 
-#include "platform/host/cpu_probe.h"
 #include "platform/machine/machine.h"
+#include "platform/processor/cpu_probe.h"
 
 namespace sysinfo {
 

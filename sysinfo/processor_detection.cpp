@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "platform/host/cpu_probe.h"
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/machine.h"
+#include "platform/processor/cpu_probe.h"
 
 namespace sysinfo {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/host/cpu_probe.h"
 #include "platform/machine/machine.h"
+#include "platform/processor/cpu_probe.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "platform/machine/clock.h"
 #include "platform/machine/machine.h"
 #include "platform/sound/speaker.h"
+#include "platform/terminal/wait.h"
 
 namespace sysinfo {
 

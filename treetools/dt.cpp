@@ -1,8 +1,14 @@
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/dos/dos_component.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/terminal_component.h"
 #include "shared/clock.h"
 #include "treetools/dir_tally.h"
 #include "treetools/dt_help.h"
+
+// dt's machine: DOS and the terminal for the walk and its lines.
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, treetools::kDtHelp);

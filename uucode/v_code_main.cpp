@@ -5,13 +5,18 @@
 #include <string>
 
 #include "platform/dos/command_line.h"
-#include "platform/machine/exit.h"
+#include "platform/dos/dos_component.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/terminal_component.h"
 #include "shared/command_words.h"
 #include "uucode/decode_command.h"
 #include "uucode/encode_command.h"
 #include "uucode/screen_texts.h"
 #include "uucode/v_code_help.h"
+
+// v-code's machine: DOS and the terminal, for its files and its console.
+constexpr platform::MachineServices platform::kMachineServices = {&kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, uucode::kVcodeHelp);

@@ -8,11 +8,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/regs.h"
+#include "platform/sound/sound_component.h"
+#include "platform/terminal/terminal_component.h"
 #include "shared/colour_dialog.h"
 #include "shared/screen_cells.h"
 #include "shared/startup.h"
+
+// The benchmark's machine: v-color's (colorpick/v_color_main.cpp).
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices};
 
 namespace {
 

@@ -8,9 +8,16 @@
 
 #include <string>
 
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_component.h"
 #include "platform/terminal/terminal_renderer.h"
+
+// The benchmark's machine: the video BIOS that lays out the screen it renders.
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices};
 
 namespace {
 

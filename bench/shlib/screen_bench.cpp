@@ -6,11 +6,19 @@
 
 #include <string>
 
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
 #include "platform/machine/machine.h"
+#include "platform/sound/sound_component.h"
+#include "platform/terminal/terminal_component.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"
 #include "shared/startup.h"
 #include "shared/window_stack.h"
+
+// The benchmark's machine: the screen kit's (shared/tests/machine_services.cpp).
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices};
 
 namespace {
 

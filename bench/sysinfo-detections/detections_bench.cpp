@@ -4,9 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
+#include "platform/drivers/drivers_component.h"
 #include "platform/machine/machine.h"
+#include "platform/processor/processor_component.h"
+#include "platform/sound/sound_component.h"
+#include "platform/terminal/terminal_component.h"
 #include "shared/screen_kit.h"
 #include "sysinfo/detections.h"
+
+// The benchmark's machine: v-info's (sysinfo/main.cpp).
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices, &kDriversServices, &kProcessorServices};
 
 namespace {
 

@@ -6,7 +6,13 @@
 
 #include <string>
 
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
+#include "platform/drivers/drivers_component.h"
 #include "platform/machine/machine.h"
+#include "platform/processor/processor_component.h"
+#include "platform/sound/sound_component.h"
+#include "platform/terminal/terminal_component.h"
 #include "shared/format.h"
 #include "shared/key_reader.h"
 #include "shared/menu.h"
@@ -16,6 +22,10 @@
 #include "sysinfo/colour_scheme.h"
 #include "sysinfo/info_screen.h"
 #include "sysinfo/processor_speed.h"
+
+// The benchmark's machine: v-info's (sysinfo/main.cpp).
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices, &kDriversServices, &kProcessorServices};
 
 namespace {
 

@@ -1,6 +1,5 @@
-// What the BIOS component adds to every machine of a program that links it:
-// the video BIOS, the keyboard BIOS, the mouse driver and the BIOS
-// configuration.
+#include "platform/bios/bios_component.h"
+
 #include "platform/bios/bios_configuration.h"
 #include "platform/bios/keyboard_bios.h"
 #include "platform/bios/mouse_driver.h"
@@ -9,8 +8,6 @@
 
 namespace platform {
 
-namespace {
-
 void InstallBiosComponent(Machine& machine) {
   InstallVideoServices(machine);
   InstallKeyboardServices(machine);
@@ -18,11 +15,4 @@ void InstallBiosComponent(Machine& machine) {
   InstallBiosConfiguration(machine);
 }
 
-}  // namespace
-
 }  // namespace platform
-
-// Registered before main. The component's CMake rule keeps this object in
-// every program that links the component, though nothing calls into it.
-extern "C" const bool vantorel_bios_services =
-    platform::AddServiceInstaller(platform::ServiceLayer::Bios, platform::InstallBiosComponent);

@@ -1,8 +1,5 @@
 #include "platform/bios/keyboard_bios.h"
 
-#include <array>
-#include <string_view>
-
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal_session.h"
@@ -14,31 +11,11 @@ namespace {
 
 using namespace bda;
 
-// Machines whose BIOS predates the enhanced (101-key) keyboard services.
-// profile
-constexpr std::array<std::string_view, 2> kXtKeyboards = {
-    "xt-cga",
-    "xt-mda",
-};
-
 constexpr uint32_t kKeyTestWaitMs = 10;
 constexpr uint32_t kKeyWaitSliceMs = 100;
 constexpr uint8_t kHeldBits = keyflags::kRightShift | keyflags::kLeftShift | keyflags::kCtrl | keyflags::kAlt;
 constexpr uint8_t kLeftCtrlHeld = 0x01;  // 0040:0018
 constexpr uint8_t kLeftAltHeld = 0x02;
-
-KeyServiceHook key_service_hook = nullptr;
-
-void RunKeyServiceHook(Machine& m) {
-  if (key_service_hook) key_service_hook(m);
-}
-
-bool HasEnhancedKeyboard(std::string_view profile) {
-  for (auto xt : kXtKeyboards) {
-    if (xt == profile) return false;
-  }
-  return true;
-}
 
 uint16_t AsOlderBios(uint16_t key) { return (key & 0xFF) == 0xE0 ? static_cast<uint16_t>(key & 0xFF00) : key; }
 
@@ -55,7 +32,6 @@ void NoteHeldKeys(Machine& m, const KeyStroke& key) {
 void WaitKey(Machine& m, Regs& r, bool enhanced) {
   // Refreshing now and then while waiting redraws after a resize or a stop.
   do {
-    RunKeyServiceHook(m);
     RefreshScreen();
   } while (!PeekKeyStroke(kKeyWaitSliceMs));
   const KeyStroke key = WaitKeyStroke();  // there now: taken at once
@@ -63,8 +39,7 @@ void WaitKey(Machine& m, Regs& r, bool enhanced) {
   r.ax = enhanced ? key.bios_key : AsOlderBios(key.bios_key);
 }
 
-void TestKey(Machine& m, Regs& r, bool enhanced) {
-  RunKeyServiceHook(m);
+void TestKey(Machine&, Regs& r, bool enhanced) {
   RefreshScreen();
   const auto key = PeekKeyStroke(kKeyTestWaitMs);  // returns at once when a key is there
   r.set_zero(!key);
@@ -83,16 +58,14 @@ void ShiftFlags(Machine& m, Regs& r, bool enhanced) {
 
 }  // namespace
 
-void SetKeyServiceHook(KeyServiceHook hook) { key_service_hook = hook; }
-
 void InstallKeyboardServices(Machine& machine) {
   auto fn = [&machine](uint8_t ah, void (*service)(Machine&, Regs&, bool), bool enhanced) {
-    machine.SetFunctionService(0x16, ah, [service, enhanced](Machine& m, Regs& r) { service(m, r, enhanced); });
+    machine.SetFunctionService(kKeyboardVector, ah, [service, enhanced](Machine& m, Regs& r) { service(m, r, enhanced); });
   };
   fn(0x00, WaitKey, false);
   fn(0x01, TestKey, false);
   fn(0x02, ShiftFlags, false);
-  if (!HasEnhancedKeyboard(machine.ProfileName())) return;
+  if (!machine.Profile().keyboard.enhanced) return;  // a BIOS older than the 101-key keyboard
   auto& mem = machine.Memory();
   mem.Write8(kSegment, kKeyboardStatus3, static_cast<uint8_t>(mem.Read8(kSegment, kKeyboardStatus3) | kEnhancedKeyboardBit));
   fn(0x10, WaitKey, true);

@@ -10,20 +10,23 @@
 //
 // Taking a key sets the shift, Ctrl and Alt bits of 0040:0017 to that key's
 // state, so a program that asks for the shift flags right after a key sees
-// what was held with it. Waiting and testing refresh the terminal picture
-// and run the key service hook (the keyboard lights follow the flag byte
-// there, as an AT BIOS updates its lights: platform/keyboard);
-// a test that finds no key waits a few milliseconds first, so a program
-// that polls for a key does not spin the processor.
+// what was held with it. Waiting and testing refresh the terminal picture;
+// their waits for a key are the machine's (INT 15h AX = 9002h,
+// platform/terminal/wait.h). A test that finds no key waits a few
+// milliseconds first, so a program that polls for a key does not spin the
+// processor. The keyboard's lights follow the flag byte by chaining in front
+// of these services (platform/keyboard/keyboard_lights.h).
+
+#include <cstdint>
 
 namespace platform {
 
 class Machine;
 
-void InstallKeyboardServices(Machine& machine);
+inline constexpr uint8_t kKeyboardVector = 0x16;
+// The functions that wait for or test a key.
+inline constexpr uint8_t kKeyFunctions[] = {0x00, 0x01, 0x10, 0x11};
 
-// Runs whenever a program tests or waits for a key; nullptr for none.
-using KeyServiceHook = void (*)(Machine&);
-void SetKeyServiceHook(KeyServiceHook hook);
+void InstallKeyboardServices(Machine& machine);
 
 }  // namespace platform

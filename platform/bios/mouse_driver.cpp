@@ -1,26 +1,12 @@
 #include "platform/bios/mouse_driver.h"
 
-#include <array>
 #include <memory>
-#include <string_view>
 
 #include "platform/machine/machine.h"
 
 namespace platform {
 
 namespace {
-
-struct MouseProfile {
-  std::string_view profile;
-  uint8_t buttons;
-};
-// profile         buttons
-constexpr std::array kMouseProfiles = {
-    MouseProfile{"386-dv-ems",   2},
-    MouseProfile{"486-vga-sb",   2},
-    MouseProfile{"pentium-vesa", 3},
-    MouseProfile{"ps2-mcga",     2},
-};
 
 constexpr uint16_t kVectorOffset = 0x33 * 4;
 // Where the simulated driver's entry "lives": any non-null far pointer will do.
@@ -56,15 +42,13 @@ void Mouse(MouseState& s, Regs& r) {
 }  // namespace
 
 void InstallMouseServices(Machine& machine) {
-  for (const auto& p : kMouseProfiles) {
-    if (p.profile != machine.ProfileName()) continue;
-    auto state = std::make_shared<MouseState>();
-    state->buttons = p.buttons;
-    machine.Memory().Write16(0, kVectorOffset, kDriverOffset);
-    machine.Memory().Write16(0, kVectorOffset + 2, kDriverSegment);
-    machine.SetInterruptService(0x33, [state](Machine&, Regs& r) { Mouse(*state, r); });
-    return;
-  }
+  const uint8_t buttons = machine.Profile().mouse.buttons;
+  if (buttons == 0) return;
+  auto state = std::make_shared<MouseState>();
+  state->buttons = buttons;
+  machine.Memory().Write16(0, kVectorOffset, kDriverOffset);
+  machine.Memory().Write16(0, kVectorOffset + 2, kDriverSegment);
+  machine.SetInterruptService(0x33, [state](Machine&, Regs& r) { Mouse(*state, r); });
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/machine.h"
@@ -14,24 +15,6 @@ namespace platform {
 namespace {
 
 using namespace bda;
-
-// profile          adapter                 mode cols rows  VESA (major, minor, 64 KiB blocks)
-constexpr std::array kVideoProfiles = {
-    VideoProfile{"host",         VideoAdapter::Vga,     3, 80, 25, std::nullopt},
-    VideoProfile{"xt-cga",       VideoAdapter::Cga,     3, 80, 25, std::nullopt},
-    VideoProfile{"xt-mda",       VideoAdapter::Mda,     7, 80, 25, std::nullopt},
-    VideoProfile{"at-ega",       VideoAdapter::Ega,     3, 80, 43, std::nullopt},
-    VideoProfile{"at-ega-mono",  VideoAdapter::EgaMono, 7, 80, 25, std::nullopt},
-    VideoProfile{"ps2-mcga",     VideoAdapter::Mcga,    3, 80, 25, std::nullopt},
-    VideoProfile{"386-dv-ems",   VideoAdapter::Vga,     3, 80, 25, std::nullopt},
-    VideoProfile{"486-vga-sb",   VideoAdapter::Vga,     3, 80, 50, VesaInfo{1, 2, 16}},
-    VideoProfile{"pentium-vesa", VideoAdapter::Vga,     3, 80, 25, VesaInfo{2, 0, 32}},
-    VideoProfile{"v30-cga",      VideoAdapter::Cga,     3, 80, 25, std::nullopt},
-    VideoProfile{"80188-cga",    VideoAdapter::Cga,     3, 80, 25, std::nullopt},
-    VideoProfile{"tandy-80186",  VideoAdapter::Cga,     3, 80, 25, std::nullopt},
-    VideoProfile{"486sx-vga",    VideoAdapter::Vga,     3, 80, 25, std::nullopt},
-    VideoProfile{"ppro-win",     VideoAdapter::Vga,     3, 80, 25, VesaInfo{3, 0, 64}},
-};
 
 constexpr uint16_t kCharHeight = 0x0085;       // 0040:0085, scan lines per character
 constexpr uint16_t kPageSize = 0x004C;         // 0040:004C, bytes per display page
@@ -218,16 +201,9 @@ uint8_t ReadStatus(VideoState& state) {
 
 }  // namespace
 
-VideoProfile VideoProfileFor(std::string_view profile_name) {
-  for (const auto& p : kVideoProfiles) {
-    if (p.profile == profile_name) return p;
-  }
-  return VideoProfile{profile_name, VideoAdapter::Vga, 3, 80, 25, std::nullopt};
-}
-
 void InstallVideoServices(Machine& machine) {
   auto state = std::make_shared<VideoState>();
-  state->profile = VideoProfileFor(machine.ProfileName());
+  state->profile = machine.Profile().video;
   if (machine.IsHost()) {
     const TerminalSize size = HostScreenSize();
     state->profile.columns = static_cast<uint8_t>(size.columns);

@@ -16,36 +16,13 @@
 // The host is a VGA-class colour adapter whose geometry is the terminal's.
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 namespace platform {
 
 class Machine;
 
-enum class VideoAdapter { Mda, Cga, Ega, EgaMono, Mcga, Vga };
-
-struct VesaInfo {
-  uint8_t major;
-  uint8_t minor;
-  uint16_t memory_64k_blocks;
-};
-
-struct VideoProfile {
-  std::string_view profile;  // machine profile name, "host" for the host
-  VideoAdapter adapter;
-  uint8_t mode;      // BIOS video mode at start
-  uint8_t columns;
-  uint8_t rows;
-  std::optional<VesaInfo> vesa;
-};
-
-// The video profile of a machine profile ("host" included); profiles that
-// the table does not list get a plain VGA 80x25.
-VideoProfile VideoProfileFor(std::string_view profile_name);
-
 // Installs INT 10h, the CRT status port and the start-up BIOS data of the
-// machine's profile. The host's columns and rows are the terminal's (at
+// machine's profile (its video part). The host's columns and rows are the terminal's (at
 // least 80x25, at most 200x100).
 void InstallVideoServices(Machine& machine);
 

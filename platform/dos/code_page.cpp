@@ -1,45 +1,14 @@
 #include "platform/dos/code_page.h"
 
-#include <array>
-#include <string_view>
-
 #include "platform/machine/machine.h"
 
 namespace platform {
-
-namespace {
-
-struct CodePageProfile {
-  std::string_view profile;
-  uint16_t code_page;  // 0: DOS does not answer
-};
-// profile          code page
-constexpr std::array kCodePages = {
-    CodePageProfile{"host",         437},
-    CodePageProfile{"xt-cga",       0},
-    CodePageProfile{"xt-mda",       0},
-    CodePageProfile{"at-ega",       850},
-    CodePageProfile{"at-ega-mono",  865},
-    CodePageProfile{"ps2-mcga",     437},
-    CodePageProfile{"386-dv-ems",   437},
-    CodePageProfile{"486-vga-sb",   437},
-    CodePageProfile{"pentium-vesa", 863},
-};
-
-uint16_t CodePageOf(std::string_view profile) {
-  for (const auto& p : kCodePages) {
-    if (p.profile == profile) return p.code_page;
-  }
-  return 437;
-}
-
-}  // namespace
 
 bool IsCodePageQuery(const Regs& r) { return r.ax == 0x440C && r.cx == 0x036A; }
 
 bool AnswerCodePageQuery(Machine& machine, Regs& r) {
   if (!IsCodePageQuery(r)) return false;
-  const uint16_t code_page = CodePageOf(machine.ProfileName());
+  const uint16_t code_page = machine.Profile().dos.code_page;
   if (code_page == 0) {
     r.ax = 0x0001;  // invalid function
     r.set_carry(true);

@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <array>
+#include <string_view>
 
 #include "platform/dos/code_page.h"
 #include "platform/machine/bios_data_area.h"
@@ -15,45 +15,17 @@ namespace platform {
 
 namespace {
 
-struct DosProfile {
-  std::string_view profile;
-  uint8_t major, minor;
-  CountrySettings country;
-  uint32_t file_table_entries;
-  uint16_t stacker_hundredths;  // 0: no Stacker driver
-};
-// profile          version   thousands decimal date time currency  files  Stacker
-constexpr std::array kDosProfiles = {
-    DosProfile{"xt-cga",       3, 30, {',', '.', '/', ':', 2}, 8,   0},
-    DosProfile{"xt-mda",       3, 30, {'.', ',', '-', ':', 2}, 20,  0},
-    DosProfile{"v30-cga",      3, 30, {',', '.', '/', ':', 2}, 8,   0},
-    DosProfile{"80188-cga",    3, 20, {',', '.', '/', ':', 2}, 8,   0},
-    DosProfile{"tandy-80186",  3, 20, {',', '.', '/', ':', 2}, 8,   0},
-    DosProfile{"ps2-mcga",     4, 0,  {',', '.', '/', ':', 2}, 30,  0},
-    DosProfile{"at-ega",       4, 1,  {'.', ',', '-', ':', 2}, 40,  0},
-    DosProfile{"at-ega-mono",  20, 10, {'.', ',', '-', '.', 2}, 60, 0},
-    DosProfile{"386-dv-ems",   5, 0,  {'.', ',', '-', ':', 2}, 40,  310},
-    DosProfile{"486-vga-sb",   6, 22, {'.', ',', '-', ':', 2}, 50,  0},
-    DosProfile{"486sx-vga",    6, 22, {',', '.', '/', ':', 2}, 30,  0},
-    DosProfile{"pentium-vesa", 6, 20, {' ', ',', '.', ':', 0}, 99,  0},
-    DosProfile{"ppro-win",     6, 22, {',', '.', '/', ':', 2}, 120, 0},
-};
-
-DosProfile HostProfile() {
-  DosProfile p{"host", 5, 0, CountrySettingsOfLocale(""), 20, 0};
+// The machine's DOS; the host's country settings come from the locale and
+// its file table from the open-file limit.
+DosProfile ProfileOf(const Machine& machine) {
+  DosProfile p = machine.Profile().dos;
+  if (!machine.IsHost()) return p;
+  p.country = CountrySettingsOfLocale("");
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
     p.file_table_entries = static_cast<uint32_t>(std::min<rlim_t>(limit.rlim_cur, 0x7FFFFFFF));
   }
   return p;
-}
-
-DosProfile ProfileOf(const Machine& machine) {
-  if (machine.IsHost()) return HostProfile();
-  for (const auto& p : kDosProfiles) {
-    if (p.profile == machine.ProfileName()) return p;
-  }
-  return DosProfile{"", 6, 22, {}, 30, 0};
 }
 
 constexpr uint16_t kListOfListsOffset = 0x0026;

@@ -8,7 +8,7 @@
 //   3Dh/3Eh  open and close, of character devices only (files open through
 //            platform/dos/dos_files.h): DOS itself has none; a driver adds
 //            its device by chaining these services (the EMS manager's
-//            EMMXXXX0, platform/host/memory_managers.h)
+//            EMMXXXX0, platform/drivers/memory_managers.h)
 //   44h      IOCTL: 0Ch the code page query (platform/dos/code_page.h);
 //            a device's own IOCTL through its driver
 //   INT 25h  absolute disk read: refused (carry set) unless a Stacker driver
@@ -16,21 +16,11 @@
 // The host is DOS 5.00 with its country settings from the locale and as many
 // file-table entries as the process may open files.
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "platform/machine/machine_profile.h"  // CountrySettings
 
 namespace platform {
 
 class Machine;
-
-struct CountrySettings {
-  char thousands = ',';
-  char decimal = '.';
-  char date = '/';
-  char time = ':';
-  uint8_t currency_decimals = 2;
-};
 
 // The host's settings from a locale's numeric, time and monetary facets
 // ("" = the environment's locale).

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_errors.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/write_all.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 
 namespace platform {
 

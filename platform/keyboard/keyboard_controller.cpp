@@ -1,8 +1,6 @@
 #include "platform/keyboard/keyboard_controller.h"
 
-#include <array>
 #include <memory>
-#include <string_view>
 
 #include "platform/keyboard/keyboard_lights.h"
 #include "platform/machine/machine.h"
@@ -13,20 +11,6 @@ namespace {
 
 constexpr uint16_t kDataPort = 0x60;
 constexpr uint16_t kStatusPort = 0x64;
-
-// Machines with a PC/XT keyboard interface: no controller at 64h.
-// profile
-constexpr std::array<std::string_view, 2> kXtKeyboardInterfaces = {
-    "xt-cga",
-    "xt-mda",
-};
-
-bool HasAtController(std::string_view profile) {
-  for (auto xt : kXtKeyboardInterfaces) {
-    if (xt == profile) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -50,7 +34,7 @@ void KeyboardController::WriteData(uint8_t value) {
 }
 
 void InstallKeyboardController(Machine& machine) {
-  if (!HasAtController(machine.ProfileName())) return;
+  if (!machine.Profile().keyboard.at_controller) return;  // a PC/XT keyboard interface
   KeyboardController::RateSetter setter;
   if (machine.IsHost()) {
     setter = SetConnectedKeyboardRate;

@@ -13,9 +13,10 @@
 #include "platform/bios/keyboard_bios.h"
 #include "platform/keyboard/keyboard_lock_backend.h"
 #include "platform/machine/bios_data_area.h"
-#include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/wait.h"
 
 namespace platform {
 
@@ -143,13 +144,26 @@ KeyboardReach ConnectHost(Connection& c, Machine& machine) {
   }
   c.locks_at_connect = c.keyboard->ReadLocks();
   c.lights_shown = c.locks_at_connect;
-  SetKeyServiceHook(KeyboardLightsFollowFlags);
   auto& memory = machine.Memory();
   const uint8_t others = static_cast<uint8_t>(memory.Read8(kSegment, kKeyboardFlags) & ~kLockBits);
   memory.Write8(kSegment, kKeyboardFlags, static_cast<uint8_t>(others | c.locks_at_connect));
   AddCleanup(WriteFinalStates);
   std::atexit(WriteFinalStates);
   return reach;
+}
+
+// The lights show the lock bits of the flag byte now. Does nothing unless
+// the host's keyboard is connected.
+void KeyboardLightsFollowFlags(Machine& machine) {
+  Connection& c = TheConnection();
+  if (!c.keyboard || c.ended || !machine.IsHost()) return;
+  ActOnPendingSignal();
+  const uint8_t wanted = FlagLocks(machine);
+  if (wanted == c.lights_shown) return;
+  CatchEndingSignals(c);
+  c.lights_changed = true;
+  c.keyboard->ShowLights(wanted);
+  c.lights_shown = wanted;
 }
 
 }  // namespace
@@ -162,16 +176,18 @@ KeyboardReach ConnectKeyboardLights() {
   return *c.reach;
 }
 
-void KeyboardLightsFollowFlags(Machine& machine) {
-  Connection& c = TheConnection();
-  if (!c.keyboard || c.ended || !machine.IsHost()) return;
-  ActOnPendingSignal();
-  const uint8_t wanted = FlagLocks(machine);
-  if (wanted == c.lights_shown) return;
-  CatchEndingSignals(c);
-  c.lights_changed = true;
-  c.keyboard->ShowLights(wanted);
-  c.lights_shown = wanted;
+void ChainLightsToKeyServices(Machine& machine) {
+  for (const uint8_t ah : kKeyFunctions) {
+    if (!machine.FunctionService(kKeyboardVector, ah)) continue;  // a BIOS without the enhanced functions
+    machine.ChainFunctionService(kKeyboardVector, ah, [](Machine& m, Regs& r, const InterruptService& next) {
+      KeyboardLightsFollowFlags(m);
+      next(m, r);
+    });
+  }
+  machine.ChainFunctionService(kWaitVector, kDeviceBusyFunction, [](Machine& m, Regs& r, const InterruptService& next) {
+    if (r.al() == kKeyboardDevice) KeyboardLightsFollowFlags(m);
+    next(m, r);
+  });
 }
 
 bool SetConnectedKeyboardRate(TypematicRate rate) {

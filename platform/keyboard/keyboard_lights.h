@@ -18,10 +18,11 @@
 //
 // When what moves:
 //   - connecting reads the lock states into the flag byte;
-//   - whenever the program tests or waits for a key (INT 16h) the lights
-//     show the flag byte's lock bits, as an AT BIOS updates its lights
-//     there; on the console only the lights change, the lock states that
-//     the kernel types with stay as they were;
+//   - whenever the program tests or waits for a key (INT 16h, and each wait
+//     for a key while it waits) the lights show the flag byte's lock bits,
+//     as an AT BIOS updates its lights there; on the console only the
+//     lights change, the lock states that the kernel types with stay as
+//     they were;
 //   - when the program ends (Exit, return from main) the flag byte's lock
 //     bits become the keyboard's lock states and the lights follow them again.
 // A program ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) before it
@@ -41,10 +42,11 @@ enum class KeyboardReach { Console, X11, Unreachable, Simulated };
 // program that draws connects before it starts drawing.
 KeyboardReach ConnectKeyboardLights();
 
-// The keyboard's lights show the lock bits of the flag byte now (the BIOS
-// key services call this once the host is connected). Does nothing unless
-// the host is connected.
-void KeyboardLightsFollowFlags(Machine& machine);
+// Chains the lights in front of the BIOS key services that test or wait for
+// a key (platform/bios/keyboard_bios.h) and of the wait for a key (INT 15h
+// AX = 9002h, platform/terminal/wait.h): from the connection on, they show
+// the flag byte's lock bits there.
+void ChainLightsToKeyServices(Machine& machine);
 
 // The repeat rate of the connected keyboard; false when there is none or it
 // refused (the keyboard controller answers FEh then).

@@ -15,7 +15,7 @@
 
 #include "platform/keyboard/keyboard_lock_backend.h"
 #include "platform/machine/bios_data_area.h"
-#include "platform/machine/runtime_library.h"
+#include "platform/process/runtime_library.h"
 
 namespace platform {
 

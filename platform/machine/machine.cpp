@@ -1,21 +1,8 @@
 #include "platform/machine/machine.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/machine/clock.h"
-#include "platform/machine/exit.h"
-#include "platform/machine/profiles.h"
 
 namespace platform {
-
-Machine::Machine(MachineKind kind, std::string profile_name)
-    : kind_(kind), profile_name_(std::move(profile_name)) {}
 
 void Machine::Intr(uint8_t vector, Regs& regs) {
   if (auto f = function_services_.find({vector, regs.ah()}); f != function_services_.end()) {
@@ -51,6 +38,17 @@ InterruptService Machine::FunctionService(uint8_t vector, uint8_t ah) const {
   return f == function_services_.end() ? InterruptService{} : f->second;
 }
 
+void Machine::ChainFunctionService(uint8_t vector, uint8_t ah, ChainedService service) {
+  InterruptService next = FunctionService(vector, ah);
+  if (!next) {
+    auto v = vector_services_.find(vector);
+    next = v != vector_services_.end() ? v->second : [](Machine&, Regs&) {};
+  }
+  SetFunctionService(vector, ah, [next = std::move(next), service = std::move(service)](Machine& m, Regs& r) {
+    service(m, r, next);
+  });
+}
+
 void Machine::SetPort(uint16_t port, PortReader reader, PortWriter writer) {
   ports_[port] = {std::move(reader), std::move(writer)};
 }
@@ -67,92 +65,6 @@ uint64_t Machine::TimerTicks() const {
   if (!IsHost()) return simulated_timer_ticks_;
   const uint64_t us = MonotonicMicros();
   return us / 1000000 * kTimerInputHz + us % 1000000 * kTimerInputHz / 1000000;
-}
-
-namespace {
-
-struct RegisteredInstaller {
-  ServiceLayer layer;
-  ServiceInstaller install;
-};
-
-// Filled by the components' static initializers, before main.
-std::vector<RegisteredInstaller>& Installers() {
-  static std::vector<RegisteredInstaller> installers;
-  return installers;
-}
-
-void InstallServices(Machine& machine) {
-  auto& installers = Installers();
-  std::stable_sort(installers.begin(), installers.end(),
-                   [](const RegisteredInstaller& a, const RegisteredInstaller& b) { return a.layer < b.layer; });
-  for (const auto& i : installers) i.install(machine);
-}
-
-std::unique_ptr<Machine>& Current() {
-  static std::unique_ptr<Machine> current;
-  return current;
-}
-
-std::unique_ptr<Machine> MakeMachine(std::string_view name) {
-  if (name.empty() || name == "host") {
-    auto m = std::make_unique<Machine>(MachineKind::Host, "host");
-    InstallServices(*m);
-    return m;
-  }
-  if (!IsKnownProfile(name)) return nullptr;
-  auto m = std::make_unique<Machine>(MachineKind::Simulated, std::string(name));
-  InstallServices(*m);
-  return m;
-}
-
-// The notice for an unknown profile name, in lines of at most 79 columns:
-// the name as given (cut to 35 bytes, bytes outside printable ASCII as
-// "?"), then the names of the known profiles.
-std::string UnknownProfileNotice(std::string_view name) {
-  std::string shown(name.substr(0, 35));
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) c = '?';
-  }
-  std::vector<std::string> known = {"host"};
-  for (const auto& p : SimulatedProfiles()) known.emplace_back(p.name);
-  std::string notice = "VANTOREL_MACHINE: unknown profile \"" + shown + "\"; known:\n";
-  std::string line = " ";
-  for (size_t i = 0; i < known.size(); ++i) {
-    const std::string word = " " + known[i] + (i + 1 < known.size() ? "," : "");
-    if (line.size() + word.size() > 79) {
-      notice += line + "\n";
-      line = " ";
-    }
-    line += word;
-  }
-  return notice + line + "\n";
-}
-
-}  // namespace
-
-bool AddServiceInstaller(ServiceLayer layer, ServiceInstaller installer) {
-  Installers().push_back({layer, installer});
-  return true;
-}
-
-Machine& SelectMachine(std::string_view profile_name) {
-  auto m = MakeMachine(profile_name);
-  if (!m) {
-    std::fputs(UnknownProfileNotice(profile_name).c_str(), stderr);
-    Exit(1);
-  }
-  Current() = std::move(m);
-  return *Current();
-}
-
-Machine& TheMachine() {
-  if (!Current()) {
-    const char* env = std::getenv("VANTOREL_MACHINE");
-    SelectMachine(env ? env : "");
-  }
-  return *Current();
 }
 
 }  // namespace platform

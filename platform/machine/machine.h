@@ -6,19 +6,18 @@
 //   Host       truthful answers about this Linux machine;
 //   Simulated  a named machine profile (VANTOREL_MACHINE=<profile>), so that
 //              every branch of every detection can run in tests.
-// The machine itself only dispatches. Each platform component that answers
-// interrupts or ports (DOS, BIOS, keyboard, sound, host probes) adds one
-// installer with AddServiceInstaller; every machine made in this run gets
-// the services of the components linked into the program, in layer order.
-// A component keeps its own per-profile data keyed by the profile name.
+// The machine itself only dispatches. The platform components that answer
+// interrupts, ports and waits install their services on it: those that the
+// program names (machine_services.h), in the order it names them. Each
+// component reads what it answers from the machine's profile record.
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/machine/machine_profile.h"
 #include "platform/machine/memory_image.h"
 #include "platform/machine/regs.h"
 
@@ -27,10 +26,12 @@ namespace platform {
 // Input clock of the 8253/8254 timer: 1.193182 MHz (14.31818 MHz / 12).
 inline constexpr uint32_t kTimerInputHz = 1193182;
 
-enum class MachineKind { Host, Simulated };
-
 class Machine;
 using InterruptService = std::function<void(Machine&, Regs&)>;
+// A service chained in front of another: it gets the call first, with the
+// service it stands in front of as `next`, and decides whether and when the
+// call goes on there.
+using ChainedService = std::function<void(Machine&, Regs&, const InterruptService& next)>;
 using PortReader = std::function<uint8_t(Machine&, uint16_t port)>;
 using PortWriter = std::function<void(Machine&, uint16_t port, uint8_t value)>;
 // A driver entered by a far call (the XMS driver's entry point).
@@ -38,14 +39,17 @@ using FarCallService = std::function<void(Machine&, Regs&)>;
 
 class Machine {
  public:
-  Machine(MachineKind kind, std::string profile_name);
+  explicit Machine(const MachineProfile& profile) : profile_(profile) {}
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  MachineKind Kind() const { return kind_; }
-  bool IsHost() const { return kind_ == MachineKind::Host; }
+  // What the machine is made of (profiles.cpp): every component reads its
+  // part from here.
+  const MachineProfile& Profile() const { return profile_; }
+  MachineKind Kind() const { return profile_.kind; }
+  bool IsHost() const { return profile_.kind == MachineKind::Host; }
   // "host" for the host; otherwise the simulated profile's name.
-  const std::string& ProfileName() const { return profile_name_; }
+  std::string_view ProfileName() const { return profile_.name; }
 
   MemoryImage& Memory() { return memory_; }
   const MemoryImage& Memory() const { return memory_; }
@@ -59,9 +63,14 @@ class Machine {
 
   void SetInterruptService(uint8_t vector, InterruptService service);
   void SetFunctionService(uint8_t vector, uint8_t ah, InterruptService service);
-  // The service registered for (vector, AH), empty when there is none: a
-  // driver installed later chains to what was there before it.
+  // The service registered for (vector, AH), empty when there is none.
   InterruptService FunctionService(uint8_t vector, uint8_t ah) const;
+  // Puts `service` in front of what answers (vector, AH) now: the function's
+  // own service, else the whole vector's, else nothing (then `next` leaves
+  // the registers unchanged). This is how a component takes part in a
+  // service of another: a driver adds its device to DOS's open, the sound
+  // timeline keeps the time of the waits.
+  void ChainFunctionService(uint8_t vector, uint8_t ah, ChainedService service);
   void SetPort(uint16_t port, PortReader reader, PortWriter writer);
 
   // Far call of segment:offset; an address with no driver behind it leaves
@@ -77,8 +86,7 @@ class Machine {
   void AdvanceTimerTicks(uint64_t ticks) { simulated_timer_ticks_ += ticks; }
 
  private:
-  MachineKind kind_;
-  std::string profile_name_;
+  const MachineProfile& profile_;
   MemoryImage memory_;
   std::map<uint8_t, InterruptService> vector_services_;
   std::map<std::pair<uint8_t, uint8_t>, InterruptService> function_services_;
@@ -87,18 +95,11 @@ class Machine {
   uint64_t simulated_timer_ticks_ = 0;
 };
 
-// The components that install services, in the order they install them: a
-// later layer may build on what an earlier one put in place.
-enum class ServiceLayer : uint8_t { Dos, Bios, Keyboard, Sound, Host };
-using ServiceInstaller = void (*)(Machine&);
-
-// Adds a component's installer for every machine made from now on; returns
-// true so that a component can register from a static initializer.
-bool AddServiceInstaller(ServiceLayer layer, ServiceInstaller installer);
-
 // The machine of this run, made on first use from VANTOREL_MACHINE:
 // unset, empty or "host" gives the host; a known profile name a simulated
 // machine. An unknown name ends the program with a message listing the names.
+// Its services are the ones the program names (kMachineServices,
+// machine_services.h).
 Machine& TheMachine();
 
 // Replaces the machine of this run (tests). Passing "host" or a profile name.

@@ -1,19 +1,18 @@
 #pragma once
-// Names of the simulated machine profiles. Each concern keeps its own
-// per-profile table keyed by these names; a profile that a concern's table
-// does not list gets that concern's default answers.
+// The machines that a run can be: the host and the simulated profiles, one
+// record each (machine_profile.h).
 
 #include <span>
 #include <string_view>
 
+#include "platform/machine/machine_profile.h"
+
 namespace platform {
 
-struct ProfileInfo {
-  std::string_view name;
-  std::string_view description;
-};
+// The host first, then the simulated profiles.
+std::span<const MachineProfile> MachineProfiles();
 
-std::span<const ProfileInfo> SimulatedProfiles();
-bool IsKnownProfile(std::string_view name);
+// The record named `name` ("host" or a simulated profile); null for none.
+const MachineProfile* FindProfile(std::string_view name);
 
 }  // namespace platform

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "platform/machine/clock.h"
-#include "platform/machine/exit.h"
+#include "platform/machine/machine.h"
+#include "platform/process/exit.h"
 #include "platform/sound/sound_backend.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/wait.h"
 
 namespace platform {
 
@@ -91,16 +93,10 @@ SoundBackend* OpenedBackend() {
   return t.backend.get();
 }
 
-}  // namespace
-
-void SoundChange(const SpeakerOutput& output) {
-  // Programming the timer or clearing the gate while nothing sounds changes
-  // nothing audible: the backend waits for the first tone (the clock-rate
-  // measurement runs channel 2 with the speaker off).
-  if (!output.sounding && !TheTimeline().backend) return;
-  if (auto* backend = OpenedBackend()) backend->Change(output);
-}
-
+// Lets `ms` milliseconds of the timeline pass. Returns true when the wait is
+// done (played out in audio frames, or added to a file render); false when
+// the caller must still sleep: no timeline keeps time, or a file render has
+// run too far ahead of the real clock.
 bool SoundWait(uint32_t ms) {
   auto& t = TheTimeline();
   t.input_waited_until_us = 0;
@@ -117,6 +113,8 @@ bool SoundWait(uint32_t ms) {
   return t.rendered_ms <= (now_us - t.render_start_us) / 1000 + kFileRenderLeadMs;
 }
 
+// The program waited for input from `start_us` to `end_us`
+// (MonotonicMicros): a file render adds that time.
 void SoundInputWait(uint64_t start_us, uint64_t end_us) {
   auto& t = TheTimeline();
   // ALSA carries the output on by itself while nobody adds frames; a file
@@ -133,6 +131,33 @@ void SoundInputWait(uint64_t start_us, uint64_t end_us) {
   if (t.rendered_ms == 0) t.render_start_us = from;
   t.rendered_ms += ms;
   t.backend->Wait(static_cast<uint32_t>(ms));
+}
+
+}  // namespace
+
+void SoundChange(const SpeakerOutput& output) {
+  // Programming the timer or clearing the gate while nothing sounds changes
+  // nothing audible: the backend waits for the first tone (the clock-rate
+  // measurement runs channel 2 with the speaker off).
+  if (!output.sounding && !TheTimeline().backend) return;
+  if (auto* backend = OpenedBackend()) backend->Change(output);
+}
+
+void KeepTimeOfWaits(Machine& machine) {
+  machine.ChainFunctionService(kWaitVector, kWaitFunction, [](Machine& m, Regs& r, const InterruptService& sleep) {
+    if (SoundWait(WaitMicros(r) / 1000)) {
+      r.set_carry(false);
+      return;
+    }
+    sleep(m, r);
+  });
+  machine.ChainFunctionService(kWaitVector, kDeviceBusyFunction,
+                               [](Machine& m, Regs& r, const InterruptService& busy) {
+                                 const bool key_wait = r.al() == kKeyboardDevice;
+                                 const uint64_t start_us = MonotonicMicros();
+                                 busy(m, r);
+                                 if (key_wait) SoundInputWait(start_us, MonotonicMicros());
+                               });
 }
 
 void SoundFinish() {

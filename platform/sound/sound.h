@@ -18,7 +18,9 @@
 //
 // Programs do not call this directly: they drive ports 42h, 43h and 61h
 // (platform/sound/speaker_ports.h, or the console kit's SpeakerTone in
-// platform/sound/speaker.h) and wait with SleepMs (platform/machine/clock.h).
+// platform/sound/speaker.h) and wait with SleepMs (platform/terminal/wait.h);
+// the timeline takes part in the machine's waits by chaining in front of
+// them (KeepTimeOfWaits).
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +30,8 @@
 #include "platform/sound/speaker_ports.h"
 
 namespace platform {
+
+class Machine;
 
 enum class SoundBackendKind { Automatic, Alsa, Wav, Off };
 
@@ -42,16 +46,16 @@ std::optional<SoundChoice> ParseSoundChoice(std::string_view value);
 // The speaker's output changes now, at the timeline's current point.
 void SoundChange(const SpeakerOutput& output);
 
-// Lets `ms` milliseconds of the timeline pass. Returns true when the wait is
-// done (played out in audio frames, or added to a file render); false when
-// the caller must still sleep: no timeline keeps time, or a file render has
-// run too far ahead of the real clock.
-bool SoundWait(uint32_t ms);
-
-// The program waited for input from `start_us` to `end_us`
-// (MonotonicMicros): a file render adds that time. Waits less than 50 ms
-// apart count as one, with the time between them.
-void SoundInputWait(uint64_t start_us, uint64_t end_us);
+// Chains the timeline in front of the machine's waits (platform/terminal/wait.h):
+//   the wait (INT 15h AH = 86h) is the timeline's time: played out in audio
+//     frames, or added to a file render, which returns at once; the sleep
+//     goes on only where no timeline keeps time, or once a file render has
+//     run too far ahead of the real clock;
+//   the wait for a key (INT 15h AX = 9002h) takes real time, which a file
+//     render adds as it passed (waits less than 50 ms apart count as one,
+//     with the time between them), so that a tone sounding while a program
+//     waits for a key lasts as long as the wait.
+void KeepTimeOfWaits(Machine& machine);
 
 // Ends the timeline: writes or plays out everything up to now and closes
 // the backend. Later changes and waits find the sound off.

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "platform/machine/clock.h"
-#include "platform/machine/runtime_library.h"
+#include "platform/process/runtime_library.h"
 #include "platform/sound/sound_backend.h"
 #include "platform/sound/square_wave.h"
 

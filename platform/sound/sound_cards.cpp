@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <string_view>
 
 #include "platform/machine/machine.h"
 #include "platform/sound/sound.h"
@@ -12,26 +11,6 @@
 namespace platform {
 
 namespace {
-
-struct SoundProfile {
-  std::string_view profile;
-  bool fm_chip;
-  uint16_t blaster_port;  // 0: none
-};
-// profile          FM chip  Sound Blaster
-constexpr std::array kSoundProfiles = {
-    SoundProfile{"386-dv-ems",   true, 0},
-    SoundProfile{"486-vga-sb",   true, 0x220},
-    SoundProfile{"pentium-vesa", true, 0x240},
-    SoundProfile{"ppro-win",     true, 0x260},
-};
-
-SoundProfile ProfileOf(const Machine& machine) {
-  for (const auto& p : kSoundProfiles) {
-    if (p.profile == machine.ProfileName()) return p;
-  }
-  return SoundProfile{};
-}
 
 constexpr uint8_t kTimerControl = 0x04;
 constexpr uint8_t kTimerReset = 0x80;
@@ -79,7 +58,7 @@ struct Blaster {
 }  // namespace
 
 void InstallSoundCards(Machine& machine) {
-  const SoundProfile p = ProfileOf(machine);
+  const SoundCardsProfile& p = machine.Profile().sound_cards;
   if (p.fm_chip) {
     auto chip = std::make_shared<FmChip>();
     machine.SetPort(

@@ -2,7 +2,7 @@
 // The console kits' speaker operations, done as a DOS program does them:
 // through ports 43h, 42h and 61h of the machine, so that every program's
 // sound takes the same road to the sound timeline (platform/sound/sound.h).
-// Waits between tones are SleepMs (platform/machine/clock.h).
+// Waits between tones are SleepMs (platform/terminal/wait.h).
 
 #include <cstdint>
 

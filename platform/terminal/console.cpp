@@ -20,9 +20,9 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/write_all.h"
-#include "platform/machine/exit.h"
-#include "platform/terminal/terminal_modes.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/plain_lines.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/visible_text.h"
 
 namespace platform {

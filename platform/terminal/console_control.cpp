@@ -6,8 +6,8 @@
 
 #include "platform/dos/write_all.h"
 #include "platform/machine/bios_data_area.h"
-#include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 
 namespace platform {

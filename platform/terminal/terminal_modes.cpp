@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/dos/write_all.h"
-#include "platform/machine/exit.h"
+#include "platform/process/exit.h"
 
 namespace platform {
 

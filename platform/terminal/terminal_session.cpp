@@ -12,10 +12,9 @@
 
 #include "platform/dos/io_failure.h"
 #include "platform/dos/write_all.h"
-#include "platform/machine/clock.h"
-#include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/text_screen.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_charset.h"
 #include "platform/terminal/terminal_modes.h"
@@ -208,7 +207,6 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
   s.place = place;
   s.active = true;
   s.renderer = TerminalRenderer(s.dialect, &LocaleCharset(), PictureColoursShown());
-  SetBeforeWaitHook(RefreshScreen);
   AddCleanup(FinalRefresh);
   std::atexit(FinalRefresh);
   RefreshScreen();

@@ -7,7 +7,7 @@
 // (SetVideo). From then on the terminal shows the video buffer of
 // TheMachine(): the picture is brought up to date whenever the program
 // waits for or tests a key (INT 16h), releases its time slice or idles,
-// sleeps (SleepMs), and when it ends. Stream programs (V-CFG, V-CODE, ...)
+// sleeps (SleepMs, platform/terminal/wait.h), and when it ends. Stream programs (V-CFG, V-CODE, ...)
 // never call it and never touch the terminal's modes.
 //
 // The terminal is restored on every exit path (Exit, return from main,

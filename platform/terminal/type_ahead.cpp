@@ -1,5 +1,7 @@
 #include "platform/terminal/type_ahead.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -8,8 +10,10 @@
 #include <vector>
 
 #include "platform/machine/clock.h"
-#include "platform/machine/exit.h"
+#include "platform/machine/machine.h"
+#include "platform/process/exit.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/terminal/wait.h"
 
 namespace platform {
 
@@ -43,11 +47,21 @@ struct Keyboard {
       }
       reader = std::make_unique<InputReader>();
     }
+    if (wait_ms == 0) {
+      Read(0);
+      return;
+    }
+    // A wait for a key is the machine's, so that others can take part in it.
+    Regs r;
+    r.ax = static_cast<uint16_t>(kDeviceBusyFunction << 8 | kKeyboardDevice);
+    SetWaitMicros(r, std::min(wait_ms, UINT32_MAX / 1000) * 1000);
+    CallWaitService(r);
+  }
+  // Reads what the input has within `wait_ms`.
+  void Read(uint32_t wait_ms) {
     std::vector<KeyStroke> keys;
     std::vector<std::string> bytes;
-    const uint64_t start_us = wait_ms > 0 ? MonotonicMicros() : 0;
     if (!reader->Read(wait_ms, keys, bytes)) ended = true;
-    if (wait_ms > 0) InputWaited(start_us, MonotonicMicros());
     for (size_t i = 0; i < keys.size(); ++i) buffer.push_back({keys[i], i < bytes.size() ? std::move(bytes[i]) : ""});
   }
   bool FromTerminal() {
@@ -139,6 +153,15 @@ void LeaveUnreadKeysAtExit() {
   (void)TheKeyboard();
   AddCleanup(ReturnUnreadKeys);
   std::atexit(ReturnUnreadKeys);
+}
+
+void InstallKeyWaitService(Machine& machine) {
+  machine.SetFunctionService(kWaitVector, kDeviceBusyFunction, [](Machine&, Regs& r) {
+    if (r.al() != kKeyboardDevice) return;
+    Keyboard& k = TheKeyboard();
+    if (k.reader && k.buffer.empty() && !k.ended) k.Read(WaitMicros(r) / 1000);
+    r.set_carry(false);
+  });
 }
 
 void UseScriptedKeys(std::span<const KeyStroke> keys) {

@@ -19,6 +19,8 @@
 
 namespace platform {
 
+class Machine;
+
 // True when a key is waiting. Answers only from a terminal (or a script);
 // from a stream no key is ever waiting, so a tree walk is not aborted by
 // redirected input.
@@ -49,6 +51,12 @@ bool KeyInputEnded();
 // ReturnToTerminalInput); where the system refuses to insert input the
 // keys are lost.
 void LeaveUnreadKeysAtExit();
+
+// The terminal's answer to the wait for a key (INT 15h AX = 9002h,
+// platform/terminal/wait.h): reads the input until a key comes or the wait's
+// time has passed. The waits of PeekKeyStroke and WaitKeyStroke are these
+// calls.
+void InstallKeyWaitService(Machine& machine);
 
 // Replaces the keyboard's source with these keys (tests, demos).
 void UseScriptedKeys(std::span<const KeyStroke> keys);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/heap.h"
+#include "platform/dos/heap.h"
 #include "shared/key_reader.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/dos/heap.h"
 #include "platform/machine/bios_data_area.h"
-#include "platform/machine/heap.h"
 
 namespace shared::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine/heap.h"
+#include "platform/dos/heap.h"
 #include "shared/mouse_kit.h"
 #include "shared/screen_cells.h"
 #include "shared/screen_kit.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/cpu_probe.h"
 #include "platform/machine/machine.h"
+#include "platform/processor/cpu_probe.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/format.h"
 #include "shared/screen_cells.h"

@@ -11,9 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
 #include "platform/machine/bios_data_area.h"
-#include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/process/exit.h"
+#include "platform/sound/sound_component.h"
+#include "platform/terminal/terminal_component.h"
 #include "platform/terminal/terminal_session.h"
 #include "shared/format.h"
 #include "shared/screen_cells.h"
@@ -62,7 +66,7 @@ void Draw() {
   WriteAtAttr(2, 24, 0x0A,
               "Screen " + NumText(ScreenCols) + "x" + NumText(ScreenRows) + "  " + kAdapterNames[AdapterType % 5] +
                   "  mode " + NumText(VideoMode) + "  code page " + NumText(CodePage) + "  machine " +
-                  platform::TheMachine().ProfileName());
+                  std::string(platform::TheMachine().ProfileName()));
 }
 
 void ShowKey(uint16_t key_code, uint16_t bios_key) {
@@ -75,6 +79,10 @@ void ShowKey(uint16_t key_code, uint16_t bios_key) {
 }
 
 }  // namespace
+
+// frame-demo's machine: the screen kit's video, keys and beeps.
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices};
 
 int main(int argc, char** argv) {
   StartUp();

@@ -8,8 +8,12 @@
 
 #include <string>
 
-#include "platform/machine/exit.h"
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
+#include "platform/process/exit.h"
+#include "platform/sound/sound_component.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/terminal_component.h"
 #include "shared/format.h"
 #include "shared/key_reader.h"
 #include "shared/screen_capture.h"
@@ -55,6 +59,10 @@ void OpenLevel() {
 }
 
 }  // namespace
+
+// window-demo's machine: the screen kit's video, keys and beeps.
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices};
 
 int main() {
   StartUp();

@@ -1,0 +1,7 @@
+// The machine of the BIOS component's tests.
+#include "platform/bios/bios_component.h"
+#include "platform/dos/dos_component.h"
+#include "platform/terminal/terminal_component.h"
+
+constexpr platform::MachineServices platform::kMachineServices = {
+    &kDosServices, &kTerminalServices, &kBiosServices};
