@@ -39,7 +39,7 @@ void SwitchInsertStateOn() {
 // The system's key code of a BIOS key: its character, or 256 + the scan
 // code for a key without one (E0h marks the grey keys of the enhanced keyboard).
 uint16_t KeyCode(uint16_t bios_key) {
-  const uint8_t character = bios_key & 0xFF;
+  const auto character = static_cast<uint8_t>(bios_key & 0xFF);
   if (character != 0 && character != 0xE0) return character;
   return static_cast<uint16_t>(256 + (bios_key >> 8));
 }

@@ -43,8 +43,8 @@ void Setup() {
     r.set_zero(false);
     r.ax = queued_keys[next_key % queued_keys.size()];
   };
-  for (uint8_t function : {0x00, 0x10}) machine.SetFunctionService(0x16, function, read);
-  for (uint8_t function : {0x01, 0x11}) machine.SetFunctionService(0x16, function, test);
+  for (uint8_t function : {uint8_t{0x00}, uint8_t{0x10}}) machine.SetFunctionService(0x16, function, read);
+  for (uint8_t function : {uint8_t{0x01}, uint8_t{0x11}}) machine.SetFunctionService(0x16, function, test);
 }
 
 // A session of `range(0)` moves, then Enter.

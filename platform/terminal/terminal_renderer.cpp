@@ -156,7 +156,7 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
         out += SgrForAttribute(attribute, next.monochrome, next.blink, colours_);
         pen = attribute;
       }
-      out += charset_->Glyph(cell & 0xFF);
+      out += charset_->Glyph(static_cast<uint8_t>(cell & 0xFF));
       next_column = column + 1;
     }
   }

@@ -125,7 +125,7 @@ double CrossingFrequency(const std::vector<int16_t>& s, const Span& span) {
     if (s[i - 1] < 0 && s[i] > 0) rising.push_back(i);
   }
   if (rising.size() < 2) return 0;
-  return (rising.size() - 1) * double(kRate) / double(rising.back() - rising.front());
+  return double(rising.size() - 1) * double(kRate) / double(rising.back() - rising.front());
 }
 
 TEST_F(VSound, SosIsNineBeepsOf700HzWithTheirGaps) {
@@ -213,7 +213,7 @@ std::string Heard(const std::vector<int16_t>& s, const Stretch& stretch) {
   }
   if (edges == 0) return where + "no edge";
   const double span = double(last_edge - from);
-  const double hz = edges * double(kRate) / (2 * span);
+  const double hz = double(edges) * double(kRate) / (2 * span);
   const double tolerance = stretch.hz * (1 / span + 0.003);
   if (std::abs(hz - stretch.hz) > tolerance) {
     return where + std::to_string(hz) + " Hz, not " + std::to_string(stretch.hz) + " Hz";
@@ -282,7 +282,7 @@ TEST_F(VSound, PlaysThroughAlsaTheSameSoundAsTheFileRender) {
   constexpr double kStretch = kRate / 10.0;  // 100 ms: a heavily loaded machine
   auto expect_stretched = [&](size_t played_frames, size_t rendered_frames, const std::string& what) {
     EXPECT_GE(played_frames, rendered_frames) << what;
-    EXPECT_LE(double(played_frames), rendered_frames + kStretch) << what;
+    EXPECT_LE(double(played_frames), double(rendered_frames) + kStretch) << what;
   };
   for (size_t i = 0; i < spans.size(); ++i) {
     expect_stretched(spans[i].length, rendered[i].length, "beep " + std::to_string(i));

@@ -19,7 +19,7 @@ using testing::CharAt;
 using testing::TextAt;
 
 TEST(Advertisement, LogoCentredOnAWideScreenTextKeepsItsColumns) {
-  for (uint8_t cols : {80, 132}) {
+  for (uint8_t cols : {uint8_t{80}, uint8_t{132}}) {
     SCOPED_TRACE(int{cols});
     platform::SelectMachine("ps2-mcga");
     shared::StartUp();
