@@ -3,6 +3,7 @@
 #   bin/                                  the nine utilities
 #   share/vantorel/                       PTTBASIS.DAT, BUITELND.DAT (vancostnl's data)
 #   share/man/man1/                       a manual page per utility, gzipped
+#   share/bash-completion/completions/    a completion per utility
 #   share/doc/vantorel/                   README.md, copyright, changelog.gz,
 #                                         examples/VANTOREL.CFG (the sample configuration)
 # Nothing else is installed. The copyright file carries the licence, so
@@ -86,6 +87,13 @@ endif()
 configure_file(package/changelog ${packaged_dir}/changelog @ONLY)
 vantorel_gzipped(${packaged_dir}/changelog ${packaged_dir}/changelog.gz)
 install(FILES ${packaged_dir}/changelog.gz DESTINATION ${VANTOREL_INSTALL_DOC_DIR})
+
+# One completion script serves all nine; bash-completion loads it by the
+# command's name, so it is installed under each.
+foreach(utility IN LISTS VANTOREL_UTILITIES)
+  install(FILES completion/vantorel DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME ${utility})
+endforeach()
 
 # `cmake --build <dir> --target packaged_files` (and every full build) makes them.
 add_custom_target(packaged_files ALL DEPENDS ${packaged_files})

@@ -1,6 +1,7 @@
 // What `cmake --install` and the Debian package put where, and that the
 // installed utilities run from there: the nine programs in bin, their data
-// in share/vantorel, the man pages gzipped in share/man/man1, README, copyright,
+// in share/vantorel, the man pages gzipped in share/man/man1, a completion
+// for each in share/bash-completion/completions, README, copyright,
 // changelog and the sample configuration in share/doc/vantorel, and nothing
 // else.
 
@@ -44,6 +45,7 @@ std::set<std::string> InstalledFiles(const std::string& prefix) {
   for (const char* utility : kUtilities) {
     files.insert(prefix + "/bin/" + utility);
     files.insert(prefix + "/share/man/man1/" + utility + ".1.gz");
+    files.insert(prefix + "/share/bash-completion/completions/" + utility);
   }
   return files;
 }
@@ -51,7 +53,8 @@ std::set<std::string> InstalledFiles(const std::string& prefix) {
 // The installed utilities start (--version); vancostnl, run from an
 // unrelated folder with no data folders of the user's, writes the cost file
 // for 020 there with the installation's data; v-cfg exports the installed
-// sample configuration.
+// sample configuration; bash-completion, told of the installation's share
+// folder, loads a completion for each utility by its name.
 void ExpectInstalledToolsRun(const fs::path& bin, const platform::testing::TempTree& scratch) {
   for (const char* utility : kUtilities) {
     const RunResult run = RunShell(ShellQuoted((bin / utility).string()) + " --version", scratch.Root());
@@ -73,6 +76,15 @@ void ExpectInstalledToolsRun(const fs::path& bin, const platform::testing::TempT
                                     scratch.Path("elsewhere"));
   EXPECT_EQ(sample.exit_code, 0) << sample.output << sample.errors;
   EXPECT_TRUE(fs::exists(scratch.Path("elsewhere/CONFIG.TXT")));
+
+  for (const char* utility : kUtilities) {
+    const RunResult loaded = RunShell(
+        "XDG_DATA_DIRS=" + ShellQuoted(share.string()) + " bash --norc --noprofile -c " +
+            ShellQuoted(std::string(". /usr/share/bash-completion/bash_completion; _completion_loader ") + utility +
+                        "; complete -p " + utility),
+        scratch.Root());
+    EXPECT_EQ(WithoutCr(loaded.output), std::string("complete -F _vantorel ") + utility + "\n") << loaded.errors;
+  }
 }
 
 TEST(Install, PutsTheUtilitiesDataManPagesAndDocsInPlace) {
