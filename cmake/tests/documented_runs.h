@@ -83,6 +83,7 @@ class Scratch {
         {"SAMPLE", VANTOREL_SOURCE_DIR "/data/VANTOREL.CFG"},
         {"DATA", VANTOREL_SOURCE_DIR "/data"},
         {"HOME", Path("home")},
+        {"XDG_DATA_HOME", Path("home/.local/share")},
     };
     options.environment = environment;
     if (!way.before.empty()) {
