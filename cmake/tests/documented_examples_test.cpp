@@ -1,6 +1,6 @@
 // Every example of the manual pages (their EXAMPLES blocks, and any block
-// of "$ " commands) and every command of the README's blocks that starts a
-// utility runs, in a scratch folder, with the result that the page gives:
+// of "$ " commands), every command of the README's blocks that starts a
+// utility and every example of a --help ("On Linux: ...") runs, in a scratch folder, with the result that the page gives:
 // it succeeds, it shows the lines printed under a "$ " command, the files
 // of its "# writes FILE" comment exist, and what its utility's rows below
 // promise holds. A page's examples run in order in one folder, so an
@@ -80,6 +80,7 @@ const ExampleWay kExampleWays[] = {
   {"VANTOREL_SOUND=wav:tone.wav v-info",                OnTerminal({"t", kEsc, kEsc}), "", "tone.wav"},
   {"v-cfg e ~/vantorel/vantorel.cfg /tmp/EXPORT.TXT",   {}, "mkdir -p ~/vantorel && cp $SAMPLE ~/vantorel/VANTOREL.CFG",
                                                         "tmp/EXPORT.TXT"},
+  {"v-cfg I VANTOREL.CFG IMPORT.TXT",                   {}, "v-cfg E VANTOREL.CFG IMPORT.TXT >/dev/null", ""},
   {"v-code d ~/mail/message.txt",                       {}, "mkdir -p ~/mail && printf 'From: anna\\r\\n\\r\\n"
                                                         "begin 644 HI.TXT\\r\\n#2&DA\\r\\n`\\r\\nend\\r\\n' >~/mail/message.txt",
                                                         "home/mail/HI.TXT"},
@@ -241,6 +242,40 @@ TEST(DocumentedExamples, EveryUtilityCommandOfTheReadmeRunsAsDocumented) {
     Scratch scratch;
     Furnish(scratch);
     for (const Example& example : ReadmeExamplesOf(block)) ExpectRunsAsDocumented(example, scratch);
+  }
+}
+
+// The examples that `utility --help` gives after "On Linux:".
+std::vector<Example> HelpExamplesOf(const std::string& utility, const Scratch& scratch) {
+  const std::string help = support::WithoutCr(scratch.Run(utility + " --help").output);
+  constexpr std::string_view kLabel = "On Linux: ";
+  std::vector<Example> examples;
+  bool in_examples = false;
+  size_t number = 0;
+  for (size_t start = 0, end; start < help.size(); start = end + 1) {
+    end = std::min(help.find('\n', start), help.size());
+    const std::string line = help.substr(start, end - start);
+    ++number;
+    if (line.starts_with(kLabel) || (in_examples && line.starts_with(std::string(kLabel.size(), ' ')))) {
+      in_examples = true;
+      examples.push_back({utility + " --help, line " + std::to_string(number), line.substr(kLabel.size()), {}});
+    } else {
+      in_examples = false;
+    }
+  }
+  return examples;
+}
+
+TEST(DocumentedExamples, EveryExampleOfTheHelpRunsWithTheLinuxName) {
+  for (const char* utility : packaging::testing::kUtilities) {
+    Scratch scratch;
+    Furnish(scratch);
+    const std::vector<Example> examples = HelpExamplesOf(utility, scratch);
+    EXPECT_FALSE(examples.empty()) << utility << " --help gives no example";
+    for (const Example& example : examples) {
+      EXPECT_EQ(UtilityOf(example.command), utility) << example.where << ": " << example.command;
+      ExpectRunsAsDocumented(example, scratch);
+    }
   }
 }
 
