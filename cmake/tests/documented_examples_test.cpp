@@ -20,25 +20,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using documented::Answering;
+using documented::OnTerminal;
 using documented::RunWay;
+using documented::kDown;
+using documented::kEnter;
+using documented::kEsc;
+using documented::kRight;
 using documented::Scratch;
 
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
-
-RunWay OnTerminal(std::vector<std::string> keys) {
-  RunWay way;
-  way.terminal = true;
-  way.keys = std::move(keys);
-  return way;
-}
-
-RunWay Answering(const char* input) {
-  RunWay way;
-  way.input = input;
-  return way;
-}
 
 // How the examples of a utility run: a person at the terminal, the
 // answer to a question, the folder or file that the example names. In
@@ -75,7 +65,7 @@ struct ExampleWay {
 const ExampleWay kExampleWays[] = {
   // command                                           how it runs
   {"v-color",                                           OnTerminal({kRight, kRight, kRight, kRight, kRight, kRight,
-                                                                    kRight, kRight, kDown, "\r"}),
+                                                                    kRight, kRight, kDown, kEnter}),
                                                         "", ""},
   {"VANTOREL_SOUND=wav:tone.wav v-info",                OnTerminal({"t", kEsc, kEsc}), "", "tone.wav"},
   {"v-cfg e ~/vantorel/vantorel.cfg /tmp/EXPORT.TXT",   {}, "mkdir -p ~/vantorel && cp $SAMPLE ~/vantorel/VANTOREL.CFG",

@@ -18,7 +18,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using documented::AsNobody;
+using documented::DiskOf;
+using documented::OnTerminal;
 using documented::RunWay;
+using documented::kDown;
+using documented::kEnter;
+using documented::kEsc;
+using documented::kRight;
+using documented::TypedAhead;
 using documented::Scratch;
 
 struct Case {
@@ -28,41 +36,6 @@ struct Case {
   RunWay way;
 };
 
-RunWay OnTerminal(std::initializer_list<const char*> keys) {
-  RunWay way;
-  way.terminal = true;
-  way.keys.assign(keys.begin(), keys.end());
-  return way;
-}
-
-// On a terminal where `keys` were typed before the program started.
-RunWay TypedAhead(const char* keys) {
-  RunWay way;
-  way.terminal = true;
-  way.input = keys;
-  return way;
-}
-
-// A disk that is full past `bytes`, after `before` has made the files.
-RunWay DiskOf(rlim_t bytes, const char* before) {
-  RunWay way;
-  way.before = before;
-  way.file_size_limit = bytes;
-  return way;
-}
-
-RunWay AsNobody(const char* before) {
-  RunWay way;
-  way.before = before;
-  way.as_nobody = true;
-  return way;
-}
-
-// Keys as an xterm sends them.
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kEnter = "\r";
 
 // clang-format off
 // utility      what                                   command                                                   how

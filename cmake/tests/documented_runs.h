@@ -30,6 +30,49 @@ struct RunWay {
   rlim_t file_size_limit = RLIM_INFINITY;
 };
 
+// Keys as an xterm sends them.
+inline constexpr const char* kEsc = "\x1b";
+inline constexpr const char* kRight = "\x1b[C";
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kEnter = "\r";
+
+// The ways of the tables, by what differs from a plain run on pipes.
+inline RunWay OnTerminal(std::vector<std::string> keys) {
+  RunWay way;
+  way.terminal = true;
+  way.keys = std::move(keys);
+  return way;
+}
+
+// On a terminal where `keys` were typed before the program started.
+inline RunWay TypedAhead(const char* keys) {
+  RunWay way;
+  way.terminal = true;
+  way.input = keys;
+  return way;
+}
+
+inline RunWay Answering(const char* input) {
+  RunWay way;
+  way.input = input;
+  return way;
+}
+
+// A disk that is full past `bytes`, after `before` has made the files.
+inline RunWay DiskOf(rlim_t bytes, const char* before) {
+  RunWay way;
+  way.before = before;
+  way.file_size_limit = bytes;
+  return way;
+}
+
+inline RunWay AsNobody(const char* before) {
+  RunWay way;
+  way.before = before;
+  way.as_nobody = true;
+  return way;
+}
+
 // Programs that the examples call for a person at a keyboard, and what they
 // stand in for (they are found before the system's).
 struct StandIn {
