@@ -22,6 +22,11 @@ inline constexpr std::array<std::string_view, 10> kVcfgNotes = {
     "Manual: man v-cfg",
 };
 
-inline constexpr platform::ToolHelp kVcfgHelp{"v-cfg", kUsageLines, kVcfgNotes};
+inline constexpr std::array<std::string_view, 2> kVcfgExamples = {
+    "v-cfg E VANTOREL.CFG EXPORT.TXT",
+    "v-cfg I VANTOREL.CFG IMPORT.TXT",
+};
+
+inline constexpr platform::ToolHelp kVcfgHelp{"v-cfg", kUsageLines, kVcfgNotes, kVcfgExamples};
 
 }  // namespace cfgtool

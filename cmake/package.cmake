@@ -1,10 +1,23 @@
 # The Debian package, made by CPack from an existing build:
-#   cd build/release && cpack -G DEB        (or: bash tools/package-deb.sh)
-# It holds what the install rules install, under /usr. Its dependencies are
-# computed from the binaries (dpkg-shlibdeps); libX11 and libasound are
-# loaded at run time, so their packages are recommended, not required.
-set(VANTOREL_PACKAGE_MAINTAINER "Vantorel utilities maintainers <vantorel@example.org>"
-    CACHE STRING "The Maintainer field of the Debian package")
+#   cd build/debian-flags && cpack -G DEB      (bash tools/package-deb.sh builds
+#                                               with Debian's flags and does it)
+# It holds what the install rules install, under /usr, stripped. Its
+# dependencies are computed from the binaries (dpkg-shlibdeps); libX11 and
+# libasound are loaded at run time, so their packages are recommended, not
+# required. The Maintainer is VANTOREL_MAINTAINER (cmake/install.cmake).
+
+# Every file of the package carries the time of the last commit: CPack takes
+# the entries' times from SOURCE_DATE_EPOCH, which this file, read by cpack
+# when it starts, sets unless the caller has.
+set(VANTOREL_CPACK_TIMES ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake)
+file(CONFIGURE OUTPUT ${VANTOREL_CPACK_TIMES} CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "@VANTOREL_SOURCE_DATE_EPOCH@" STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} "@VANTOREL_SOURCE_DATE_EPOCH@")
+endif()
+]] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${VANTOREL_CPACK_TIMES})
+# And the same modes, whatever the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_modes.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantorel)
@@ -14,7 +27,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTOREL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTOREL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -24,6 +24,10 @@ inline constexpr std::array<std::string_view, 8> kVcolorNotes = {
     "Manual: man v-color",
 };
 
-inline constexpr platform::ToolHelp kVcolorHelp{"v-color", kUsageLines, kVcolorNotes};
+inline constexpr std::array<std::string_view, 1> kVcolorExamples = {
+    "v-color",
+};
+
+inline constexpr platform::ToolHelp kVcolorHelp{"v-color", kUsageLines, kVcolorNotes, kVcolorExamples};
 
 }  // namespace colorpick

@@ -21,6 +21,14 @@ inline constexpr std::array<std::string_view, 9> kVlightNotes = {
     "Manual: man v-light",
 };
 
-inline constexpr platform::ToolHelp kVlightHelp{"v-light", kHelpLines, kVlightNotes};
+inline constexpr std::array<std::string_view, 5> kVlightExamples = {
+    "v-light caps on       # or: v-light c 1",
+    "v-light scroll off    # or: v-light s 0",
+    "v-light num test      # or: v-light n t",
+    "v-light turbo",
+    "v-light flash",
+};
+
+inline constexpr platform::ToolHelp kVlightHelp{"v-light", kHelpLines, kVlightNotes, kVlightExamples};
 
 }  // namespace lights

@@ -20,6 +20,10 @@ inline constexpr std::array<std::string_view, 8> kVsoundNotes = {
     "Manual: man v-sound",
 };
 
-inline constexpr platform::ToolHelp kVsoundHelp{"v-sound", kUsageLines, kVsoundNotes};
+inline constexpr std::array<std::string_view, 1> kVsoundExamples = {
+    "v-sound 7",
+};
+
+inline constexpr platform::ToolHelp kVsoundHelp{"v-sound", kUsageLines, kVsoundNotes, kVsoundExamples};
 
 }  // namespace sounds

@@ -23,6 +23,10 @@ inline constexpr std::array<std::string_view, 7> kVinfoNotes = {
     "Manual: man v-info",
 };
 
-inline constexpr platform::ToolHelp kVinfoHelp{"v-info", kUsageLines, kVinfoNotes};
+inline constexpr std::array<std::string_view, 1> kVinfoExamples = {
+    "v-info /M",
+};
+
+inline constexpr platform::ToolHelp kVinfoHelp{"v-info", kUsageLines, kVinfoNotes, kVinfoExamples};
 
 }  // namespace sysinfo

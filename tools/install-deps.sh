@@ -19,6 +19,7 @@ dev_packages=(
   xvfb x11-xserver-utils xauth          # XKB keyboard lights, tested under Xvfb
   tmux sharutils python3                # end-to-end peers: tmux, uuencode/uudecode
   groff-base man-db                     # man pages: rendering and their warnings check
+  lintian bash-completion               # the package's check; the completion functions' test
   hyperfine time gdu strace             # whole-process benchmarks: peers, counts of calls
 )
 

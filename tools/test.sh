@@ -3,7 +3,9 @@
 # data installed where a user's machine has it, the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the tree walk's tests
 # under ThreadSanitizer, then a short run of each fuzz target over its
-# corpus, then the nine utilities built once with Debian's hardening flags.
+# corpus, then the nine utilities built once with Debian's hardening flags
+# and packed twice from that build into the same bytes, which lintian
+# accepts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -35,4 +37,4 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$
 
 bash tools/fuzz-smoke.sh
 
-bash tools/build-debian-flags.sh
+bash tools/package-deb.sh --check

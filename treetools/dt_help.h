@@ -23,6 +23,12 @@ inline constexpr std::array<std::string_view, 9> kDtNotes = {
     "Manual: man dt",
 };
 
-inline constexpr platform::ToolHelp kDtHelp{"dt", kDtUsageLines, kDtNotes};
+inline constexpr std::array<std::string_view, 3> kDtExamples = {
+    "dt .",
+    "dt /usr/share/doc",
+    "dt 'C:\\usr\\share\\doc'",
+};
+
+inline constexpr platform::ToolHelp kDtHelp{"dt", kDtUsageLines, kDtNotes, kDtExamples};
 
 }  // namespace treetools

@@ -25,6 +25,11 @@ inline constexpr std::array<std::string_view, 11> kVdpNotes = {
     "Manual: man v-dp",
 };
 
-inline constexpr platform::ToolHelp kVdpHelp{"v-dp", kVdpUsageLines, kVdpNotes};
+inline constexpr std::array<std::string_view, 2> kVdpExamples = {
+    "v-dp old-build",
+    "v-dp old-build DO_NOT_ASK",
+};
+
+inline constexpr platform::ToolHelp kVdpHelp{"v-dp", kVdpUsageLines, kVdpNotes, kVdpExamples};
 
 }  // namespace treetools

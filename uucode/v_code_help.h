@@ -21,6 +21,11 @@ inline constexpr std::array<std::string_view, 9> kVcodeNotes = {
     "Manual: man v-code",
 };
 
-inline constexpr platform::ToolHelp kVcodeHelp{"v-code", kUsageLines, kVcodeNotes};
+inline constexpr std::array<std::string_view, 2> kVcodeExamples = {
+    "v-code E PLING.WAV     # writes PLING.UUE",
+    "v-code D PLING.UUE     # restores the file in it",
+};
+
+inline constexpr platform::ToolHelp kVcodeHelp{"v-code", kUsageLines, kVcodeNotes, kVcodeExamples};
 
 }  // namespace uucode

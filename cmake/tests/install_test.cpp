@@ -1,7 +1,9 @@
 // What `cmake --install` and the Debian package put where, and that the
 // installed utilities run from there: the nine programs in bin, their data
-// in share/vantorel, the man pages in share/man/man1, README and licence in
-// share/doc/vantorel, and nothing else.
+// in share/vantorel, the man pages gzipped in share/man/man1, a completion
+// for each in share/bash-completion/completions, README, copyright,
+// changelog and the sample configuration in share/doc/vantorel, and nothing
+// else.
 
 #include <gtest/gtest.h>
 
@@ -34,18 +36,25 @@ std::set<std::string> FilesBelow(const fs::path& root) {
 }
 
 std::set<std::string> InstalledFiles(const std::string& prefix) {
-  std::set<std::string> files = {prefix + "/share/vantorel/PTTBASIS.DAT", prefix + "/share/vantorel/BUITELND.DAT",
-                                 prefix + "/share/doc/vantorel/README.md", prefix + "/share/doc/vantorel/LICENSE"};
+  std::set<std::string> files = {prefix + "/share/vantorel/PTTBASIS.DAT",
+                                 prefix + "/share/vantorel/BUITELND.DAT",
+                                 prefix + "/share/doc/vantorel/README.md",
+                                 prefix + "/share/doc/vantorel/copyright",
+                                 prefix + "/share/doc/vantorel/changelog.gz",
+                                 prefix + "/share/doc/vantorel/examples/VANTOREL.CFG"};
   for (const char* utility : kUtilities) {
     files.insert(prefix + "/bin/" + utility);
-    files.insert(prefix + "/share/man/man1/" + utility + ".1");
+    files.insert(prefix + "/share/man/man1/" + utility + ".1.gz");
+    files.insert(prefix + "/share/bash-completion/completions/" + utility);
   }
   return files;
 }
 
-// The installed utilities start (--version) and vancostnl, run from an
+// The installed utilities start (--version); vancostnl, run from an
 // unrelated folder with no data folders of the user's, writes the cost file
-// for 020 there with the installation's data.
+// for 020 there with the installation's data; v-cfg exports the installed
+// sample configuration; bash-completion, told of the installation's share
+// folder, loads a completion for each utility by its name.
 void ExpectInstalledToolsRun(const fs::path& bin, const platform::testing::TempTree& scratch) {
   for (const char* utility : kUtilities) {
     const RunResult run = RunShell(ShellQuoted((bin / utility).string()) + " --version", scratch.Root());
@@ -59,6 +68,23 @@ void ExpectInstalledToolsRun(const fs::path& bin, const platform::testing::TempT
   EXPECT_NE(run.output.find("Klaar!"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("niet aanwezig"), std::string::npos) << run.output;
   EXPECT_TRUE(fs::exists(scratch.Path("elsewhere/VANCSTNL.CST")));
+
+  const fs::path share = bin.parent_path() / "share";
+  const RunResult sample = RunShell(ShellQuoted((bin / "v-cfg").string()) + " E " +
+                                        ShellQuoted((share / "doc/vantorel/examples/VANTOREL.CFG").string()) +
+                                        " CONFIG.TXT",
+                                    scratch.Path("elsewhere"));
+  EXPECT_EQ(sample.exit_code, 0) << sample.output << sample.errors;
+  EXPECT_TRUE(fs::exists(scratch.Path("elsewhere/CONFIG.TXT")));
+
+  for (const char* utility : kUtilities) {
+    const RunResult loaded = RunShell(
+        "XDG_DATA_DIRS=" + ShellQuoted(share.string()) + " bash --norc --noprofile -c " +
+            ShellQuoted(std::string(". /usr/share/bash-completion/bash_completion; _completion_loader ") + utility +
+                        "; complete -p " + utility),
+        scratch.Root());
+    EXPECT_EQ(WithoutCr(loaded.output), std::string("complete -F _vantorel ") + utility + "\n") << loaded.errors;
+  }
 }
 
 TEST(Install, PutsTheUtilitiesDataManPagesAndDocsInPlace) {

@@ -21,6 +21,11 @@ void WriteHelp(const ToolHelp& help) {
     ConsoleWriteLine(line);
   }
   ConsoleWriteLine("");
+  constexpr std::string_view kExamplesLabel = "On Linux: ";
+  for (size_t i = 0; i < help.examples.size(); ++i) {
+    const std::string label = i == 0 ? std::string(kExamplesLabel) : std::string(kExamplesLabel.size(), ' ');
+    ConsoleWriteLine(label + std::string(help.examples[i]));
+  }
   for (std::string_view line : help.notes) ConsoleWriteLine(line);
 }
 

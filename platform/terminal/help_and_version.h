@@ -17,9 +17,14 @@ struct ToolHelp {
   // What a Linux user needs besides: environment, files, exit codes.
   // Plain ASCII.
   std::span<const std::string_view> notes;
+  // The usage text's examples as typed on Linux ("v-cfg E VANTOREL.CFG
+  // EXPORT.TXT" for "V-CFG E VANTOREL.CFG EXPORT.TXT"), one command line
+  // each, plain ASCII; shown first among the notes.
+  std::span<const std::string_view> examples;
 };
 
-// --help: the usage text, an empty line and the notes; --version: the
+// --help: the usage text, an empty line, the examples after "On Linux:"
+// and the notes; --version: the
 // command and the project's version, "v-cfg (Vantorel utilities) 1.0.0".
 // Either ends the program with exit code 0; any other first word returns
 // at once.
