@@ -60,7 +60,8 @@ struct FileIdentity {
 // The identity that stat gives.
 FileIdentity IdentityFromStat(const struct stat& st);
 
-// What a writer checks before it replaces a name (replacement_file.h).
+// What a writer checks before it replaces a name, and what it gives a new
+// file (replacement_file.h).
 struct ReplaceChecks {
   // The file that the name must still stand for, unchanged, at the start
   // and at the rename (a file that was read and is written back).
@@ -68,6 +69,17 @@ struct ReplaceChecks {
   // Files read by the run: the name may not stand for any of them, through
   // any name, case or link.
   std::vector<FileIdentity> inputs;
+  // Where the name stood for no file: the permissions asked for the new
+  // one, given as open(2) gives them (less the umask, or as the folder's
+  // default ACL allows).
+  mode_t new_file_mode = 0666;
+  // ... and none that this mode lacks: the mode of the file that the new
+  // one is derived from, whose privacy it keeps (a text from a
+  // configuration that holds passwords).
+  std::optional<mode_t> privacy_of{};
+  // The name as the user gave it, for the notices of the write (what the
+  // new file could not keep, other links); the name in the folder if empty.
+  std::string shown_name{};
 };
 
 // An open file handle. Movable, closes on destruction.
