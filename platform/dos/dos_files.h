@@ -102,6 +102,10 @@ class DosFile {
   static DosFile CreateTemporary(std::string_view dos_folder, uint16_t* error);
   // Takes over an open descriptor.
   static DosFile Adopt(int fd) { return DosFile(fd); }
+  // For a reader that reads its input twice: the file itself when it stands
+  // at its start and can go back there; else (a pipe, a terminal) a file in
+  // memory that holds everything it gives from where it stands to its end.
+  static DosFile Rereadable(DosFile file, uint16_t* error);
 
   bool IsOpen() const { return fd_ >= 0; }
   // Bytes read (0 at the end); sets *error on failure.
@@ -114,6 +118,8 @@ class DosFile {
   uint16_t Close();
   uint64_t Size() const;
   FileIdentity Identity() const;
+  // The permission bits (0777 and the set-ID and sticky bits); 0 when unknown.
+  mode_t Mode() const;
 
  private:
   explicit DosFile(int fd) : fd_(fd) {}
