@@ -20,6 +20,7 @@ dev_packages=(
   tmux sharutils python3                # end-to-end peers: tmux, uuencode/uudecode
   groff-base man-db                     # man pages: rendering and their warnings check
   hyperfine time gdu strace             # whole-process benchmarks: peers, counts of calls
+  bindfs                                # a FUSE mount without O_TMPFILE: the writers' named way
 )
 
 packages=("${tools_packages[@]}")
