@@ -84,6 +84,16 @@ std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_ma
   return info;
 }
 
+EntryType EntryTypeOf(std::string_view dos_path, NameRule rule) {
+  const std::string path = ResolvePath(dos_path, rule);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return EntryType::None;
+  if (S_ISREG(st.st_mode)) return EntryType::File;
+  if (S_ISLNK(st.st_mode)) return EntryType::Link;
+  if (S_ISDIR(st.st_mode)) return EntryType::Folder;
+  return EntryType::Other;
+}
+
 DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {

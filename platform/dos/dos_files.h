@@ -40,6 +40,18 @@ struct FileInfo {
 // entries only when their bit is in the mask).
 std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_mask, uint16_t* error = nullptr);
 
+// What a name stands for on disk, from a look at its entry (lstat), never
+// an open: opening a FIFO would wait for a writer, and a file the user may
+// write but not read is there all the same.
+enum class EntryType {
+  None,    // nothing of that name
+  File,    // a regular file
+  Link,    // a symbolic link, wherever it leads
+  Folder,
+  Other,   // a device, FIFO or socket
+};
+EntryType EntryTypeOf(std::string_view dos_path, NameRule rule);
+
 enum class OpenMode { Read, Write, ReadWrite };
 
 // Which file a name stands for: device and inode, the same through any
