@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 
+#include "tests/support/file_protection.h"
 #include "tests/support/program_run.h"
 #include "tools/basis_table/basis_source.h"
 #include "tools/tariff_packer/tariff_packer.h"
@@ -412,6 +413,20 @@ TEST_F(VanCostNL, AnExistingCostFileIsAskedAboutWhateverItsPermissions) {
     EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted("Programma afgebroken!")}))) << run.screen;
     EXPECT_EQ(CostFile(), "old\r\n") << std::oct << mode;
   }
+}
+
+TEST_F(VanCostNL, AReplacedCostFileKeepsItsAclAndAttributes) {
+  UseShippedData();
+  WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
+  const std::string cost = (dir_ / "VANCSTNL.CST").string();
+  ASSERT_TRUE(support::SetAttribute(cost, support::kAccessAcl, support::AclWithNamedUser(1)));
+  ASSERT_TRUE(support::SetAttribute(cost, "user.note", "keep me"));
+  const support::Protection before = support::ProtectionOf(cost);
+  const RunResult run = RunWithKeys("020\rj");
+  EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted("Klaar!")}))) << run.screen;
+  EXPECT_TRUE(CostFile().starts_with("%\r\n"));
+  EXPECT_EQ(support::ProtectionOf(cost), before);
+  EXPECT_EQ(run.errors, "");
 }
 
 TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {
