@@ -76,10 +76,11 @@ LoadResult LoadConfig(std::string_view config_name, ConfigRecord& record, uint16
   if (!opened.IsOpen()) return LoadResult::OpenFailed;
   const size_t got = opened.Read(record.bytes, &error);
   const platform::FileIdentity identity = opened.Identity();
+  const mode_t mode = opened.Mode();
   const uint16_t closed = opened.Close();
   if (close_error) *close_error = closed;
   if (error != platform::dos_error::kNone || got != kConfigRecordSize) return LoadResult::ReadFailed;
-  if (file) *file = ConfigFile{std::move(*place), identity};
+  if (file) *file = ConfigFile{std::move(*place), identity, mode, std::string(config_name)};
   return LoadResult::Loaded;
 }
 
@@ -97,7 +98,8 @@ Verification VerifyConfig(const ConfigRecord& record) {
 StoreResult StoreConfig(ConfigFile file, ConfigRecord& record) {
   SealConfig(record);
   platform::WriteStage stage = platform::WriteStage::Write;
-  const platform::ReplaceChecks checks{.must_be = file.identity, .inputs = {}};
+  platform::ReplaceChecks checks{.must_be = file.identity, .inputs = {}};
+  checks.shown_name = std::move(file.name);
   if (platform::ReplaceFileWith(std::move(file.place), checks, record.bytes, &stage) == platform::dos_error::kNone) {
     return StoreResult::Stored;
   }

@@ -36,10 +36,13 @@ std::optional<std::string> CheckConfigVersion(std::string_view config_name);
 enum class LoadResult { Loaded, OpenFailed, ReadFailed };
 
 // The configuration file as it was read: its place (the file itself, where
-// a link of the user's own leads) and which file it was.
+// a link of the user's own leads), which file it was, its permissions (the
+// privacy that a text made from it keeps) and its name as the user gave it.
 struct ConfigFile {
   platform::FilePlace place;
   platform::FileIdentity identity;
+  mode_t mode = 0;
+  std::string name;
 };
 
 // Reads the first 16777 bytes of the file into `record` and tells in

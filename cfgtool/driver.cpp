@@ -9,7 +9,8 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/local_time.h"
-#include "platform/dos/replacement_file.h"
+#include "platform/dos/output_file.h"
+#include "platform/dos/standard_streams.h"
 #include "platform/dos/text_files.h"
 #include "platform/terminal/console.h"
 #include "shared/command_words.h"
@@ -87,6 +88,10 @@ Names NamesFrom(std::span<const platform::CommandWord> words) {
 std::optional<int> ReadCheckedConfig(const Names& names, ConfigRecord& record, ConfigFile& file,
                                      std::string_view read_error) {
   NamedLine("Reading   : ", names.config.shown);
+  if (platform::IsStandardStreamName(names.config.path)) {
+    platform::NoteFailure("the configuration is a file, not standard input");
+    return ErrorOpening(names.config.shown);
+  }
   if (auto message = CheckConfigVersion(names.config.path)) return FatalStop(*message);
   uint16_t close_error = platform::dos_error::kNone;
   switch (LoadConfig(names.config.path, record, &close_error, &file)) {
@@ -109,9 +114,13 @@ int Export(const Names& names) {
   ConfigFile config;
   if (auto stop = ReadCheckedConfig(names, record, config, "Error while reading")) return *stop;
   uint16_t error = platform::dos_error::kNone;
-  // The text may not be the configuration itself, under any name.
-  const platform::ReplaceChecks checks{.must_be = std::nullopt, .inputs = {config.identity}};
-  std::optional<platform::TextWriter> text = platform::TextWriter::Create(names.text.path, checks, &error);
+  // The text may not be the configuration itself, under any name; a new
+  // text holds its passwords, so no one may read it who may not read the
+  // configuration.
+  platform::ReplaceChecks checks{.must_be = std::nullopt, .inputs = {config.identity}};
+  checks.privacy_of = config.mode;
+  checks.shown_name = names.text.path;
+  std::optional<platform::TextWriter> text = platform::TextWriter::Open(names.text.path, checks, &error);
   if (!text) return ErrorOpening(names.text.shown);
   NamedLine("Exporting : ", names.text.shown);
   const platform::LocalDateTime today = platform::ReadLocalDateTime();
@@ -124,15 +133,19 @@ int Export(const Names& names) {
   return kExitDone;
 }
 
-// The text to import: a regular file that is not the configuration.
+// The text to import: standard input ("-"), or a regular file; never the
+// configuration.
 std::optional<platform::TextReader> OpenImportText(const FileName& name, const ConfigFile& config) {
   uint16_t error = platform::dos_error::kNone;
-  platform::DosFile file = platform::DosFile::OpenRegular(name.path, &error);
+  platform::DosFile file = platform::OpenInput(name.path, &error);
   if (!file.IsOpen()) return std::nullopt;
   if (file.Identity() == config.identity) {
     platform::NoteFailure("the same file as the configuration");
     return std::nullopt;
   }
+  // The import reads the text twice: a pipe's is kept.
+  file = platform::DosFile::Rereadable(std::move(file), &error);
+  if (!file.IsOpen()) return std::nullopt;
   platform::TextReader reader = platform::TextReader::Over(std::move(file));
   reader.SetLineLimit(kMaxLineBytes);
   return reader;
@@ -173,10 +186,17 @@ int Import(const Names& names) {
 }  // namespace
 
 int RunVcfg(std::span<const platform::CommandWord> words) {
-  WriteBanner();
-  if (words.empty() || words.size() > 3) return Usage();
-  const std::string command = shared::UpCaseCommandWord(words[0]);
+  const bool usage = words.empty() || words.size() > 3;
+  const std::string command = usage ? std::string() : shared::UpCaseCommandWord(words[0]);
   const Names names = NamesFrom(words);
+  // An export to standard output shows its text on standard error, from
+  // the banner on.
+  if (!command.empty() && command.front() == 'E' &&
+      platform::OutputKindOf(names.text.path) == platform::OutputKind::StandardOutput) {
+    platform::ReserveStandardOutputForData();
+  }
+  WriteBanner();
+  if (usage) return Usage();
   int code;
   if (!command.empty() && command.front() == 'E') {
     code = Export(names);

@@ -9,12 +9,14 @@
 
 namespace cfgtool {
 
-inline constexpr std::array<std::string_view, 10> kVcfgNotes = {
+inline constexpr std::array<std::string_view, 12> kVcfgNotes = {
     "Files: VANTOREL.CFG and CONFIG.TXT in the current folder, or as named.",
     "File names may use \\ or / and a drive letter; each part is found",
     "regardless of case when no entry has exactly that name. An import",
     "rewrites the configuration file through a new file in its folder, so a",
     "failed import leaves it as it was.",
+    "A text file - is standard output for E (the messages go to standard",
+    "error) and standard input for I; /dev/stdout, /dev/null are streams too.",
     "Environment: LANG, LC_ALL, LC_CTYPE (UTF-8 or ASCII console text).",
     "Exit status: 0 done; 1 the usage text, a file that cannot be opened, a",
     "failed check or a fatal stop; the DOS error number (5, 19, 31, 39) after",

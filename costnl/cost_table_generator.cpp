@@ -57,11 +57,19 @@ void ReportReadOrWriteError(std::string_view file_name) {
   BulletedLine("Programma Afgebroken");
 }
 
+// A data file, only when it is a regular file: a FIFO, device or folder of
+// that name is refused at once, its reason on standard error.
+platform::DosFile OpenDataFile(std::string_view name) {
+  uint16_t error = 0;
+  platform::DosFile file = platform::DosFile::OpenRegular(platform::DataFilePath(name), &error);
+  if (!file.IsOpen()) platform::ReportFailureReason(name);
+  return file;
+}
+
 // The records of PTTBASIS.DAT; nullopt after the failure was reported.
 std::optional<std::vector<BasisArea>> LoadBasisAreas() {
   uint16_t error = 0;
-  platform::DosFile file =
-      platform::DosFile::Open(platform::DataFilePath(kBasisFileName), platform::OpenMode::Read, &error);
+  platform::DosFile file = OpenDataFile(kBasisFileName);
   if (!file.IsOpen()) {
     BulletedLine("De file PTTBASIS.DAT is niet aanwezig!");
     BulletedLine("Programma afgebroken!");
@@ -96,8 +104,7 @@ std::optional<std::vector<BasisArea>> LoadBasisAreas() {
 // lines into the cost file; false when BUITELND.DAT is missing.
 bool WriteForeignPart(platform::TextWriter& cost_file) {
   uint16_t error = 0;
-  platform::DosFile packed =
-      platform::DosFile::Open(platform::DataFilePath(kForeignFileName), platform::OpenMode::Read, &error);
+  platform::DosFile packed = OpenDataFile(kForeignFileName);
   if (!packed.IsOpen()) {
     WriteLine();
     BulletedLine("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!");
@@ -172,8 +179,11 @@ int RunCostTableGenerator() {
   WriteLine();
 
   uint16_t error = 0;
-  // Only the file of exactly this name is replaced, so only it is asked about.
-  if (platform::DosFile::Open(kCostFileName, platform::OpenMode::Read, &error, platform::NameRule::Exact).IsOpen()) {
+  // Only the file of exactly this name is replaced, so only it is asked
+  // about, whatever its permissions; a folder, FIFO or device of the name
+  // is refused when the file is made.
+  const platform::EntryType cost_file_entry = platform::EntryTypeOf(kCostFileName, platform::NameRule::Exact);
+  if (cost_file_entry == platform::EntryType::File || cost_file_entry == platform::EntryType::Link) {
     Bulleted(std::string("De file ").append(kCostFileName).append(" bestaat al! Doorgaan? (j/n) "));
     const bool go_on = AskYes();
     WriteLine();

@@ -21,6 +21,7 @@ dev_packages=(
   groff-base man-db                     # man pages: rendering and their warnings check
   lintian bash-completion               # the package's check; the completion functions' test
   hyperfine time gdu strace             # whole-process benchmarks: peers, counts of calls
+  bindfs                                # a FUSE mount without O_TMPFILE: the writers' named way
 )
 
 packages=("${tools_packages[@]}")

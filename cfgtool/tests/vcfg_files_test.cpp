@@ -96,7 +96,8 @@ TEST_F(VcfgFiles, NoOutputIsTheConfigurationItself) {
   EXPECT_EQ(Slurp(Path("vantorel.cfg")).substr(0, 3), "%\r\n");
 }
 
-// A pipe is taken only as the text to import (ATextFromAPipeImports).
+// A pipe is taken only as the text to import, from standard input; an
+// output that is a device or a FIFO is a stream (vcfg_streams_test.cpp).
 TEST_F(VcfgFiles, OnlyRegularFilesAreTakenAndAtOnce) {
   PutRecord("VANTOREL.CFG", MakeRecord());
   ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);  // no writer ever comes
@@ -109,11 +110,10 @@ TEST_F(VcfgFiles, OnlyRegularFilesAreTakenAndAtOnce) {
       {{"e", "fifo"}, "FIFO"},
       {{"i", "fifo"}, "FIFO"},
       {{"e", "folder"}, "FOLDER"},
-      {{"e", "VANTOREL.CFG", "fifo"}, "FIFO"},
       {{"i", "VANTOREL.CFG", "fifo"}, "FIFO"},
       {{"i", "VANTOREL.CFG", "folder"}, "FOLDER"},
+      {{"e", "VANTOREL.CFG", "folder"}, "FOLDER"},
       {{"i", "VANTOREL.CFG", "/dev/zero"}, "/DEV/ZERO"},
-      {{"e", "VANTOREL.CFG", "/dev/null"}, "/DEV/NULL"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.args);

@@ -55,6 +55,7 @@ const Case kCases[] = {
   {"v-cfg",     "a record that cannot be read",        "echo short >.short.cfg; v-cfg e .short.cfg; v-cfg i .short.cfg", {}},
   {"v-cfg",     "a full disk on export",               "v-cfg E",                                                DiskOf(20000, "cp $SAMPLE VANTOREL.CFG")},
   {"v-cfg",     "a full disk on import",               "v-cfg I",                                                DiskOf(4000, "cp $SAMPLE VANTOREL.CFG; echo '% none' >CONFIG.TXT")},
+  {"v-cfg",     "a configuration with a second name",  "cp $SAMPLE VANTOREL.CFG; ln VANTOREL.CFG OTHER.CFG; v-cfg E; v-cfg I", {}},
   {"v-code",    "encode, decode",                      "printf 'Hi!' >HI.TXT; v-code E HI.TXT; mkdir in; mv HI.UUE in/; v-code D in/HI.UUE", {}},
   {"v-code",    "words it does not know",              "v-code x y; touch X.UUE; v-code E X.UUE; v-code D nothing.uue",       {}},
   {"v-code",    "faults of texts",                     "for text in '' 'begin 644\\n#2&DA\\n' 'begin 644 f\\n\\n' 'begin 644 f\\nM\\n'"
@@ -73,6 +74,7 @@ const Case kCases[] = {
                                                        " printf '020\\nj' | vancostnl",                          {}},
   {"vancostnl", "no answer, a wrong one, an unknown one", "cp $DATA/*.DAT .; vancostnl </dev/null; printf '99999\\n' | vancostnl;"
                                                        " printf '05623\\n' | vancostnl",                          {}},
+  {"vancostnl", "a FIFO in the place of the areas",    "mkfifo PTTBASIS.DAT; printf '020\\n' | vancostnl",          {}},
   {"vancostnl", "no data",                             "printf '020\\n' | vancostnl",                            {}},
   {"vancostnl", "no tariffs abroad",                   "cp $DATA/PTTBASIS.DAT .; printf '020\\n' | vancostnl",   {}},
   {"vancostnl", "damaged data",                        "printf x >PTTBASIS.DAT; printf '020\\n' | vancostnl; cp $DATA/PTTBASIS.DAT .;"

@@ -253,7 +253,7 @@ TEST(TariffUnpacker, CountsPastSixteenBitsStillRoundTrip) {
   tools::TariffStreamWriter writer;
   Bytes expected;
   for (int i = 0; i < 70000; ++i) {
-    const uint8_t byte = i % 9 == 0 ? static_cast<uint8_t>('0' + i % 10) : 'e';
+    const uint8_t byte = static_cast<uint8_t>(i % 9 == 0 ? '0' + i % 10 : 'e');
     writer.Literal(byte);
     expected.push_back(byte);
   }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <iterator>
 #include <map>
 
+#include "tests/support/file_protection.h"
 #include "tests/support/program_run.h"
 #include "tools/basis_table/basis_source.h"
 #include "tools/tariff_packer/tariff_packer.h"
@@ -46,6 +49,7 @@ std::string BasisTable(std::string_view source) {
 struct RunResult {
   std::string screen;
   int exit_code;
+  std::string errors;
 };
 
 class VanCostNL : public ::testing::Test {
@@ -64,12 +68,17 @@ class VanCostNL : public ::testing::Test {
 
   // Runs vancostnl in the scratch folder with `keys` as its input. A file
   // size limit makes writes beyond it fail (EFBIG), as on a full disk.
-  RunResult RunWithKeys(std::string_view keys, rlim_t file_size_limit = RLIM_INFINITY) {
+  // A run that has not ended after `timeout_ms` is killed (exit code -2).
+  RunResult RunWithKeys(std::string_view keys, rlim_t file_size_limit = RLIM_INFINITY,
+                        support::RunAs who = support::RunAs::Caller, int timeout_ms = 0) {
     support::RunOptions options;
     options.file_size_limit = file_size_limit;
+    options.who = who;
+    options.timeout_ms = timeout_ms;
     const support::RunResult run =
         support::RunProgram(support::Utility("vancostnl"), {}, std::string(keys), dir_.string(), options);
-    return {run.output, run.exit_code};
+    EXPECT_EQ(run.not_run, "");
+    return {run.output, run.exit_code, run.errors};
   }
 
   std::string CostFile() { return ReadText(dir_ / "VANCSTNL.CST"); }
@@ -329,6 +338,95 @@ TEST_F(VanCostNL, CostFileThatCannotBeCreated) {
                                           Bulleted("Fout bij het lezen/schrijven van de file : VANCSTNL.CST!"),
                                           Bulleted("Programma Afgebroken")})))
       << run.screen;
+}
+
+// A FIFO, a device or a folder in the place of one of the three files is
+// refused at once, named with its reason; nothing waits for a writer.
+TEST_F(VanCostNL, AFifoDeviceOrFolderOfAFilesNameIsRefusedAtOnce) {
+  enum class Kind { Fifo, Device, Folder };
+  struct Case {
+    const char* name;
+    Kind kind;
+    std::string reason;
+    std::vector<std::string> screen_lines;  // the last lines of the screen
+  };
+  const std::vector<Case> cases = {
+      {"PTTBASIS.DAT", Kind::Fifo, "not a regular file",
+       {Bulleted("De file PTTBASIS.DAT is niet aanwezig!"), Bulleted("Programma afgebroken!")}},
+      {"PTTBASIS.DAT", Kind::Folder, "not a regular file",
+       {Bulleted("De file PTTBASIS.DAT is niet aanwezig!"), Bulleted("Programma afgebroken!")}},
+      {"BUITELND.DAT", Kind::Fifo, "not a regular file",
+       {Bulleted("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!"), "",
+        Bulleted("Buitelandse nummers niet verwerkt!"), Bulleted("Klaar!")}},
+      {"BUITELND.DAT", Kind::Device, "not a regular file",
+       {Bulleted("De file BUITELND.DAT met de buitelandse nummers is niet aanwezig!"), "",
+        Bulleted("Buitelandse nummers niet verwerkt!"), Bulleted("Klaar!")}},
+      {"VANCSTNL.CST", Kind::Fifo, "not a regular file",
+       {Bulleted("File VANCSTNL.CST wordt aangemaakt."), Bulleted("Fout bij het lezen/schrijven van de file : VANCSTNL.CST!"),
+        Bulleted("Programma Afgebroken")}},
+      {"VANCSTNL.CST", Kind::Device, "not a regular file",
+       {Bulleted("File VANCSTNL.CST wordt aangemaakt."), Bulleted("Fout bij het lezen/schrijven van de file : VANCSTNL.CST!"),
+        Bulleted("Programma Afgebroken")}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    UseShippedData();
+    fs::remove(dir_ / c.name);
+    const fs::path place = dir_ / c.name;
+    if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(place.c_str(), 0644), 0);
+    }
+    // A device: the output's own (a link there would be replaced, as ever),
+    // or a data file's link of the user's own to one.
+    if (c.kind == Kind::Device && std::string_view(c.name) == "VANCSTNL.CST") {
+      if (::geteuid() != 0) continue;  // making a device needs root
+      ASSERT_EQ(::mknod(place.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+    } else if (c.kind == Kind::Device) {
+      fs::create_symlink("/dev/zero", place);
+    }
+    if (c.kind == Kind::Folder) fs::create_directory(place);
+    const RunResult run = RunWithKeys("020\r", RLIM_INFINITY, support::RunAs::Caller, 10000);
+    EXPECT_EQ(run.exit_code, 0) << c.name;
+    std::string tail;
+    for (const std::string& line : c.screen_lines) tail += line + "\n";
+    EXPECT_TRUE(run.screen.ends_with(tail)) << c.name << run.screen;
+    EXPECT_EQ(run.screen.find("bestaat al"), std::string::npos) << c.name;
+    EXPECT_EQ(run.errors, "vancostnl: " + std::string(c.name) + ": " + c.reason + "\n") << c.name;
+  }
+}
+
+// Whether the cost file is there is asked of its entry, not by opening it:
+// a cost file that its user may write but not read is asked about too.
+TEST_F(VanCostNL, AnExistingCostFileIsAskedAboutWhateverItsPermissions) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  fs::permissions(dir_, fs::perms::all);
+  UseShippedData();
+  for (mode_t mode : {0200, 0000}) {
+    WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
+    ASSERT_EQ(::chown((dir_ / "VANCSTNL.CST").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod((dir_ / "VANCSTNL.CST").c_str(), mode), 0);
+    const RunResult run = RunWithKeys("020\rn", RLIM_INFINITY, support::RunAs::Nobody);
+    EXPECT_EQ(run.exit_code, 0) << std::oct << mode;
+    EXPECT_NE(run.screen.find(Bulleted("De file VANCSTNL.CST bestaat al! Doorgaan? (j/n) ")), std::string::npos)
+        << run.screen;
+    EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted("Programma afgebroken!")}))) << run.screen;
+    EXPECT_EQ(CostFile(), "old\r\n") << std::oct << mode;
+  }
+}
+
+TEST_F(VanCostNL, AReplacedCostFileKeepsItsAclAndAttributes) {
+  UseShippedData();
+  WriteBytes(dir_ / "VANCSTNL.CST", "old\r\n");
+  const std::string cost = (dir_ / "VANCSTNL.CST").string();
+  ASSERT_TRUE(support::SetAttribute(cost, support::kAccessAcl, support::AclWithNamedUser(1)));
+  ASSERT_TRUE(support::SetAttribute(cost, "user.note", "keep me"));
+  const support::Protection before = support::ProtectionOf(cost);
+  const RunResult run = RunWithKeys("020\rj");
+  EXPECT_TRUE(run.screen.ends_with(ScreenLines({Bulleted("Klaar!")}))) << run.screen;
+  EXPECT_TRUE(CostFile().starts_with("%\r\n"));
+  EXPECT_EQ(support::ProtectionOf(cost), before);
+  EXPECT_EQ(run.errors, "");
 }
 
 TEST_F(VanCostNL, ExistingCostFileIsKeptOrReplaced) {

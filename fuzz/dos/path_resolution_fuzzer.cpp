@@ -3,6 +3,7 @@
 // a component becomes another name only when the typed one does not exist,
 // the rule lets it, and the other differs from it only in the case of its
 // letters; an exact entry always wins; "found" means every component exists.
+// A component that holds a "\" is a name on disk exactly as typed.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +19,11 @@
 
 namespace {
 
-// Entries of the tree: case twins, a UTF-8 pair, folders on two levels.
-constexpr const char* kEntries[] = {"a", "A", "b", "Dir/", "Dir/x", "Dir/Sub/", "Dir/Sub/y", "dIR2/",
-                                    "\xC3\xA4", "\xC3\x84.txt", "only.TXT"};
+// Entries of the tree: case twins, a UTF-8 pair, folders on two levels,
+// names that hold a "\" beside the folders that their DOS reading names.
+constexpr const char* kEntries[] = {"a",         "A",         "b",      "Dir/",         "Dir/x",
+                                    "Dir/Sub/",  "Dir/Sub/y", "dIR2/",  "\xC3\xA4",     "\xC3\x84.txt",
+                                    "only.TXT",  "Dir\\x",    "Dir\\Sub/", "Dir\\Sub/y"};
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -98,24 +101,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(absolute == (resolved.linux.front() == '/'));
-  Check(got.size() == want.size());
 
   std::string prefix = absolute ? "/" : "";
   bool all_exist = true;
-  for (size_t i = 0; i < want.size(); ++i) {
-    const bool last = i + 1 == want.size();
-    const bool exact_only = rule == platform::NameRule::Exact || (rule == platform::NameRule::NewName && last);
-    const std::string typed_path = prefix + want[i];
-    if (got[i] != want[i]) {
-      // Another name: allowed, existing, of the same letters, and only
-      // where the typed one is missing.
-      Check(!exact_only && want[i] != "." && want[i] != "..");
-      Check(SameIgnoringCase(got[i], want[i]));
-      Check(Exists(prefix + got[i]) && !Exists(typed_path));
+  size_t piece = 0;  // the first typed name of the component
+  for (const std::string& component : got) {
+    const std::vector<std::string> names = Split(component, '\\', '\\');
+    Check(names.size() >= 1 && piece + names.size() <= want.size());
+    if (names.size() > 1 || component.find('\\') != std::string::npos) {
+      // A name on disk as typed: the typed names themselves, and it exists.
+      for (size_t k = 0; k < names.size(); ++k) Check(names[k] == want[piece + k]);
+      Check(Exists(prefix + component));
+    } else {
+      const bool last = piece + 1 == want.size();
+      const bool exact_only = rule == platform::NameRule::Exact || (rule == platform::NameRule::NewName && last);
+      if (component != want[piece]) {
+        // Another name: allowed, existing, of the same letters, and only
+        // where the typed one is missing.
+        Check(!exact_only && want[piece] != "." && want[piece] != "..");
+        Check(SameIgnoringCase(component, want[piece]));
+        Check(Exists(prefix + component) && !Exists(prefix + want[piece]));
+      }
     }
-    prefix += got[i] + "/";
+    piece += names.size();
+    prefix += component + "/";
     all_exist = all_exist && Exists(prefix.substr(0, prefix.size() - 1));
   }
+  Check(piece == want.size());
   if (resolved.found) Check(all_exist);
   return 0;
 }

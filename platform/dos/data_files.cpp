@@ -40,7 +40,11 @@ std::string InstalledDataFolder() {
   return std::string(path.substr(0, path.rfind('/') + 1)).append(kInstalledDataFromPrograms);
 }
 
-bool HoldsFile(std::string_view dos_path) { return FindFile(dos_path, 0).has_value(); }
+// Any entry of the name: a folder, FIFO or device there is refused when it
+// is opened, never passed over for a file elsewhere.
+bool HoldsFile(std::string_view dos_path) {
+  return FindFile(dos_path, attr::kHidden | attr::kSystem | attr::kDirectory).has_value();
+}
 
 }  // namespace
 

@@ -21,7 +21,9 @@ std::vector<std::string> DataFolders();
 // folder holds it or when no folder does (so that opening it fails as it
 // always did), otherwise the file in the first folder that holds it.
 // "Holds" follows the DOS name rules: an exact name first, else the one
-// entry whose name differs only in case; a normal file, not a directory.
+// entry whose name differs only in case; an entry of any kind, so that a
+// folder, FIFO or device of that name is refused where it is opened
+// (DosFile::OpenRegular), never passed over for a file elsewhere.
 std::string DataFilePath(std::string_view name);
 
 }  // namespace platform

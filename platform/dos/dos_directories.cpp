@@ -73,7 +73,11 @@ std::optional<ResolvedPath> ExpandPath(std::string_view dos_path, uint16_t* erro
   const std::vector<std::string> found = SplitLinuxPath(out.linux);
   for (size_t i = 0; i < found.size(); ++i) {
     if (i) out.dos += '\\';
+    // A "\\" in a name would read as two names: the name is quoted.
+    const bool quoted = found[i].find('\\') != std::string::npos;
+    if (quoted) out.dos += '"';
     out.dos += DosName(found[i]);
+    if (quoted) out.dos += '"';
   }
   return out;
 }

@@ -2,7 +2,9 @@
 // DOS directory services on Linux: full-path expansion. DOS paths are the bytes that the user gave;
 // "\" and "/" both separate, a leading "X:" names the one drive. Full paths
 // come back in DOS form, "C:\" followed by the components joined with "\",
-// without a closing "\" except for the root itself ("C:\"). "." and ".."
+// without a closing "\" except for the root itself ("C:\"); a name that
+// holds a "\" is shown in double quotes (C:\TMP\"foo\bar"), so that it is
+// not taken for two. "." and ".."
 // resolve lexically, as DOS resolves them; then each component resolves by
 // the rules of dos_path.h.
 

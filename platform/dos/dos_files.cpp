@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/dos/cp437.h"
 #include "platform/dos/file_place.h"
@@ -83,6 +84,16 @@ std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_ma
   return info;
 }
 
+EntryType EntryTypeOf(std::string_view dos_path, NameRule rule) {
+  const std::string path = ResolvePath(dos_path, rule);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return EntryType::None;
+  if (S_ISREG(st.st_mode)) return EntryType::File;
+  if (S_ISLNK(st.st_mode)) return EntryType::Link;
+  if (S_ISDIR(st.st_mode)) return EntryType::Folder;
+  return EntryType::Other;
+}
+
 DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
@@ -140,6 +151,36 @@ DosFile DosFile::OpenRegular(std::string_view dos_path, uint16_t* error) {
   return target->OpenRegular(error);
 }
 
+DosFile DosFile::Rereadable(DosFile file, uint16_t* error) {
+  SetError(error, dos_error::kNone);
+  if (file.fd_ < 0 || ::lseek(file.fd_, 0, SEEK_CUR) == 0) return file;
+  const int fd = ::memfd_create("vantorel-input", MFD_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, DosErrorNoted(errno));
+    return DosFile();
+  }
+  DosFile copy(fd);
+  std::vector<uint8_t> buffer(1 << 16);
+  for (;;) {
+    uint16_t read_error = dos_error::kNone;
+    const size_t got = file.Read(buffer, &read_error);
+    if (read_error != dos_error::kNone) {
+      SetError(error, read_error);
+      return DosFile();
+    }
+    if (got == 0) break;
+    if (const uint16_t written = copy.Write(std::span<const uint8_t>(buffer.data(), got)); written != dos_error::kNone) {
+      SetError(error, written);
+      return DosFile();
+    }
+  }
+  if (const uint16_t moved = copy.Seek(0); moved != dos_error::kNone) {
+    SetError(error, moved);
+    return DosFile();
+  }
+  return copy;
+}
+
 size_t DosFile::Read(std::span<uint8_t> buffer, uint16_t* error) {
   if (fd_ < 0) {
     SetError(error, dos_error::kInvalidHandle);
@@ -190,6 +231,12 @@ uint64_t DosFile::Size() const {
 FileIdentity IdentityFromStat(const struct stat& st) {
   return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
                       static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+mode_t DosFile::Mode() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return st.st_mode & 07777;
 }
 
 FileIdentity DosFile::Identity() const {

@@ -40,6 +40,18 @@ struct FileInfo {
 // entries only when their bit is in the mask).
 std::optional<FileInfo> FindFile(std::string_view dos_path, uint8_t attribute_mask, uint16_t* error = nullptr);
 
+// What a name stands for on disk, from a look at its entry (lstat), never
+// an open: opening a FIFO would wait for a writer, and a file the user may
+// write but not read is there all the same.
+enum class EntryType {
+  None,    // nothing of that name
+  File,    // a regular file
+  Link,    // a symbolic link, wherever it leads
+  Folder,
+  Other,   // a device, FIFO or socket
+};
+EntryType EntryTypeOf(std::string_view dos_path, NameRule rule);
+
 enum class OpenMode { Read, Write, ReadWrite };
 
 // Which file a name stands for: device and inode, the same through any
@@ -60,7 +72,8 @@ struct FileIdentity {
 // The identity that stat gives.
 FileIdentity IdentityFromStat(const struct stat& st);
 
-// What a writer checks before it replaces a name (replacement_file.h).
+// What a writer checks before it replaces a name, and what it gives a new
+// file (replacement_file.h).
 struct ReplaceChecks {
   // The file that the name must still stand for, unchanged, at the start
   // and at the rename (a file that was read and is written back).
@@ -68,6 +81,17 @@ struct ReplaceChecks {
   // Files read by the run: the name may not stand for any of them, through
   // any name, case or link.
   std::vector<FileIdentity> inputs;
+  // Where the name stood for no file: the permissions asked for the new
+  // one, given as open(2) gives them (less the umask, or as the folder's
+  // default ACL allows).
+  mode_t new_file_mode = 0666;
+  // ... and none that this mode lacks: the mode of the file that the new
+  // one is derived from, whose privacy it keeps (a text from a
+  // configuration that holds passwords).
+  std::optional<mode_t> privacy_of{};
+  // The name as the user gave it, for the notices of the write (what the
+  // new file could not keep, other links); the name in the folder if empty.
+  std::string shown_name{};
 };
 
 // An open file handle. Movable, closes on destruction.
@@ -90,6 +114,10 @@ class DosFile {
   static DosFile CreateTemporary(std::string_view dos_folder, uint16_t* error);
   // Takes over an open descriptor.
   static DosFile Adopt(int fd) { return DosFile(fd); }
+  // For a reader that reads its input twice: the file itself when it stands
+  // at its start and can go back there; else (a pipe, a terminal) a file in
+  // memory that holds everything it gives from where it stands to its end.
+  static DosFile Rereadable(DosFile file, uint16_t* error);
 
   bool IsOpen() const { return fd_ >= 0; }
   // Bytes read (0 at the end); sets *error on failure.
@@ -102,6 +130,8 @@ class DosFile {
   uint16_t Close();
   uint64_t Size() const;
   FileIdentity Identity() const;
+  // The permission bits (0777 and the set-ID and sticky bits); 0 when unknown.
+  mode_t Mode() const;
 
  private:
   explicit DosFile(int fd) : fd_(fd) {}

@@ -28,6 +28,9 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Longest name of one entry.
+constexpr size_t kNameMax = 255;
+
 std::string FoldAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -92,19 +95,105 @@ std::optional<std::string> FindEntryAt(int dir_fd, std::string_view component, b
   return OnlyCaseMatchAt(dir_fd, component);
 }
 
+namespace {
+
+// A name between separators, as offsets into the typed path, and whether a
+// "\\" follows it (which may belong to a name on disk).
+struct Piece {
+  size_t begin, end;
+  bool backslash_after;
+};
+
+std::vector<Piece> PiecesOf(std::string_view path, size_t from) {
+  std::vector<Piece> pieces;
+  size_t begin = from;
+  for (size_t i = from; i <= path.size(); ++i) {
+    if (i < path.size() && !IsSeparator(path[i])) continue;
+    pieces.push_back({begin, i, i < path.size() && path[i] == '\\'});
+    begin = i + 1;
+  }
+  return pieces;
+}
+
+// The pieces as components: at each folder the longest run of pieces joined
+// by "\\" that names an entry there exactly is one component; else each
+// piece is one (empty ones left out). `dir_fd` is the folder of the first
+// piece, or -1 when nothing is looked up; it is closed.
+std::vector<std::string> GroupExactFirst(std::string_view path, const std::vector<Piece>& pieces, int dir_fd) {
+  std::vector<std::string> components;
+  for (size_t first = 0; first < pieces.size();) {
+    if (pieces[first].begin == pieces[first].end) {
+      ++first;
+      continue;
+    }
+    size_t last = first;
+    if (dir_fd >= 0) {
+      size_t longest = first;
+      while (pieces[longest].backslash_after && longest + 1 < pieces.size() &&
+             pieces[longest + 1].end - pieces[first].begin <= kNameMax) {
+        ++longest;
+      }
+      for (size_t j = longest; j > first; --j) {
+        if (EntryExistsAt(dir_fd, std::string(path.substr(pieces[first].begin, pieces[j].end - pieces[first].begin)))) {
+          last = j;
+          break;
+        }
+      }
+    }
+    std::string component(path.substr(pieces[first].begin, pieces[last].end - pieces[first].begin));
+    const bool grouped = last != first;
+    first = last + 1;
+    if (dir_fd >= 0 && first < pieces.size()) {
+      const bool as_is = grouped || component == "." || component == "..";
+      const std::string entry = as_is ? component : FindEntryAt(dir_fd, component, false).value_or(component);
+      const int next = ::openat(dir_fd, entry.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ::close(dir_fd);
+      dir_fd = next;
+    }
+    components.push_back(std::move(component));
+  }
+  if (dir_fd >= 0) ::close(dir_fd);
+  return components;
+}
+
+bool StartsWithDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+}  // namespace
+
 DosPathParts SplitDosPath(std::string_view dos_path) {
   DosPathParts parts;
-  if (dos_path.size() >= 2 && dos_path[1] == ':' &&
-      ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'))) {
+  const bool drive = StartsWithDrive(dos_path);
+  // Only a "\\" or a drive letter can mean something else on disk than in
+  // DOS; a path of "/" alone is split without a look.
+  const bool look = drive || dos_path.find('\\') != std::string_view::npos;
+  if (drive) {
+    // "C:x" or "C:\\x" as a name of the working folder, when it is one.
+    const std::vector<Piece> pieces = PiecesOf(dos_path, 0);
+    const int cwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    bool on_disk = false;
+    for (size_t j = 0; cwd >= 0 && !on_disk && j < pieces.size(); ++j) {
+      if (pieces[j].end > kNameMax) break;
+      on_disk = EntryExistsAt(cwd, std::string(dos_path.substr(0, pieces[j].end)));
+      if (!pieces[j].backslash_after) break;
+    }
+    if (cwd >= 0) ::close(cwd);
+    if (on_disk) {
+      parts.components = GroupExactFirst(dos_path, pieces, ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      return parts;
+    }
     dos_path.remove_prefix(2);
   }
   parts.absolute = !dos_path.empty() && IsSeparator(dos_path.front());
-  while (!dos_path.empty()) {
-    size_t end = 0;
-    while (end < dos_path.size() && !IsSeparator(dos_path[end])) ++end;
-    if (end > 0) parts.components.emplace_back(dos_path.substr(0, end));
-    dos_path.remove_prefix(end < dos_path.size() ? end + 1 : end);
+  const size_t from = parts.absolute ? 1 : 0;
+  const int dir_fd = look ? ::open(parts.absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (from == dos_path.size()) {
+    if (dir_fd >= 0) ::close(dir_fd);
+    return parts;
   }
+  parts.components = GroupExactFirst(dos_path, PiecesOf(dos_path, from), dir_fd);
   return parts;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // DOS paths on Linux: "\" and "/" both separate, a leading "X:" is accepted
 // (one drive: the current directory's), and each component is the bytes
-// that the user gave. A component names the entry of exactly those bytes;
-// failing that, the one entry that equals it ignoring case; with several
-// such entries and no exact one it names nothing. A file is created,
-// replaced or removed only under its exact name.
+// that the user gave. Exact first: a name on disk that holds a "\" or
+// starts with a drive letter is named as typed ("foo\bar" is the entry
+// "foo\bar" when there is one, else "bar" in "foo"). A component names the
+// entry of exactly those bytes; failing that, the one entry that equals it
+// ignoring case; with several such entries and no exact one it names
+// nothing. A file is created, replaced or removed only under its exact
+// name.
 
 #include <functional>
 #include <optional>
@@ -25,6 +28,11 @@ struct DosPathParts {
   std::vector<std::string> components;  // non-empty, "." and ".." kept
 };
 
+// The components of a DOS path. In each folder the longest run of names
+// joined by "\" that is an entry there, exactly as typed, is one component;
+// a drive letter is one only when the working folder has an entry that
+// starts with it as typed ("C:x"). A path with neither is split without
+// looking at the disk.
 DosPathParts SplitDosPath(std::string_view dos_path);
 
 struct PathResolution {

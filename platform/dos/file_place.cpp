@@ -106,6 +106,30 @@ std::optional<FilePlace> FilePlace::OfLinkTarget(int base_fd, std::string_view t
   return FilePlace(folder_fd, name);
 }
 
+std::optional<FilePlace> FilePlace::LinkTarget(uint16_t* error) const {
+  struct stat entry, folder;
+  if (::fstatat(folder_fd_, name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(folder_fd_, &folder) != 0) {
+    Fail(error, errno);
+    return std::nullopt;
+  }
+  if (!S_ISLNK(entry.st_mode)) {
+    Fail(error, EINVAL);
+    return std::nullopt;
+  }
+  if (!MayFollow(entry, folder)) {
+    NoteFailure("a link that another user made; it is not followed");
+    if (error) *error = dos_error::kAccessDenied;
+    return std::nullopt;
+  }
+  std::vector<char> target(static_cast<size_t>(entry.st_size > 0 ? entry.st_size : 255) + 1);
+  const ssize_t length = ::readlinkat(folder_fd_, name_.c_str(), target.data(), target.size());
+  if (length < 0 || static_cast<size_t>(length) >= target.size()) {
+    Fail(error, length < 0 ? errno : ELOOP);
+    return std::nullopt;
+  }
+  return OfLinkTarget(folder_fd_, std::string_view(target.data(), static_cast<size_t>(length)), error);
+}
+
 std::optional<FilePlace> FilePlace::Followed(uint16_t* error) const {
   const int own_fd = ::fcntl(folder_fd_, F_DUPFD_CLOEXEC, 0);
   if (own_fd < 0) {
@@ -114,7 +138,7 @@ std::optional<FilePlace> FilePlace::Followed(uint16_t* error) const {
   }
   FilePlace place(own_fd, name_);
   for (int links = 0;; ++links) {
-    struct stat entry, folder;
+    struct stat entry;
     if (::fstatat(place.folder_fd_, place.name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(entry.st_mode)) {
       if (error) *error = dos_error::kNone;
       return place;  // no link: a missing file is reported where it is opened
@@ -123,22 +147,7 @@ std::optional<FilePlace> FilePlace::Followed(uint16_t* error) const {
       Fail(error, ELOOP);
       return std::nullopt;
     }
-    if (::fstat(place.folder_fd_, &folder) != 0) {
-      Fail(error, errno);
-      return std::nullopt;
-    }
-    if (!MayFollow(entry, folder)) {
-      NoteFailure("a link that another user made; it is not followed");
-      if (error) *error = dos_error::kAccessDenied;
-      return std::nullopt;
-    }
-    std::vector<char> target(static_cast<size_t>(entry.st_size > 0 ? entry.st_size : 255) + 1);
-    const ssize_t length = ::readlinkat(place.folder_fd_, place.name_.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<size_t>(length) >= target.size()) {
-      Fail(error, length < 0 ? errno : ELOOP);
-      return std::nullopt;
-    }
-    std::optional<FilePlace> next = OfLinkTarget(place.folder_fd_, std::string_view(target.data(), static_cast<size_t>(length)), error);
+    std::optional<FilePlace> next = place.LinkTarget(error);
     if (!next) return std::nullopt;
     place = std::move(*next);
   }

@@ -35,6 +35,9 @@ class FilePlace {
   // is refused (access denied), so no one else can point the name at a
   // file of this user's. Resolved once, link by link.
   std::optional<FilePlace> Followed(uint16_t* error) const;
+  // One link on: where the link that is this place leads, when it may be
+  // followed as above; nullopt with the error otherwise.
+  std::optional<FilePlace> LinkTarget(uint16_t* error) const;
 
   bool IsOpen() const { return folder_fd_ >= 0; }
   int FolderFd() const { return folder_fd_; }

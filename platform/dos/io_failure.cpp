@@ -50,6 +50,10 @@ void ReportFailureReason(std::string_view file_name) {
   report_writer(std::string(ProgramName()) + ": " + std::string(file_name) + ": " + LastReason());
 }
 
+void ReportNotice(std::string_view file_name, std::string_view text) {
+  report_writer(std::string(ProgramName()) + ": " + std::string(file_name) + ": " + std::string(text));
+}
+
 void SetProgramName(std::string_view name) {
   size_t slash = name.rfind('/');
   ProgramNameStorage() = std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));

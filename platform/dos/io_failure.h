@@ -23,6 +23,10 @@ uint16_t DosErrorNoted(int err);
 // file without saying why ("Error opening: "). Nothing when no reason is known.
 void ReportFailureReason(std::string_view file_name);
 
+// One line on standard error about a file that was written all the same,
+// e.g. "v-cfg: VANTOREL.CFG: its 1 other hard link keeps the old contents".
+void ReportNotice(std::string_view file_name, std::string_view text);
+
 // The report line, e.g. "v-cfg: CONFIG.TXT: Disk full (DOS error 39)".
 std::string IoFailureReport(std::string_view file_name, uint16_t dos_error);
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_path.h"
+#include "platform/dos/file_attributes.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/write_all.h"
 #include "platform/process/exit.h"
@@ -145,11 +146,20 @@ uint16_t Refuse(std::string_view reason, uint16_t error) {
   return error;
 }
 
+bool unnamed_files_allowed = true;
+
 // An unnamed file can be named later through its descriptor: with
 // AT_EMPTY_PATH (privileged) or through /proc.
-bool UnnamedFilesCanBeNamed() { return ::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0; }
+bool UnnamedFilesCanBeNamed() {
+  return unnamed_files_allowed && (::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0);
+}
+
+// Room in a notice line for the list of what was not kept.
+constexpr size_t kNotKeptWidth = 40;
 
 }  // namespace
+
+void SetUnnamedFilesAllowed(bool allowed) { unnamed_files_allowed = allowed; }
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : place_(std::move(other.place_)),
@@ -157,7 +167,9 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
       fd_(other.fd_),
       temp_name_(std::move(other.temp_name_)),
       cleanup_slot_(other.cleanup_slot_),
-      error_(other.error_) {
+      error_(other.error_),
+      not_kept_(std::move(other.not_kept_)),
+      other_links_(other.other_links_) {
   other.fd_ = -1;
   other.cleanup_slot_ = -1;
   other.temp_name_.clear();
@@ -172,6 +184,8 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     temp_name_ = std::move(other.temp_name_);
     cleanup_slot_ = other.cleanup_slot_;
     error_ = other.error_;
+    not_kept_ = std::move(other.not_kept_);
+    other_links_ = other.other_links_;
     other.fd_ = -1;
     other.cleanup_slot_ = -1;
     other.temp_name_.clear();
@@ -222,14 +236,14 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
   const int folder = file.place_.FolderFd();
   RemoveStrays(folder, file.place_.Name());
   if (UnnamedFilesCanBeNamed()) {
-    file.fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    file.fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (file.fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(DosErrorNoted(errno));
   }
   if (file.fd_ < 0) {
     for (int attempt = 0; attempt < 16 && file.fd_ < 0; ++attempt) {
       std::string temp = TempName(file.place_.Name());
       file.cleanup_slot_ = HoldTempName(folder, temp);
-      file.fd_ = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      file.fd_ = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (file.fd_ >= 0) {
         file.temp_name_ = std::move(temp);
       } else {
@@ -240,16 +254,6 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
     if (file.fd_ < 0) return fail(DosErrorNoted(EEXIST));
   }
 
-  struct stat old;
-  if (::fstatat(folder, file.place_.Name().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
-    // The owner where the user may give it (root), else the group where the
-    // user is in it, else neither (the new file is the user's, as any file
-    // the user creates); the mode only as far as they were kept.
-    const bool owner_kept = ::fchown(file.fd_, old.st_uid, old.st_gid) == 0;
-    const bool group_kept = owner_kept || ::fchown(file.fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
-    const mode_t kept_bits = owner_kept ? 07777 : group_kept ? 0777 : 0707;
-    if (::fchmod(file.fd_, old.st_mode & kept_bits) != 0) return fail(DosErrorNoted(errno));
-  }
   if (error) *error = dos_error::kNone;
   return file;
 }
@@ -258,7 +262,10 @@ std::optional<ReplacementFile> ReplacementFile::Create(std::string_view dos_path
                                                        uint16_t* error) {
   std::optional<FilePlace> place = FilePlace::Of(dos_path, NameRule::NewName, error);
   if (!place) return std::nullopt;
-  return Create(std::move(*place), checks, error);
+  if (!checks.shown_name.empty()) return Create(std::move(*place), checks, error);
+  ReplaceChecks named = checks;
+  named.shown_name = dos_path;
+  return Create(std::move(*place), named, error);
 }
 
 uint16_t ReplacementFile::Write(std::span<const uint8_t> bytes) {
@@ -292,12 +299,35 @@ uint16_t ReplacementFile::GiveName() {
   return DosErrorNoted(EEXIST);
 }
 
+uint16_t ReplacementFile::TakeOver() {
+  const int folder = place_.FolderFd();
+  const char* name = place_.Name().c_str();
+  struct stat old;
+  if (::fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+    other_links_ = old.st_nlink > 1 ? old.st_nlink - 1 : 0;
+    const int err = GiveAttributesOf(folder, name, old, fd_, not_kept_);
+    return err == 0 ? dos_error::kNone : DosErrorNoted(err);
+  }
+  // A new name, or a link in the place: a file of its own.
+  mode_t mode = NewFileMode(folder, checks_.new_file_mode);
+  if (checks_.privacy_of) mode &= *checks_.privacy_of | ~static_cast<mode_t>(0777);
+  return ::fchmod(fd_, mode) == 0 ? dos_error::kNone : DosErrorNoted(errno);
+}
+
+void ReplacementFile::ReportWhatWasNotKept() const {
+  const std::string& name = checks_.shown_name.empty() ? place_.Name() : checks_.shown_name;
+  if (!not_kept_.empty()) ReportNotice(name, "could not keep its " + NotKeptList(not_kept_, kNotKeptWidth));
+  if (other_links_ == 1) ReportNotice(name, "its 1 other hard link keeps the old contents");
+  if (other_links_ > 1) ReportNotice(name, "its " + std::to_string(other_links_) + " other hard links keep the old contents");
+}
+
 uint16_t ReplacementFile::Commit() {
   if (fd_ < 0) return error_ != dos_error::kNone ? error_ : dos_error::kInvalidHandle;
-  if (error_ == dos_error::kNone && ::fsync(fd_) != 0) error_ = DosErrorNoted(errno);
   // The place is checked again: a name that now stands for another file
   // than the one that was read is not replaced.
   if (error_ == dos_error::kNone) error_ = CheckPlace();
+  if (error_ == dos_error::kNone) error_ = TakeOver();
+  if (error_ == dos_error::kNone && ::fsync(fd_) != 0) error_ = DosErrorNoted(errno);
   if (error_ == dos_error::kNone && Unnamed()) error_ = GiveName();
   const int folder = place_.FolderFd();
   if (error_ == dos_error::kNone &&
@@ -314,6 +344,7 @@ uint16_t ReplacementFile::Commit() {
   fd_ = -1;
   if (::close(fd) != 0) error_ = DosErrorNoted(errno);
   ::fsync(folder);  // the rename itself on disk; a folder opened only as a place cannot
+  ReportWhatWasNotKept();
   return error_;
 }
 

@@ -14,8 +14,20 @@
 //
 // Replacing needs what writing the old file in place would need: a regular
 // file (a link in the place is replaced, never written through), not marked
-// read-only, that the user may write. The new file keeps the old one's mode
-// and, where the user may give it, its owner.
+// read-only, that the user may write.
+//
+// The new file is private while it is written: made with no permission for
+// anyone but its owner (0600), on both ways, so no one else can open it and
+// keep a handle to what it becomes. Just before it is named it gets what
+// protected the old file (file_attributes.h): owner and group where the
+// user may give them, every extended attribute, the POSIX ACL among them,
+// then the mode; a new name gets the mode open(2) would give (the
+// ReplaceChecks say which, and whose privacy it keeps). Once the new file
+// is in place one line on standard error names what it could not keep, and
+// one says that the old file's other hard links, which a rename cannot
+// reach, keep the old contents.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -62,7 +74,10 @@ class ReplacementFile {
 
  private:
   uint16_t CheckPlace() const;
+  // Gives the new file what protected the old one, or a new file's mode.
+  uint16_t TakeOver();
   uint16_t GiveName();
+  void ReportWhatWasNotKept() const;
   // O_TMPFILE: an open file with no name until GiveName.
   bool Unnamed() const { return fd_ >= 0 && temp_name_.empty(); }
 
@@ -72,7 +87,13 @@ class ReplacementFile {
   std::string temp_name_;  // once the new file has one
   int cleanup_slot_ = -1;
   uint16_t error_ = dos_error::kNone;
+  std::vector<std::string> not_kept_;
+  nlink_t other_links_ = 0;  // of the old file, which keep its contents
 };
+
+// For tests: false makes every new file take the named way, as on a file
+// system without O_TMPFILE (FUSE, NFS, SMB).
+void SetUnnamedFilesAllowed(bool allowed);
 
 // Writes `bytes` as the file of the place through a ReplacementFile. On
 // failure `failed_stage` tells whether the file could not be made (the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/dos/replacement_file.h"
+#include "platform/dos/output_file.h"
 
 namespace platform {
 
@@ -88,12 +88,19 @@ TextWriter::TextWriter(TextWriter&&) noexcept = default;
 TextWriter& TextWriter::operator=(TextWriter&&) noexcept = default;
 TextWriter::~TextWriter() = default;
 
-std::optional<TextWriter> TextWriter::Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error) {
-  std::optional<ReplacementFile> file = ReplacementFile::Create(dos_path, checks, error);
+std::optional<TextWriter> TextWriter::Over(std::optional<OutputFile> file) {
   if (!file) return std::nullopt;
   TextWriter writer;
-  writer.file_ = std::make_unique<ReplacementFile>(std::move(*file));
+  writer.file_ = std::make_unique<OutputFile>(std::move(*file));
   return writer;
+}
+
+std::optional<TextWriter> TextWriter::Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error) {
+  return Over(OutputFile::Replacing(dos_path, checks, error));
+}
+
+std::optional<TextWriter> TextWriter::Open(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error) {
+  return Over(OutputFile::Open(dos_path, checks, error));
 }
 
 void TextWriter::Write(std::string_view text) {

@@ -1,6 +1,6 @@
 #pragma once
 // Text files: read by lines from an open file, written in full lines through
-// a replacement file (replacement_file.h).
+// an output file (output_file.h): a replacement file, or a stream.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 namespace platform {
 
-class ReplacementFile;
+class OutputFile;
 
 // Text file read by lines: CR LF or LF alone end a line, a lone CR too;
 // byte 26 ends the text. Lines are returned without their line end. A line
@@ -45,10 +45,10 @@ class TextReader {
   bool pending_cr_ = false;
 };
 
-// Text file written in full lines, buffered, through a ReplacementFile:
-// the file of that name is replaced only when Close succeeds. Line ends are
-// CR LF. The first error sticks: later writes do nothing and Close reports
-// it (and leaves the old file).
+// Text file written in full lines, buffered, through an OutputFile: a file
+// of that name is replaced only when Close succeeds. Line ends are CR LF.
+// The first error sticks: later writes do nothing and Close reports it (and
+// leaves the old file).
 class TextWriter {
  public:
   TextWriter();
@@ -59,6 +59,9 @@ class TextWriter {
   // Makes the new file for the exact name that the path gives (the
   // folders found as usual); `checks` as for ReplacementFile.
   static std::optional<TextWriter> Create(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error);
+  // The same, or the stream that the name stands for ("-", /dev/stdout,
+  // /dev/null: OutputFile::Open).
+  static std::optional<TextWriter> Open(std::string_view dos_path, const ReplaceChecks& checks, uint16_t* error);
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text);  // text + CR LF
@@ -68,7 +71,9 @@ class TextWriter {
   uint16_t Close();
 
  private:
-  std::unique_ptr<ReplacementFile> file_;
+  static std::optional<TextWriter> Over(std::optional<OutputFile> file);
+
+  std::unique_ptr<OutputFile> file_;
   std::string buffer_;
   uint16_t error_ = dos_error::kNone;
 };

@@ -136,12 +136,12 @@ class SimulatedProcessor final : public Processor {
   uint8_t ShiftRightByCount(uint8_t value, uint8_t count) override {
     const bool full_count = model() <= CpuModel::V30;  // 8088, 8086 and the NEC parts
     const unsigned c = full_count ? count : (count & 31u);
-    return c >= 8 ? 0 : static_cast<uint8_t>(value >> c);
+    return static_cast<uint8_t>(c >= 8 ? 0 : value >> c);
   }
 
   uint16_t RepeatedLoadRemaining(uint16_t count) override {
     const bool loses_prefix = (model() == CpuModel::I8088 || model() == CpuModel::I8086) && count > 1;
-    return loses_prefix ? static_cast<uint16_t>(count / 2) : 0;
+    return static_cast<uint16_t>(loses_prefix ? count / 2 : 0);
   }
 
   bool PrefetchedOldInstructionRan() override {

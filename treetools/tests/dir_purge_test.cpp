@@ -181,6 +181,27 @@ TEST(VDp, NamesAreShownAsVisibleCharactersAlsoInTheQuestion) {
   }
 }
 
+// A folder whose name holds "\" is the one named when it is typed as it is,
+// beside a folder that the DOS reading of the same name would find; the
+// question tells the two apart.
+TEST(VDp, ANameOnDiskAsTypedIsRemovedNotItsDosReading) {
+  TempTree t;
+  t.Dir("foo\\bar");
+  t.File("foo\\bar/in", 1);
+  t.Dir("foo");
+  t.Dir("foo/bar");
+  t.File("foo/bar/keep", 1);
+  auto asked = RunProgram(Utility("v-dp"), {"foo\\bar"}, "n\n", t.Root(), Walkers());
+  EXPECT_EQ(asked.output, kBanner + t.DosRoot() + "\\\"foo\\bar\"\\\n" + kQuestion);
+  auto other = RunProgram(Utility("v-dp"), {"foo/bar"}, "n\n", t.Root(), Walkers());
+  EXPECT_EQ(other.output, kBanner + t.DosRoot() + "\\foo\\bar\\\n" + kQuestion);
+
+  auto run = RunProgram(Utility("v-dp"), {"foo\\bar", "DO_NOT_ASK"}, "", t.Root(), Walkers());
+  EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+  EXPECT_FALSE(t.Exists("foo\\bar"));
+  EXPECT_TRUE(t.Exists("foo/bar/keep"));
+}
+
 TEST(VDp, ATopThatIsALinkIsNotFollowed) {
   Scene s;
   TempTree target;

@@ -54,6 +54,24 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDirectoryLikeDos) {
   ASSERT_EQ(chdir(saved), 0);
 }
 
+TEST(ExpandPath, ANameHoldingABackslashIsShownQuoted) {
+  TempTree t;
+  t.Dir("foo\\bar");
+  t.Dir("foo");
+  t.Dir("foo/bar");
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  ASSERT_EQ(chdir(t.Root().c_str()), 0);
+  const auto literal = ExpandPath("foo\\bar", nullptr, NameRule::Exact);
+  const auto nested = ExpandPath("foo/bar", nullptr, NameRule::Exact);
+  ASSERT_EQ(chdir(saved), 0);
+  ASSERT_TRUE(literal && nested);
+  EXPECT_EQ(literal->linux, t.Root() + "/foo\\bar");
+  EXPECT_EQ(literal->dos, t.DosRoot() + "\\\"foo\\bar\"");
+  EXPECT_EQ(nested->linux, t.Root() + "/foo/bar");
+  EXPECT_EQ(nested->dos, t.DosRoot() + "\\foo\\bar");
+}
+
 TEST(SplitLinuxPath, LeavesOutEmptyNamesOnly) {
   struct Case {
     const char* path;

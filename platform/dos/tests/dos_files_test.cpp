@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScratchDir;
 
+struct Resolution {
+  const char* dos_path;
+  NameRule rule;
+  const char* linux_path;
+  bool found;
+};
+
+void ExpectResolutions(std::span<const Resolution> cases) {
+  for (const Resolution& c : cases) {
+    const PathResolution resolved = ResolvePathDetailed(c.dos_path, c.rule);
+    EXPECT_EQ(resolved.linux, c.linux_path) << c.dos_path << " rule " << static_cast<int>(c.rule);
+    EXPECT_EQ(resolved.found, c.found) << c.dos_path << " rule " << static_cast<int>(c.rule);
+  }
+}
+
 TEST_F(ScratchDir, NamesResolveExactFirstThenToTheOnlyMatchIgnoringCase) {
   Put("my.cfg", "x");
   Put("Data/Sub/x.txt", "x");
@@ -28,12 +44,7 @@ TEST_F(ScratchDir, NamesResolveExactFirstThenToTheOnlyMatchIgnoringCase) {
   Put("\xE6\x97\xA5.cfg", "x");        // a name without code page 437 form
   Put("ab", "x");
   Put("AB", "x");
-  struct Case {
-    const char* dos_path;
-    NameRule rule;
-    const char* linux_path;
-    bool found;
-  } cases[] = {
+  const Resolution cases[] = {
       {"MY.CFG", NameRule::Find, "my.cfg", true},
       {"my.cfg", NameRule::Find, "my.cfg", true},
       {"C:MY.CFG", NameRule::Find, "my.cfg", true},
@@ -55,11 +66,35 @@ TEST_F(ScratchDir, NamesResolveExactFirstThenToTheOnlyMatchIgnoringCase) {
       {"data\\sub\\x.txt", NameRule::Exact, "data/sub/x.txt", false},
       {"Data/Sub/x.txt", NameRule::Exact, "Data/Sub/x.txt", true},
   };
-  for (const auto& c : cases) {
-    const PathResolution resolved = ResolvePathDetailed(c.dos_path, c.rule);
-    EXPECT_EQ(resolved.linux, c.linux_path) << c.dos_path << " rule " << static_cast<int>(c.rule);
-    EXPECT_EQ(resolved.found, c.found) << c.dos_path << " rule " << static_cast<int>(c.rule);
-  }
+  ExpectResolutions(cases);
+}
+
+// A name on disk that holds "\" or starts with a drive letter is taken as
+// typed before the DOS reading of it; where there is none, DOS syntax.
+TEST_F(ScratchDir, ANameOnDiskAsTypedComesBeforeDosSyntax) {
+  Put("foo\\bar/in.txt", "x");  // a folder "foo\bar"
+  Put("foo/bar/in.txt", "x");
+  Put("a\\b\\c", "x");          // one file, two backslashes in its name
+  Put("a/b/other", "x");
+  Put("C:notes.txt", "x");
+  Put("d:\\x/y", "x");          // a folder "d:\x"
+  Put("only/bar", "x");
+  const Resolution cases[] = {
+      {"foo\\bar", NameRule::Exact, "foo\\bar", true},
+      {"foo/bar", NameRule::Exact, "foo/bar", true},
+      {"foo\\bar\\in.txt", NameRule::Find, "foo\\bar/in.txt", true},
+      {"foo\\bar/IN.TXT", NameRule::Find, "foo\\bar/in.txt", true},
+      {"FOO\\BAR", NameRule::Find, "foo/bar", true},  // only exactly: else DOS, case folded
+      {"foo\\bar\\new.txt", NameRule::NewName, "foo\\bar/new.txt", false},
+      {"a\\b\\c", NameRule::Find, "a\\b\\c", true},
+      {"a\\b\\other", NameRule::Find, "a/b/other", true},
+      {"only\\bar", NameRule::Find, "only/bar", true},
+      {"C:notes.txt", NameRule::Find, "C:notes.txt", true},
+      {"C:NOTES.TXT", NameRule::Find, "NOTES.TXT", false},  // no such entry: the drive letter
+      {"d:\\x\\y", NameRule::Find, "d:\\x/y", true},
+      {"d:\\tmp", NameRule::Find, "/tmp", true},
+  };
+  ExpectResolutions(cases);
 }
 
 TEST_F(ScratchDir, AbsolutePathsResolveFromTheRoot) {

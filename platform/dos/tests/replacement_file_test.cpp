@@ -1,5 +1,6 @@
 #include "platform/dos/replacement_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iostream>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +19,8 @@
 #include "platform/dos/file_place.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/tests/reason_line.h"
+#include "tests/support/file_protection.h"
+#include "tests/support/mounted_folder.h"
 #include "tests/support/temp_tree.h"
 
 namespace platform {
@@ -53,6 +58,39 @@ FileIdentity IdentityOf(const std::string& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   return IdentityFromStat(st);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// The notices of the writes, caught instead of written.
+std::vector<std::string>& Notices() {
+  static std::vector<std::string> lines;
+  SetIoFailureWriter([](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+// Every test that chooses a way of making new files takes the unnamed way
+// again when it ends.
+struct Way {
+  explicit Way(bool unnamed) { SetUnnamedFilesAllowed(unnamed); }
+  ~Way() { SetUnnamedFilesAllowed(true); }
+};
+
+// The file that this process has open in `folder` and no name leads to:
+// the stat of an O_TMPFILE file ("/folder/#123 (deleted)").
+std::optional<struct stat> UnnamedFileIn(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = fs::read_symlink(entry.path(), error).string();
+    if (error || !target.starts_with(folder + "/#") || !target.ends_with(" (deleted)")) continue;
+    struct stat st;
+    if (::stat(entry.path().c_str(), &st) == 0) return st;
+  }
+  return std::nullopt;
 }
 
 TEST(ReplacementFile, TheOldFileStaysUntilTheCommitAndKeepsItsMode) {
@@ -191,6 +229,169 @@ TEST(ReplacementFile, WhatKilledRunsLeftOfTheFileIsRemovedByTheNextWrite) {
   std::vector<std::string> kept = {running, other_file, "VANTOREL.CFG"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(Names(t.Root()), kept);
+}
+
+// No one but its owner can open the new file while it is written, so no
+// one else keeps a handle to what it becomes; it gets the old file's mode
+// only when it is complete.
+TEST(ReplacementFile, TheNewFileIsPrivateUntilItIsNamed) {
+  for (bool unnamed : {true, false}) {
+    Way way(unnamed);
+    TempTree t;
+    Put(t.Path("CONFIG.TXT"), "old");
+    ::chmod(t.Path("CONFIG.TXT").c_str(), 0644);
+    uint16_t error = 0;
+    auto file = ReplacementFile::Create(PlaceOf(t.Path("CONFIG.TXT")), {}, &error);
+    ASSERT_TRUE(file);
+    file->Write("AutoPwd__1 secret");
+    std::optional<struct stat> made;
+    for (const std::string& name : Names(t.Root())) {
+      struct stat st;
+      if (name != "CONFIG.TXT" && ::stat(t.Path(name).c_str(), &st) == 0) made = st;
+    }
+    if (unnamed) {
+      EXPECT_FALSE(made) << "no name leads to it";
+      made = UnnamedFileIn(t.Root());
+    }
+    ASSERT_TRUE(made) << unnamed;
+    EXPECT_EQ(made->st_mode & 07777, 0600u) << unnamed;
+    EXPECT_EQ(made->st_uid, ::geteuid());
+    EXPECT_EQ(file->Commit(), dos_error::kNone);
+    EXPECT_EQ(ModeOf(t.Path("CONFIG.TXT")), 0644u) << unnamed;
+    EXPECT_EQ(Names(t.Root()), std::vector<std::string>{"CONFIG.TXT"});
+  }
+}
+
+// Owner, group, mode, the ACL with its named user and mask, and a user
+// attribute come through a rewrite unchanged, on every file system and
+// both ways (FUSE has no O_TMPFILE: always the named way there).
+TEST(ReplacementFile, KeepsOwnerAclAndEveryExtendedAttribute) {
+  using Kind = support::MountedFolder::Kind;
+  for (Kind kind : {Kind::Tmpfs, Kind::Ext4, Kind::Fuse}) {
+    support::MountedFolder folder(kind);
+    if (!folder.NotMounted().empty()) {
+      std::cout << "not tested: " << folder.NotMounted() << "\n";
+      continue;
+    }
+    for (bool unnamed : {true, false}) {
+      Way way(unnamed);
+      const std::string path = folder.Path("CONFIG.TXT");
+      Put(path, "old");
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+      ASSERT_TRUE(support::SetAttribute(path, support::kAccessAcl, support::AclWithNamedUser(1)));
+      ASSERT_TRUE(support::SetAttribute(path, "user.note", "keep me"));
+      const support::Protection before = support::ProtectionOf(path);
+      ASSERT_EQ(before.mode, 0660u) << "the group's bits are the mask";
+      Notices().clear();
+      EXPECT_EQ(ReplaceFileWith(PlaceOf(path), {}, Bytes("new")), dos_error::kNone);
+      EXPECT_EQ(Slurp(path), "new");
+      EXPECT_EQ(support::ProtectionOf(path), before) << static_cast<int>(kind) << " unnamed " << unnamed;
+      EXPECT_EQ(Notices(), std::vector<std::string>{});
+      std::vector<std::string> left = Names(folder.Path());
+      std::erase(left, "lost+found");
+      EXPECT_EQ(left, std::vector<std::string>{"CONFIG.TXT"}) << static_cast<int>(kind);
+      fs::remove(path);
+    }
+  }
+}
+
+// What the new file cannot be given is named in one line once it is in
+// place: here a FUSE mount that reads attributes but takes none.
+TEST(ReplacementFile, WhatCouldNotBeKeptIsNamedInOneLine) {
+  support::MountedFolder folder(support::MountedFolder::Kind::Fuse, {"--xattr-ro"});
+  if (!folder.NotMounted().empty()) GTEST_SKIP() << folder.NotMounted();
+  const std::string path = folder.Path("CONFIG.TXT");
+  Put(path, "old");
+  const std::string source = fs::path(folder.Path()).parent_path().string() + "/source/CONFIG.TXT";
+  ASSERT_TRUE(support::SetAttribute(source, support::kAccessAcl, support::AclWithNamedUser(1)));
+  ASSERT_TRUE(support::SetAttribute(source, "user.note", "keep me"));
+  Notices().clear();
+  ReplaceChecks checks;
+  checks.shown_name = "config.txt";
+  EXPECT_EQ(ReplaceFileWith(PlaceOf(path), checks, Bytes("new")), dos_error::kNone);
+  EXPECT_EQ(Slurp(path), "new");
+  ASSERT_EQ(Notices().size(), 1u);
+  const std::string& line = Notices()[0];
+  const std::string start = std::string(ProgramName()) + ": config.txt: could not keep its ";
+  EXPECT_TRUE(line.starts_with(start)) << line;
+  EXPECT_NE(line.find("ACL"), std::string::npos) << line;
+  EXPECT_NE(line.find("user.note"), std::string::npos) << line;
+}
+
+// Another user who may write a shared file replaces it with a file of
+// their own: what a rename cannot keep is said.
+TEST(ReplacementFile, AnotherUsersRewriteSaysTheOwnerWasNotKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  TempTree t;
+  ::chmod(t.Root().c_str(), 0755);
+  t.Dir("shared", 0777);
+  Put(t.Path("shared/notes.txt"), "old");
+  ::chmod(t.Path("shared/notes.txt").c_str(), 0666);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    Notices().clear();
+    const bool written = ReplaceFileWith(PlaceOf(t.Path("shared/notes.txt")), {}, Bytes("new")) == dos_error::kNone;
+    const std::string expected = std::string(ProgramName()) + ": notes.txt: could not keep its owner, group";
+    ::_exit(written && Notices() == std::vector<std::string>{expected} ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Slurp(t.Path("shared/notes.txt")), "new");
+  EXPECT_EQ(ModeOf(t.Path("shared/notes.txt")), 0606u) << "no group's bits for a group it no longer has";
+}
+
+TEST(ReplacementFile, TheOtherHardLinksOfTheOldFileAreNamed) {
+  for (int others : {1, 2}) {
+    TempTree t;
+    Put(t.Path("VANTOREL.CFG"), "old");
+    for (int i = 0; i < others; ++i) {
+      ASSERT_EQ(::link(t.Path("VANTOREL.CFG").c_str(), t.Path("copy" + std::to_string(i)).c_str()), 0);
+    }
+    Notices().clear();
+    ReplaceChecks checks;
+    checks.shown_name = "vantorel.cfg";
+    EXPECT_EQ(ReplaceFileWith(PlaceOf(t.Path("VANTOREL.CFG")), checks, Bytes("new")), dos_error::kNone);
+    EXPECT_EQ(Slurp(t.Path("VANTOREL.CFG")), "new");
+    EXPECT_EQ(Slurp(t.Path("copy0")), "old");
+    const std::string expected = others == 1 ? "its 1 other hard link keeps the old contents"
+                                             : "its 2 other hard links keep the old contents";
+    EXPECT_EQ(Notices(), std::vector<std::string>{std::string(ProgramName()) + ": vantorel.cfg: " + expected});
+  }
+}
+
+// A new file gets the permissions open(2) would give it: the umask, or the
+// folder's default ACL; and none that the file it is derived from lacks.
+TEST(ReplacementFile, ANewFileGetsWhatOpenWouldGiveAndNoMoreThanItsSource) {
+  struct Case {
+    mode_t umask, requested;
+    std::optional<mode_t> privacy_of;
+    bool default_acl;
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {022, 0666, std::nullopt, false, 0644},
+      {077, 0666, std::nullopt, false, 0600},
+      {022, 0755, std::nullopt, false, 0755},
+      {022, 0666, 0600, false, 0600},
+      {002, 0666, 0640, false, 0640},
+      {077, 0666, std::nullopt, true, 0660},  // the default ACL's mask, whatever the umask
+  };
+  for (const Case& c : cases) {
+    TempTree t;
+    if (c.default_acl && !support::SetAttribute(t.Root(), support::kDefaultAcl, support::AclWithNamedUser(1))) {
+      std::cout << "not tested: no default ACL here\n";
+      continue;
+    }
+    const mode_t saved = ::umask(c.umask);
+    ReplaceChecks checks;
+    checks.new_file_mode = c.requested;
+    checks.privacy_of = c.privacy_of;
+    EXPECT_EQ(ReplaceFileWith(PlaceOf(t.Path("CONFIG.TXT")), checks, Bytes("new")), dos_error::kNone);
+    ::umask(saved);
+    EXPECT_EQ(ModeOf(t.Path("CONFIG.TXT")), c.mode) << std::oct << c.umask << " " << c.requested;
+  }
 }
 
 TEST(FilePlace, LinksAreFollowedOnlyWhenTheUsersOwn) {
