@@ -6,6 +6,7 @@
 #include "cfgtool/config_container.h"
 #include "cfgtool/exchange.h"
 #include "cfgtool/import_text.h"
+#include "cfgtool/inspections.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/local_time.h"
@@ -174,6 +175,7 @@ int Import(const Names& names) {
 
 int RunVcfg(std::span<const platform::CommandWord> words) {
   WriteBanner();
+  if (const std::optional<int> inspected = RunInspection(words)) return *inspected;
   if (words.empty() || words.size() > 3) return Usage();
   const std::string command = shared::UpCaseCommandWord(words[0]);
   const Names names = NamesFrom(words);
