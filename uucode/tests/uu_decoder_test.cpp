@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "uucode/base64_encoder.h"
 #include "uucode/tests/uu_reference.h"
 #include "uucode/uu_encoder.h"
 
@@ -18,6 +19,7 @@ struct Outcome {
   std::optional<DecodeFailure> failure;
   uint64_t failure_line = 0;
   std::string name;
+  uint16_t mode = 0;
 };
 
 Outcome Decode(const std::vector<std::string>& lines) {
@@ -37,6 +39,7 @@ Outcome Decode(const std::vector<std::string>& lines) {
   outcome.bytes.assign(out.Bytes().begin(), out.Bytes().end());
   outcome.failure_line = decoder.FailureLine();
   outcome.name = decoder.FileName();
+  outcome.mode = decoder.Mode();
   return outcome;
 }
 
@@ -83,6 +86,108 @@ TEST(UuDecoder, Texts) {
     EXPECT_EQ(outcome.failure_line, c.failure_line) << c.what;
     EXPECT_EQ(outcome.name, c.name) << c.what;
   }
+}
+
+// A begin line is a header only with a mode of three or four octal digits;
+// any other "begin " line is prose, and the search goes on.
+TEST(UuDecoder, OnlyAnOctalModeMakesABeginLineAHeader) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::optional<F> failure;
+    uint64_t failure_line;
+    uint16_t mode;
+  };
+  const std::vector<Case> cases = {
+      {{"begin work tomorrow, please.", "begin 644 f", "#86)C", "`", "end"}, {}, 0, 0644},
+      {{"begin 0755 f", "`", "end"}, {}, 0, 0755},
+      {{"begin 4755 f", "`", "end"}, {}, 0, 04755},  // given as read; the program drops set-ID
+      {{"begin 600 f", "`", "end"}, {}, 0, 0600},
+      {{"begin 64 f", "`", "end"}, F::NothingToDecode, 3, 0},
+      {{"begin 64444 f", "`", "end"}, F::NothingToDecode, 3, 0},
+      {{"begin 648 f", "`", "end"}, F::NothingToDecode, 3, 0},
+      {{"begin -rw-r--r-- f", "`", "end"}, F::NothingToDecode, 3, 0},
+      {{"begin-base64 to explain", "begin-base64 640 f", "YWJj", "===="}, {}, 0, 0640},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Decode(c.lines);
+    EXPECT_EQ(outcome.failure, c.failure) << c.lines.front();
+    EXPECT_EQ(outcome.failure_line, c.failure_line) << c.lines.front();
+    EXPECT_EQ(outcome.mode, c.mode) << c.lines.front();
+  }
+}
+
+// Names that would hide the file or act on the screen or the listing get
+// "_" in place of what does it.
+TEST(UuDecoder, HeaderNamesGetStandInsForWhatHidesOrControls) {
+  struct Case {
+    std::string header_name, name;
+  };
+  const std::vector<Case> cases = {
+      {".bashrc", "_bashrc"},
+      {"dir/.profile", "_profile"},
+      {"a.b.", "a.b."},  // only a dot in front hides a file
+      {"esc\x1b[2Jx", "esc_[2Jx"},
+      {"tab\there", "tab_here"},
+      {"del\x7f", "del_"},
+      {"\xe2\x80\xaetxt.exe", "_txt.exe"},     // right-to-left override
+      {"zero\xe2\x80\x8bwidth", "zero_width"},  // zero-width space
+      {"isolate\xe2\x81\xa6x", "isolate_x"},   // left-to-right isolate
+      {"c1\xc2\x9bx", "c1_x"},                   // a C1 control as UTF-8
+      {"\x8e.BIN", "\x8e.BIN"},                  // a code page 437 letter stays
+      {"\xc3\xa4\xe2\x82\xac.txt", "\xc3\xa4\xe2\x82\xac.txt"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Decode({"begin 644 " + c.header_name, "`", "end"});
+    EXPECT_EQ(outcome.failure, std::nullopt) << c.header_name;
+    EXPECT_EQ(outcome.name, c.name) << testing::PrintToString(c.header_name);
+  }
+}
+
+TEST(UuDecoder, Base64Texts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string bytes;
+    std::optional<F> failure;
+    uint64_t failure_line;
+  };
+  const std::vector<Case> cases = {
+      {"three bytes", {"begin-base64 644 a", "YWJj", "===="}, "abc", {}, 0},
+      {"empty file", {"begin-base64 644 a", "===="}, "", {}, 0},
+      {"padding", {"begin-base64 644 a", "YWJjZA==", "===="}, "abcd", {}, 0},
+      {"one pad", {"begin-base64 644 a", "YWJjZGU=", "===="}, "abcde", {}, 0},
+      {"groups across lines", {"begin-base64 644 a", "YWJjZ", "GVm", "===="}, "abcdef", {}, 0},
+      {"a padded group, then more", {"begin-base64 644 a", "YQ==YWJj", "===="}, "aabc", {}, 0},
+      {"unpadded end", {"begin-base64 644 a", "YWJjZA", "===="}, "abcd", {}, 0},
+      {"what follows ==== is not read", {"begin-base64 644 a", "YWJj", "====", "garbage"}, "abc", {}, 0},
+      {"mail headers first", {"From: x", "", "begin-base64 600 a", "/w==", "===="}, "\xFF", {}, 0},
+      {"blank inside", {"begin-base64 644 a", "YW Jj", "===="}, "", F::IllegalBase64Character, 2},
+      {"letters after a pad", {"begin-base64 644 a", "YWJj", "YW=j", "===="}, "abc", F::IllegalBase64Character, 3},
+      {"pad too early", {"begin-base64 644 a", "Y===", "===="}, "", F::IllegalBase64Character, 2},
+      {"UU characters", {"begin-base64 644 a", "#86)C", "===="}, "", F::IllegalBase64Character, 2},
+      {"a lone last character", {"begin-base64 644 a", "YWJjZ", "===="}, "abc", F::LineTooShort, 2},
+      {"blank line", {"begin-base64 644 a", "YWJj", "", "===="}, "abc", F::BlankLine, 3},
+      {"no ====", {"begin-base64 644 a", "YWJj", "end"}, "abc", F::MissingEndMarker, 3},
+      {"capital BEGIN-BASE64", {"BEGIN-BASE64 644 a", "YWJj", "===="}, "", F::NothingToDecode, 3},
+      {"no name", {"begin-base64 644", "YWJj", "===="}, "", F::IncompleteHeader, 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Decode(c.lines);
+    EXPECT_EQ(outcome.bytes, c.bytes) << c.what;
+    EXPECT_EQ(outcome.failure, c.failure) << c.what;
+    EXPECT_EQ(outcome.failure_line, c.failure_line) << c.what;
+  }
+}
+
+TEST(UuDecoder, Base64StepsEndAtTheMarker) {
+  UuDecoder decoder;
+  ByteBuffer out;
+  decoder.Feed("begin-base64 644 f", out);
+  EXPECT_TRUE(decoder.Feed("YWJj", out).header());
+  EXPECT_EQ(decoder.Format(), TextFormat::Base64);
+  const DecodeStep end = decoder.Feed("====", out);
+  EXPECT_TRUE(end.data_end() && end.done());
+  EXPECT_FALSE(decoder.Finish().failure());
 }
 
 TEST(UuDecoder, HeaderNamesStayInTheOutputDirectory) {
@@ -176,6 +281,28 @@ TEST(UuDecoder, EveryLengthEveryBadCharacterEveryCut) {
       ASSERT_EQ(cut.failure, F::LineTooShort) << n << " cut at " << pos;
       ASSERT_EQ(cut.bytes, kept_before(pos)) << n << " cut at " << pos;
     }
+  }
+}
+
+TEST(UuDecoder, RestoresWhatTheBase64EncoderWrote) {
+  std::mt19937 random(17);
+  for (size_t size = 0; size <= 200; ++size) {
+    std::vector<uint8_t> bytes(size);
+    for (auto& b : bytes) b = static_cast<uint8_t>(random());
+    std::string text = Base64BeginLine("F.BIN") + "\n";
+    Base64Encoder encoder;
+    encoder.Encode(bytes, text);
+    encoder.Finish(text);
+    text += "====\n";
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < text.size();) {
+      const size_t end = text.find('\n', pos);
+      lines.push_back(text.substr(pos, end - pos));
+      pos = end + 1;
+    }
+    const Outcome outcome = Decode(lines);
+    EXPECT_EQ(outcome.failure, std::nullopt) << size;
+    EXPECT_EQ(outcome.bytes, std::string(bytes.begin(), bytes.end())) << size;
   }
 }
 
