@@ -157,7 +157,9 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
       fd_(other.fd_),
       temp_name_(std::move(other.temp_name_)),
       cleanup_slot_(other.cleanup_slot_),
-      error_(other.error_) {
+      error_(other.error_),
+      replaces_file_(other.replaces_file_),
+      new_file_mode_(other.new_file_mode_) {
   other.fd_ = -1;
   other.cleanup_slot_ = -1;
   other.temp_name_.clear();
@@ -172,6 +174,8 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     temp_name_ = std::move(other.temp_name_);
     cleanup_slot_ = other.cleanup_slot_;
     error_ = other.error_;
+    replaces_file_ = other.replaces_file_;
+    new_file_mode_ = other.new_file_mode_;
     other.fd_ = -1;
     other.cleanup_slot_ = -1;
     other.temp_name_.clear();
@@ -242,6 +246,7 @@ std::optional<ReplacementFile> ReplacementFile::Create(FilePlace place, const Re
 
   struct stat old;
   if (::fstatat(folder, file.place_.Name().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+    file.replaces_file_ = true;
     // The owner where the user may give it (root), else the group where the
     // user is in it, else neither (the new file is the user's, as any file
     // the user creates); the mode only as far as they were kept.
@@ -271,6 +276,8 @@ uint16_t ReplacementFile::Write(std::string_view bytes) {
   return error_ = DosErrorOfWrite(WriteAll(fd_, bytes), true);
 }
 
+void ReplacementFile::SetNewFileMode(uint16_t permission_bits) { new_file_mode_ = permission_bits & 0777; }
+
 uint16_t ReplacementFile::GiveName() {
   const int folder = place_.FolderFd();
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -298,6 +305,11 @@ uint16_t ReplacementFile::Commit() {
   // The place is checked again: a name that now stands for another file
   // than the one that was read is not replaced.
   if (error_ == dos_error::kNone) error_ = CheckPlace();
+  if (error_ == dos_error::kNone && new_file_mode_ && !replaces_file_) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd_, *new_file_mode_ & ~mask) != 0) error_ = DosErrorNoted(errno);
+  }
   if (error_ == dos_error::kNone && Unnamed()) error_ = GiveName();
   const int folder = place_.FolderFd();
   if (error_ == dos_error::kNone &&

@@ -58,6 +58,13 @@ class ReplacementFile {
   // Removes the new file; the old one stays.
   void Discard();
 
+  // The permission bits (read, write and execute for owner, group and
+  // others; set-ID and sticky bits are dropped) that the file gets when
+  // the name stood for no file at the start: masked by the umask, as a file
+  // created with them would be. Given before the file is named, so it is
+  // never seen with other bits. A file that is replaced keeps its own mode.
+  void SetNewFileMode(uint16_t permission_bits);
+
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
@@ -72,6 +79,8 @@ class ReplacementFile {
   std::string temp_name_;  // once the new file has one
   int cleanup_slot_ = -1;
   uint16_t error_ = dos_error::kNone;
+  bool replaces_file_ = false;  // the name stood for a regular file at the start
+  std::optional<uint16_t> new_file_mode_;
 };
 
 // Writes `bytes` as the file of the place through a ReplacementFile. On
