@@ -128,6 +128,9 @@ TEST_F(VCode, DecodeFailuresNameTheLineAndKeepWhatWasDecoded) {
       {"short line", "begin 644 o.bin\r\n#86)C\r\n&86)C86\r\n", "\nLine 3: Line too short.\n", "abcabc"},
       {"lower-case length", "begin 644 o.bin\r\na86)C\r\n", "\nLine 2: Illegal character in line.\n", ""},
       {"no end line", "begin 644 o.bin\r\n#86)C\r\n`\r\nEND\r\n", "\n\nLine 4: Abnormal end.\n", "abc"},
+      {"base64: a wrong character", "begin-base64 644 o.bin\nYWJj\nYW#j\n====\n",
+       "\nLine 3: Illegal base64 character in line.\n", "abc"},
+      {"base64: no ====", "begin-base64 644 o.bin\nYWJj\nend\n", "\nLine 3: Missing ==== line.\n", "abc"},
   };
   for (const auto& c : cases) {
     fs::remove(dir_ / "o.bin");
