@@ -78,8 +78,8 @@ void BM_SplitLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLines);
 
-void BM_SplitAndDecode(benchmark::State& state) {
-  const std::string& text = EncodedText();
+void BM_SplitAndDecode(benchmark::State& state, const std::string& (*text_of)()) {
+  const std::string& text = text_of();
   uucode::ByteBuffer out;
   for (auto _ : state) {
     out.Clear();
@@ -91,7 +91,8 @@ void BM_SplitAndDecode(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDataSize));
 }
-BENCHMARK(BM_SplitAndDecode);
+BENCHMARK_CAPTURE(BM_SplitAndDecode, classic, EncodedText);
+BENCHMARK_CAPTURE(BM_SplitAndDecode, base64, Base64Text);
 
 void BM_DecodeLines(benchmark::State& state) {
   std::vector<std::string_view> lines;
@@ -124,20 +125,5 @@ void BM_Base64Encode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDataSize));
 }
 BENCHMARK(BM_Base64Encode);
-
-void BM_Base64SplitAndDecode(benchmark::State& state) {
-  const std::string& text = Base64Text();
-  uucode::ByteBuffer out;
-  for (auto _ : state) {
-    out.Clear();
-    uucode::TextLineSplitter splitter;
-    uucode::UuDecoder decoder;
-    const auto feed = [&](std::string_view line) { return !decoder.Feed(line, out).done(); };
-    splitter.Push({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, feed);
-    benchmark::DoNotOptimize(out.Bytes().data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDataSize));
-}
-BENCHMARK(BM_Base64SplitAndDecode);
 
 }  // namespace

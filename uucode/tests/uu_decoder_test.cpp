@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -116,33 +117,6 @@ TEST(UuDecoder, OnlyAnOctalModeMakesABeginLineAHeader) {
   }
 }
 
-// Names that would hide the file or act on the screen or the listing get
-// "_" in place of what does it.
-TEST(UuDecoder, HeaderNamesGetStandInsForWhatHidesOrControls) {
-  struct Case {
-    std::string header_name, name;
-  };
-  const std::vector<Case> cases = {
-      {".bashrc", "_bashrc"},
-      {"dir/.profile", "_profile"},
-      {"a.b.", "a.b."},  // only a dot in front hides a file
-      {"esc\x1b[2Jx", "esc_[2Jx"},
-      {"tab\there", "tab_here"},
-      {"del\x7f", "del_"},
-      {"\xe2\x80\xaetxt.exe", "_txt.exe"},     // right-to-left override
-      {"zero\xe2\x80\x8bwidth", "zero_width"},  // zero-width space
-      {"isolate\xe2\x81\xa6x", "isolate_x"},   // left-to-right isolate
-      {"c1\xc2\x9bx", "c1_x"},                   // a C1 control as UTF-8
-      {"\x8e.BIN", "\x8e.BIN"},                  // a code page 437 letter stays
-      {"\xc3\xa4\xe2\x82\xac.txt", "\xc3\xa4\xe2\x82\xac.txt"},
-  };
-  for (const auto& c : cases) {
-    const Outcome outcome = Decode({"begin 644 " + c.header_name, "`", "end"});
-    EXPECT_EQ(outcome.failure, std::nullopt) << c.header_name;
-    EXPECT_EQ(outcome.name, c.name) << testing::PrintToString(c.header_name);
-  }
-}
-
 TEST(UuDecoder, Base64Texts) {
   struct Case {
     const char* what;
@@ -213,6 +187,8 @@ TEST(UuDecoder, HeaderNamesStayInTheOutputDirectory) {
   }
 }
 
+// The name is the rest of the line without trailing blanks, with "_" for
+// what would hide the file or act on the screen or the listing.
 TEST(UuDecoder, HeaderNameIsTheRestOfTheLineWithoutTrailingBlanks) {
   struct Case {
     std::string header, name;
@@ -223,6 +199,18 @@ TEST(UuDecoder, HeaderNameIsTheRestOfTheLineWithoutTrailingBlanks) {
       {"begin 600 \xC3\xA4.bin", "\xC3\xA4.bin"},  // UTF-8 bytes as they stand
       {"begin 644 \x8E.BIN", "\x8E.BIN"},          // and code page 437 ones too
       {"begin 644 dir/a b", "a b"},
+      // What would hide the file or act on the screen or the listing: "_".
+      {"begin 644 .bashrc", "_bashrc"},
+      {"begin 644 dir/.profile", "_profile"},
+      {"begin 644 a.b.", "a.b."},  // only a dot in front hides a file
+      {"begin 644 esc\x1b[2Jx", "esc_[2Jx"},
+      {"begin 644 tab\there", "tab_here"},
+      {"begin 644 del\x7f", "del_"},
+      {"begin 644 \xe2\x80\xaetxt.exe", "_txt.exe"},     // right-to-left override
+      {"begin 644 zero\xe2\x80\x8bwidth", "zero_width"},  // zero-width space
+      {"begin 644 isolate\xe2\x81\xa6x", "isolate_x"},   // left-to-right isolate
+      {"begin 644 c1\xc2\x9bx", "c1_x"},                   // a C1 control as UTF-8
+      {"begin 644 \xc3\xa4\xe2\x82\xac.txt", "\xc3\xa4\xe2\x82\xac.txt"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Decode({c.header, "`", "end"});
@@ -284,48 +272,40 @@ TEST(UuDecoder, EveryLengthEveryBadCharacterEveryCut) {
   }
 }
 
-TEST(UuDecoder, RestoresWhatTheBase64EncoderWrote) {
-  std::mt19937 random(17);
-  for (size_t size = 0; size <= 200; ++size) {
-    std::vector<uint8_t> bytes(size);
-    for (auto& b : bytes) b = static_cast<uint8_t>(random());
-    std::string text = Base64BeginLine("F.BIN") + "\n";
-    Base64Encoder encoder;
-    encoder.Encode(bytes, text);
-    encoder.Finish(text);
-    text += "====\n";
-    std::vector<std::string> lines;
-    for (size_t pos = 0; pos < text.size();) {
-      const size_t end = text.find('\n', pos);
-      lines.push_back(text.substr(pos, end - pos));
-      pos = end + 1;
-    }
-    const Outcome outcome = Decode(lines);
-    EXPECT_EQ(outcome.failure, std::nullopt) << size;
-    EXPECT_EQ(outcome.bytes, std::string(bytes.begin(), bytes.end())) << size;
-  }
-}
-
-TEST(UuDecoder, RestoresWhatTheEncoderWrote) {
+// Both texts, every length up to 200 and a few longer ones.
+TEST(UuDecoder, RestoresWhatTheEncodersWrote) {
   std::mt19937 random(11);
-  for (size_t size : {0u, 1u, 2u, 3u, 4u, 44u, 45u, 46u, 47u, 90u, 1000u}) {
-    std::vector<uint8_t> bytes(size);
-    for (auto& b : bytes) b = static_cast<uint8_t>(random());
-    std::string text = UuBeginLine("F.BIN") + "\r\n";
-    UuEncoder encoder;
-    encoder.Encode(bytes, text);
-    encoder.Finish(text);
-    text += "end\r\n";
-    std::vector<std::string> lines;
-    for (size_t pos = 0; pos < text.size();) {
-      const size_t end = text.find("\r\n", pos);
-      lines.push_back(text.substr(pos, end - pos));
-      pos = end + 2;
+  std::vector<size_t> sizes(201);
+  std::iota(sizes.begin(), sizes.end(), size_t{0});
+  sizes.insert(sizes.end(), {1000, 4096, 100000});
+  for (const bool base64 : {false, true}) {
+    for (const size_t size : sizes) {
+      std::vector<uint8_t> bytes(size);
+      for (auto& b : bytes) b = static_cast<uint8_t>(random());
+      const std::string_view line_end = base64 ? "\n" : "\r\n";
+      std::string text = (base64 ? Base64BeginLine("F.BIN") : UuBeginLine("F.BIN")) + std::string(line_end);
+      if (base64) {
+        Base64Encoder encoder;
+        encoder.Encode(bytes, text);
+        encoder.Finish(text);
+        text += "====\n";
+      } else {
+        UuEncoder encoder;
+        encoder.Encode(bytes, text);
+        encoder.Finish(text);
+        text += "end\r\n";
+      }
+      std::vector<std::string> lines;
+      for (size_t pos = 0; pos < text.size();) {
+        const size_t end = text.find(line_end, pos);
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + line_end.size();
+      }
+      const Outcome outcome = Decode(lines);
+      EXPECT_EQ(outcome.failure, std::nullopt) << size << ", base64 " << base64;
+      EXPECT_EQ(outcome.bytes, std::string(bytes.begin(), bytes.end())) << size << ", base64 " << base64;
+      EXPECT_EQ(outcome.name, "F.BIN");
     }
-    const Outcome outcome = Decode(lines);
-    EXPECT_EQ(outcome.failure, std::nullopt) << size;
-    EXPECT_EQ(outcome.bytes, std::string(bytes.begin(), bytes.end())) << size;
-    EXPECT_EQ(outcome.name, "F.BIN");
   }
 }
 
