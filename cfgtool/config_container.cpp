@@ -60,10 +60,24 @@ std::optional<std::string> VersionMessageForSize(uint64_t size) {
   return std::nullopt;
 }
 
-std::optional<std::string> CheckConfigVersion(std::string_view config_name) {
-  auto found = platform::FindFile(config_name, platform::attr::kArchive);
+std::optional<std::string_view> VersionOfSize(uint64_t size) {
+  for (const auto& older : kOlderVersions) {
+    if (older.size == size) return older.version_text;
+  }
+  if (size == kConfigRecordSize) return kCurrentVersion.substr(0, kCurrentVersion.find(' '));
+  return std::nullopt;
+}
+
+std::optional<uint64_t> FoundConfigSize(std::string_view config_name) {
+  const auto found = platform::FindFile(config_name, platform::attr::kArchive);
   if (!found) return std::nullopt;
-  return VersionMessageForSize(found->size);
+  return found->size;
+}
+
+std::optional<std::string> CheckConfigVersion(std::string_view config_name) {
+  const std::optional<uint64_t> size = FoundConfigSize(config_name);
+  if (!size) return std::nullopt;
+  return VersionMessageForSize(*size);
 }
 
 LoadResult LoadConfig(std::string_view config_name, ConfigRecord& record, uint16_t* close_error, ConfigFile* file) {

@@ -29,6 +29,14 @@ void SealConfig(ConfigRecord& record);
 // the size is the current version's.
 std::optional<std::string> VersionMessageForSize(uint64_t size);
 
+// The version whose configuration files have this size: "1.0", "1.1",
+// "1.2", "1.3, 1.4, 1.41" or the current "1.5"; nullopt for any other size.
+std::optional<std::string_view> VersionOfSize(uint64_t size);
+
+// The size of a named configuration file as the version check finds it (a
+// directory search for normal files); nullopt when it is not found.
+std::optional<uint64_t> FoundConfigSize(std::string_view config_name);
+
 // The version check on a named file: nullopt when the size is right or the
 // file is not found (its open reports it), else the fatal message.
 std::optional<std::string> CheckConfigVersion(std::string_view config_name);

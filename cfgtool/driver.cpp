@@ -6,6 +6,7 @@
 #include "cfgtool/config_container.h"
 #include "cfgtool/exchange.h"
 #include "cfgtool/import_text.h"
+#include "cfgtool/inspections.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/local_time.h"
@@ -196,6 +197,7 @@ int RunVcfg(std::span<const platform::CommandWord> words) {
     platform::ReserveStandardOutputForData();
   }
   WriteBanner();
+  if (const std::optional<int> inspected = RunInspection(words)) return *inspected;
   if (usage) return Usage();
   int code;
   if (!command.empty() && command.front() == 'E') {

@@ -1,16 +1,13 @@
-// The import behind the driver's seam: reads the text once to learn its
-// character set, then line by line, applies each line to the record, and
-// shows the running line counter and the lines in error on the progress
-// line.
+// The import behind the driver's seam: applies the text line by line
+// (import_lines.h) and shows the running line counter and the lines in
+// error on the progress line.
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "cfgtool/exchange.h"
-#include "cfgtool/import_text.h"
+#include "cfgtool/import_lines.h"
+#include "cfgtool/shown_text.h"
 #include "platform/terminal/console.h"
 #include "shared/format.h"
 
@@ -40,16 +37,10 @@ class ProgressText {
     Write(text);
     Write("\r\n");
   }
-  // A line of the text as read, every byte visible: a UTF-8 text's
-  // characters as they are, a code page 437 text's bytes as their glyphs.
+  // A line of the text as read, every byte visible.
   void WriteTextLine(std::string_view line, TextCharset charset) {
     Flush();
-    if (charset == TextCharset::Utf8) {
-      platform::ConsoleWriteOutside(line);
-    } else {
-      platform::ConsoleWriteGlyphs(line);
-    }
-    WriteLine("");
+    ShowTextLine(line, charset);
   }
   void Flush() {
     if (!pending_.empty()) platform::ConsoleWrite(pending_);
@@ -60,76 +51,27 @@ class ProgressText {
   std::string pending_;
 };
 
-// The text read twice: whole for its character set (to the end of the file
-// or byte 26), then line by line from its start again.
-class TextReadTwice {
- public:
-  explicit TextReadTwice(platform::TextReader& text) : text_(text) {}
-
-  // Reads the whole text; nullopt when it cannot be read. A line end is fed
-  // as LF: a character that it cuts off is no UTF-8.
-  std::optional<TextCharset> Charset() {
-    TextCharsetDetector detector;
-    uint16_t read_error = platform::dos_error::kNone;
-    while (std::optional<std::string> line = text_.ReadLine(&read_error)) {
-      detector.Feed(*line);
-      detector.Feed("\n");
-    }
-    if (read_error != platform::dos_error::kNone) return std::nullopt;
-    if (text_.Rewind() != platform::dos_error::kNone) return std::nullopt;
-    return detector.Charset();
-  }
-
-  // The next line of the second reading, nullopt at the end of the text.
-  std::optional<std::string> NextLine(uint16_t* error) { return text_.ReadLine(error); }
-
- private:
-  platform::TextReader& text_;
-};
-
 }  // namespace
 
 ImportOutcome ReadImportText(ConfigRecord& record, platform::TextReader& text, std::string_view /*text_name*/) {
-  // 64 bits: a file of more than 65535 lines still reports the right line.
-  std::uint64_t counter = 0;
   bool error_flag = false;
   ProgressText console;
-  TextReadTwice reading(text);
-  const std::optional<TextCharset> charset = reading.Charset();
-  if (!charset) {
+  const bool read = ApplyImportText(text, record, [&](const ImportedLine& imported) {
+    console.Write(kBackOverCounter);
+    console.Write(CounterText(imported.number));
+    if (IsRefused(imported.result.outcome)) {
+      console.WriteLine("");
+      console.WriteLine("Error in Line " + std::to_string(imported.number) + ":");
+      console.WriteTextLine(imported.line, imported.charset);
+      error_flag = true;
+    } else if (imported.result.outcome == LineOutcome::KeywordNoField) {
+      console.WriteLine("Keyword error " + shared::NumText(imported.result.keyword));
+    }
+  });
+  if (!read) {
+    console.Flush();
     text.Close();
     return ImportOutcome::ReadFailed;
-  }
-  for (;;) {
-    uint16_t read_error = platform::dos_error::kNone;
-    std::optional<std::string> read = reading.NextLine(&read_error);
-    if (read_error != platform::dos_error::kNone) {
-      console.Flush();
-      text.Close();
-      return ImportOutcome::ReadFailed;
-    }
-    if (!read) break;
-    std::string_view line = LineAsRead(*read, *charset);
-    if (counter == 0 && *charset == TextCharset::Utf8) line = WithoutByteOrderMark(line);
-    ++counter;
-    console.Write(kBackOverCounter);
-    console.Write(CounterText(counter));
-    const LineResult result = ApplyImportLine(line, record, *charset);
-    switch (result.outcome) {
-      case LineOutcome::NotAKeyword:
-      case LineOutcome::NoCodePageByte:
-        console.WriteLine("");
-        console.WriteLine("Error in Line " + std::to_string(counter) + ":");
-        console.WriteTextLine(line, *charset);
-        error_flag = true;
-        break;
-      case LineOutcome::KeywordNoField:
-        console.WriteLine("Keyword error " + shared::NumText(result.keyword));
-        break;
-      case LineOutcome::Skipped:
-      case LineOutcome::Applied:
-        break;
-    }
   }
   console.Write(kBackOverCounter);
   console.WriteLine("    ");

@@ -9,7 +9,12 @@
 
 namespace cfgtool {
 
-inline constexpr std::array<std::string_view, 12> kVcfgNotes = {
+inline constexpr std::array<std::string_view, 17> kVcfgNotes = {
+    "Checks: v-cfg --check CFG [TXT] reads CFG as E does and TXT as I does,",
+    "shows every line that I would refuse and a summary; exit 0 when both",
+    "would be taken, else 1. v-cfg --diff CFG TXT lists each setting that I",
+    "would change (its line now, \" -> \", its values after); exit 0 nothing,",
+    "1 changes, 2 I would not run. Neither writes a file.",
     "Files: VANTOREL.CFG and CONFIG.TXT in the current folder, or as named.",
     "File names may use \\ or / and a drive letter; each part is found",
     "regardless of case when no entry has exactly that name. An import",

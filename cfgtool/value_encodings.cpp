@@ -45,10 +45,20 @@ constexpr shared::CharSet kUnderscore("_");
 constexpr shared::CharSet kDollar("$");
 
 // The export writes signed fields with a minus sign; reading one back
-// accepts it, so that a negative value survives an export and an import.
+// accepts it, so that every negative value survives an export and an
+// import. The digits after the sign are read as TextNum reads them (the
+// leading digits; beyond the range, 0), but up to 2147483648, so that
+// -2147483648, which the export writes for the smallest 32-bit value, is
+// that value and not an overflow.
 std::int32_t SignedTextNum(std::string_view word) {
-  if (!word.empty() && word.front() == '-') return -shared::TextNum(word.substr(1));
-  return shared::TextNum(word);
+  if (word.empty() || word.front() != '-') return shared::TextNum(word);
+  constexpr std::int64_t kLargestMagnitude = std::int64_t{1} << 31;
+  std::int64_t magnitude = 0;
+  for (std::size_t i = 1; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
+    magnitude = magnitude * 10 + (word[i] - '0');
+    if (magnitude > kLargestMagnitude) return 0;
+  }
+  return static_cast<std::int32_t>(-magnitude);
 }
 
 // --- writers: field bytes -> text -------------------------------------------

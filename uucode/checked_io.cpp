@@ -11,17 +11,17 @@ size_t ReadOrStop(platform::DosFile& file, std::string_view name, std::span<uint
   return count;
 }
 
-void WriteOrStop(platform::ReplacementFile& file, std::string_view name, std::span<const uint8_t> bytes) {
+void WriteOrStop(DataOutput& output, std::string_view name, std::span<const uint8_t> bytes) {
   if (bytes.empty()) return;
-  if (const uint16_t error = file.Write(bytes); error != platform::dos_error::kNone) platform::IoFailure(name, error);
+  if (const uint16_t error = output.Write(bytes); error != platform::dos_error::kNone) platform::IoFailure(name, error);
 }
 
-void WriteOrStop(platform::ReplacementFile& file, std::string_view name, std::string_view text) {
-  WriteOrStop(file, name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+void WriteOrStop(DataOutput& output, std::string_view name, std::string_view text) {
+  WriteOrStop(output, name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-void CommitOrStop(platform::ReplacementFile& file, std::string_view name) {
-  if (const uint16_t error = file.Commit(); error != platform::dos_error::kNone) platform::IoFailure(name, error);
+void CommitOrStop(DataOutput& output, std::string_view name) {
+  if (const uint16_t error = output.Commit(); error != platform::dos_error::kNone) platform::IoFailure(name, error);
 }
 
 }  // namespace uucode

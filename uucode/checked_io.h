@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/dos/dos_files.h"
-#include "platform/dos/replacement_file.h"
+#include "uucode/data_ends.h"
 
 namespace uucode {
 
@@ -19,9 +19,9 @@ namespace uucode {
 inline constexpr size_t kIoBlockSize = size_t{1} << 16;
 
 size_t ReadOrStop(platform::DosFile& file, std::string_view name, std::span<uint8_t> buffer);
-void WriteOrStop(platform::ReplacementFile& file, std::string_view name, std::span<const uint8_t> bytes);
-void WriteOrStop(platform::ReplacementFile& file, std::string_view name, std::string_view text);
-// Puts the written file in place of the old one.
-void CommitOrStop(platform::ReplacementFile& file, std::string_view name);
+void WriteOrStop(DataOutput& output, std::string_view name, std::span<const uint8_t> bytes);
+void WriteOrStop(DataOutput& output, std::string_view name, std::string_view text);
+// Puts the written file in place of the old one (or ends the stream).
+void CommitOrStop(DataOutput& output, std::string_view name);
 
 }  // namespace uucode

@@ -3,13 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dos/dos_files.h"
-#include "platform/dos/file_place.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/replacement_file.h"
 #include "platform/terminal/console.h"
 #include "uucode/bar_display.h"
 #include "uucode/checked_io.h"
+#include "uucode/data_ends.h"
 #include "uucode/progress_bar.h"
 #include "uucode/screen_texts.h"
 #include "uucode/text_lines.h"
@@ -30,8 +29,11 @@ void ShowFailure(uint64_t line_number, std::string_view message, std::string_vie
 
 class DecodeRun {
  public:
-  DecodeRun(const shared::FileArgument& input_name, platform::FileIdentity input, uint64_t size)
-      : input_name_(input_name), input_(input), size_(size) {}
+  // `data_output`: standard output to write to instead of a file; `size`
+  // nullopt for a stream, which shows no bar.
+  DecodeRun(const shared::FileArgument& input_name, platform::FileIdentity input, std::optional<uint64_t> size,
+            std::optional<DataOutput> data_output)
+      : input_name_(input_name), input_(input), size_(size), data_output_(std::move(data_output)) {}
 
   bool Ended() const { return ended_; }
 
@@ -42,8 +44,8 @@ class DecodeRun {
     const DecodeStep step = decoder_.Feed(line, bytes_);
     if (step.header()) CreateOutput();
     if (bytes_.Size() >= kIoBlockSize) FlushBytes();
-    if (step.data_line()) ShowRedraw(bar_.Update(processed_));
-    if (step.data_end()) platform::ConsoleWriteLine(bar_.Complete());
+    if (step.data_line() && size_) ShowRedraw(bar_.Update(processed_));
+    if (step.data_end() && size_) platform::ConsoleWriteLine(bar_.Complete());
     if (step.failure()) {
       Fail(*step.failure());
     } else if (step.done()) {
@@ -62,17 +64,27 @@ class DecodeRun {
 
  private:
   void CreateOutput() {
-    output_name_ = std::string(DirectoryPart(input_name_.shown)) + decoder_.FileName();
-    platform::ConsoleWriteNamedLine("Output : ", *output_name_);
-    // The name's bytes as they stand, beside the text; a begin line that
-    // names the text itself may not replace it while it is read.
-    const std::string path = std::string(DirectoryPart(input_name_.path)) + decoder_.FileName();
-    uint16_t error = platform::dos_error::kNone;
-    output_ = platform::ReplacementFile::Create(path, {.must_be = std::nullopt, .inputs = {input_}}, &error);
-    if (!output_) platform::IoFailure(*output_name_, error);
+    if (data_output_) {
+      output_name_ = "-";
+      platform::ConsoleWriteNamedLine("Output : ", *output_name_);
+      output_.emplace(std::move(*data_output_));
+    } else {
+      output_name_ = std::string(DirectoryPart(input_name_.shown)) + decoder_.FileName();
+      platform::ConsoleWriteNamedLine("Output : ", *output_name_);
+      // The name's bytes as they stand, beside the text; a begin line that
+      // names the text itself may not replace it while it is read.
+      const std::string path = std::string(DirectoryPart(input_name_.path)) + decoder_.FileName();
+      uint16_t error = platform::dos_error::kNone;
+      // A new file gets the mode's permission bits, as uudecode gives them.
+      const platform::ReplaceChecks checks{
+          .must_be = std::nullopt, .inputs = {input_}, .new_file_mode = PermissionBits(decoder_.Mode())};
+      std::optional<DataOutput> file = DataOutput::Replacing(path, checks, &error);
+      if (!file) platform::IoFailure(*output_name_, error);
+      output_.emplace(std::move(*file));
+    }
     platform::ConsoleWriteLine("");
     platform::ConsoleWriteLine("Uudecoding file...");
-    platform::ConsoleWrite(bar_.Start(size_));
+    if (size_) platform::ConsoleWrite(bar_.Start(*size_));
   }
 
   void FlushBytes() {
@@ -92,41 +104,41 @@ class DecodeRun {
 
   const shared::FileArgument& input_name_;
   const platform::FileIdentity input_;
-  const uint64_t size_;
+  const std::optional<uint64_t> size_;
+  std::optional<DataOutput> data_output_;
   uint64_t processed_ = 0;
   bool ended_ = false;
   UuDecoder decoder_;
   ProgressBar bar_;
   ByteBuffer bytes_;
   std::optional<std::string> output_name_;
-  std::optional<platform::ReplacementFile> output_;
+  std::optional<DataOutput> output_;
 };
 
 }  // namespace
 
-void DecodeCommand(const shared::FileArgument& input_name) {
+void DecodeCommand(const VcodeRequest& request, std::optional<DataOutput>& data_output) {
+  const shared::FileArgument& input_name = request.input;
   uint16_t error = platform::dos_error::kNone;
-  std::optional<platform::FilePlace> place = platform::FilePlace::Of(input_name.path, platform::NameRule::Find, &error);
-  platform::DosFile input = place ? place->OpenForReading(&error) : platform::DosFile();
-  if (!input.IsOpen()) {
+  std::optional<DataInput> input = OpenDataInput(input_name, request.standard_input, &error);
+  if (!input) {
     ShowFailure(0, "Could not open ", input_name.shown);
     return platform::ReportFailureReason(input_name.shown);
   }
-  const uint64_t size = input.Size();
-  if (size == 0) return ShowFailure(0, DecodeFailureMessage(DecodeFailure::NothingToDecode));
 
-  DecodeRun run(input_name, input.Identity(), size);
+  // An empty text ends as a text without a begin line: "Nothing to decode ?".
+  DecodeRun run(input_name, input->file.Identity(), input->size, std::move(data_output));
   TextLineSplitter splitter;
   const auto take_line = [&run](std::string_view line) { return run.TakeLine(line); };
   std::vector<uint8_t> block(kIoBlockSize);
   while (!run.Ended()) {
-    const size_t count = ReadOrStop(input, input_name.shown, block);
+    const size_t count = ReadOrStop(input->file, input_name.shown, block);
     if (count == 0 || !splitter.Push(std::span<const uint8_t>(block).first(count), take_line)) break;
   }
   // The end of the file or a byte 26: a last line without line end, then the end of the text.
   if (!run.Ended()) splitter.Finish(take_line);
   if (!run.Ended()) run.EndOfText();
-  input.Close();
+  input->file.Close();
 }
 
 }  // namespace uucode

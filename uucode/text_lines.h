@@ -1,8 +1,9 @@
 #pragma once
 // Splits a text file, read in blocks of any size, into lines. CR LF, LF
-// alone and CR alone each end a line; byte 26 ends the text. A line longer
-// than kMaxLineLength keeps its first kMaxLineLength characters and the rest
-// is skipped, so memory stays bounded whatever the input. No I/O.
+// alone and CR alone each end a line, and so does CR CR LF, what a text
+// whose line ends were converted twice has; byte 26 ends the text. A line
+// longer than kMaxLineLength keeps its first kMaxLineLength characters and
+// the rest is skipped, so memory stays bounded whatever the input. No I/O.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +35,18 @@ class TextLineSplitter {
 
  private:
   void AppendPartial(const char* begin, const char* end);
+  // After a CR that ended a line: steps over an LF, or a CR and an LF, of
+  // the same line end; a CR that an LF does not follow ends an empty line
+  // of its own. False once on_line stops.
+  template <typename OnLine>
+  bool SettleLineEnd(const char*& pos, const char* end, OnLine& on_line);
+
+  // What follows a CR that ended a line, across blocks.
+  enum class AfterCr : uint8_t { None, Cr, CrCr };
 
   std::string partial_;  // the line in progress across blocks
   bool in_line_ = false;
-  bool pending_cr_ = false;  // the last block ended in CR: skip an LF that follows
+  AfterCr after_cr_ = AfterCr::None;
   bool ended_ = false;
 };
 
@@ -65,6 +74,32 @@ inline void TextLineSplitter::AppendPartial(const char* begin, const char* end) 
 }
 
 template <typename OnLine>
+bool TextLineSplitter::SettleLineEnd(const char*& pos, const char* end, OnLine& on_line) {
+  while (after_cr_ != AfterCr::None && pos < end) {
+    if (*pos == '\n') {
+      ++pos;
+      after_cr_ = AfterCr::None;
+    } else if (after_cr_ == AfterCr::Cr) {
+      if (*pos != '\r') {
+        after_cr_ = AfterCr::None;
+      } else {
+        ++pos;
+        after_cr_ = AfterCr::CrCr;
+      }
+    } else {
+      // The CR held after the line end ends an empty line; what follows it
+      // is looked at as after any CR.
+      after_cr_ = AfterCr::Cr;
+      if (!on_line(std::string_view())) {
+        ended_ = true;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+template <typename OnLine>
 bool TextLineSplitter::Push(std::span<const uint8_t> block, OnLine&& on_line) {
   if (ended_) return false;
   if (block.empty()) return true;
@@ -74,10 +109,7 @@ bool TextLineSplitter::Push(std::span<const uint8_t> block, OnLine&& on_line) {
     end = static_cast<const char*>(eof);
     ended_ = true;
   }
-  if (pending_cr_ && pos < end) {
-    if (*pos == '\n') ++pos;
-    pending_cr_ = false;
-  }
+  if (!SettleLineEnd(pos, end, on_line)) return false;
   while (pos < end) {
     const char* eol = FindLineBreak(pos, end);
     if (eol == end) {
@@ -101,11 +133,8 @@ bool TextLineSplitter::Push(std::span<const uint8_t> block, OnLine&& on_line) {
     }
     pos = eol + 1;
     if (*eol == '\r') {
-      if (pos == end) {
-        pending_cr_ = true;
-      } else if (*pos == '\n') {
-        ++pos;
-      }
+      after_cr_ = AfterCr::Cr;
+      if (!SettleLineEnd(pos, end, on_line)) return false;
     }
   }
   return !ended_;
@@ -113,6 +142,14 @@ bool TextLineSplitter::Push(std::span<const uint8_t> block, OnLine&& on_line) {
 
 template <typename OnLine>
 void TextLineSplitter::Finish(OnLine&& on_line) {
+  // A CR held after a line end, and then the end: an empty line.
+  if (after_cr_ == AfterCr::CrCr) {
+    after_cr_ = AfterCr::None;
+    if (!on_line(std::string_view())) {
+      ended_ = true;
+      return;
+    }
+  }
   if (in_line_) {
     in_line_ = false;
     on_line(std::string_view(partial_));

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "uucode/line_cutter.h"
+
 namespace uucode {
 
 inline constexpr char kGraveAccent = '`';
@@ -28,8 +30,7 @@ inline constexpr std::array<uint8_t, 256> kUuValueOf = [] {
   return table;
 }();
 
-// Bytes in a full data line: 45 bytes, 60 characters, length character "M".
-inline constexpr unsigned kBytesPerLine = 45;
+// A full data line: 45 bytes, 60 characters, length character "M".
 inline constexpr unsigned kCharsPerLine = kBytesPerLine / 3 * 4;
 
 static_assert(UuChar(0) == '`' && UuChar(1) == '!' && UuChar(kBytesPerLine) == 'M' && UuChar(63) == '_');

@@ -13,35 +13,64 @@ namespace uucode {
 namespace {
 
 // Message per failure, in the order of DecodeFailure.
-constexpr std::array<std::string_view, 6> kFailureMessages = {
-    "Nothing to decode ?",         // NothingToDecode
-    "Incomplete header",           // IncompleteHeader
-    "Blank line in file",          // BlankLine
-    "Line too short.",             // LineTooShort
-    "Illegal character in line.",  // IllegalCharacter
-    "Abnormal end.",               // AbnormalEnd
+constexpr std::array<std::string_view, 8> kFailureMessages = {
+    "Nothing to decode ?",                // NothingToDecode
+    "Incomplete header",                  // IncompleteHeader
+    "Blank line in file",                 // BlankLine
+    "Line too short.",                    // LineTooShort
+    "Illegal character in line.",         // IllegalCharacter
+    "Abnormal end.",                      // AbnormalEnd
+    "Illegal base64 character in line.",  // IllegalBase64Character
+    "Missing ==== line.",                 // MissingEndMarker
+};
+static_assert(kFailureMessages.size() == static_cast<size_t>(DecodeFailure::MissingEndMarker) + 1);
+
+// The first words of a header line, per format, in the order of TextFormat.
+constexpr std::string_view kBeginPrefixes[] = {
+    "begin ",         // Classic
+    "begin-base64 ",  // Base64
 };
 
-constexpr std::string_view kBeginPrefix = "begin ";
+constexpr std::string_view kBase64End = "====";
 
 bool IsBlank(char c) { return c == ' '; }
 
-// The file name of a begin line: after "begin ", blanks, the mode field,
-// blanks, then the rest of the line without its trailing blanks, so that a
-// name with blanks comes through whole. nullopt when the line ends before
-// the name starts.
-std::optional<std::string_view> HeaderName(std::string_view line) {
-  size_t pos = kBeginPrefix.size();
+// The fields of a begin line after its prefix: blanks, the mode field,
+// blanks, then the rest of the line without its trailing blanks as the
+// file name, so that a name with blanks comes through whole. An empty
+// mode or name when the line ends before it.
+struct BeginFields {
+  std::string_view mode;
+  std::string_view name;
+};
+
+BeginFields SplitBeginLine(std::string_view line, size_t prefix_size) {
+  size_t pos = prefix_size;
   const auto skip_blanks = [&] {
     while (pos < line.size() && IsBlank(line[pos])) ++pos;
-    return pos < line.size();
   };
-  if (!skip_blanks()) return std::nullopt;
-  while (pos < line.size() && !IsBlank(line[pos])) ++pos;  // the mode field is read and not used
-  if (!skip_blanks()) return std::nullopt;
-  std::string_view name = line.substr(pos);
-  while (IsBlank(name.back())) name.remove_suffix(1);
-  return name;
+  skip_blanks();
+  const size_t mode_start = pos;
+  while (pos < line.size() && !IsBlank(line[pos])) ++pos;
+  BeginFields fields{line.substr(mode_start, pos - mode_start), {}};
+  skip_blanks();
+  fields.name = line.substr(pos);
+  while (!fields.name.empty() && IsBlank(fields.name.back())) fields.name.remove_suffix(1);
+  return fields;
+}
+
+// The format of a line that may be a header: one of the prefixes, and a
+// mode field of three or four octal digits, or none at all (a header that
+// lacks it). nullopt for any other line, prose such as "begin work".
+std::optional<TextFormat> HeaderFormat(std::string_view line) {
+  for (size_t format = 0; format < std::size(kBeginPrefixes); ++format) {
+    const std::string_view prefix = kBeginPrefixes[format];
+    if (!line.starts_with(prefix)) continue;
+    const std::string_view mode = SplitBeginLine(line, prefix.size()).mode;
+    if (mode.empty() || ModeFieldValue(mode)) return static_cast<TextFormat>(format);
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 #if defined(UUCODE_X86_SIMD)
@@ -147,29 +176,37 @@ DecodeStep UuDecoder::Fail(DecodeStep step, DecodeFailure failure, uint64_t line
   return step.WithFailure(failure);
 }
 
+bool UuDecoder::TakeHeader() {
+  const BeginFields fields = SplitBeginLine(begin_line_, kBeginPrefixes[static_cast<size_t>(format_)].size());
+  const std::optional<uint16_t> mode = ModeFieldValue(fields.mode);
+  if (!mode || fields.name.empty()) return false;
+  std::optional<std::string> name = OutputFileName(fields.name);
+  if (!name) return false;
+  mode_ = *mode;
+  file_name_ = std::move(*name);
+  return true;
+}
+
 DecodeStep UuDecoder::FeedOutsideData(std::string_view line, ByteBuffer& out) {
   if (phase_ == Phase::Finished) return {};
   ++lines_;
   switch (phase_) {
     case Phase::Data:
-      return FeedData(line, out, false);
+      return format_ == TextFormat::Base64 ? FeedBase64Data(line, out, false) : FeedData(line, out, false);
 
     case Phase::SeekingBegin:
-      if (line.starts_with(kBeginPrefix)) {
+      if (const std::optional<TextFormat> format = HeaderFormat(line)) {
         begin_line_ = line;
         begin_line_number_ = lines_;
+        format_ = *format;
         phase_ = Phase::BeginSeen;
       }
       return {};
 
-    case Phase::BeginSeen: {
-      const auto header_name = HeaderName(begin_line_);
-      const auto safe_name = header_name ? SafeHeaderFileName(*header_name) : std::nullopt;
-      if (!safe_name) return Fail({}, DecodeFailure::IncompleteHeader, begin_line_number_);
-      file_name_ = *safe_name;
+    case Phase::BeginSeen:
+      if (!TakeHeader()) return Fail({}, DecodeFailure::IncompleteHeader, begin_line_number_);
       phase_ = Phase::Data;
-      return FeedData(line, out, true);
-    }
+      return format_ == TextFormat::Base64 ? FeedBase64Data(line, out, true) : FeedData(line, out, true);
 
     case Phase::ExpectEnd:
       if (line.size() > 2 && line.starts_with("end")) {
@@ -184,16 +221,39 @@ DecodeStep UuDecoder::FeedOutsideData(std::string_view line, ByteBuffer& out) {
   return {};
 }
 
+namespace {
+
+// The events of a line of the data loop; `header` when it is the first one.
+unsigned DataLineEvents(bool header, unsigned more = 0) {
+  return (header ? DecodeStep::kHeader | DecodeStep::kDataLine : DecodeStep::kDataLine) | more;
+}
+
+}  // namespace
+
 DecodeStep UuDecoder::FeedData(std::string_view line, ByteBuffer& out, bool header) {
-  const DecodeStep step(header ? DecodeStep::kHeader | DecodeStep::kDataLine : DecodeStep::kDataLine);
+  const DecodeStep step(DataLineEvents(header));
   if (line.empty()) return Fail(step, DecodeFailure::BlankLine, lines_);
   const char first = line.front();
   if (first == ' ' || first == kGraveAccent) {
     phase_ = Phase::ExpectEnd;
-    return DecodeStep(DecodeStep::kDataEnd | (header ? DecodeStep::kHeader | DecodeStep::kDataLine : DecodeStep::kDataLine));
+    return DecodeStep(DataLineEvents(header, DecodeStep::kDataEnd));
   }
   if (!IsUuChar(static_cast<unsigned char>(first))) return Fail(step, DecodeFailure::IllegalCharacter, lines_);
   if (const auto failure = DecodeDataLine(line, out)) return Fail(step, *failure, lines_);
+  return step;
+}
+
+// "====" ends both the data and the text: a base64 text has no "end" line.
+DecodeStep UuDecoder::FeedBase64Data(std::string_view line, ByteBuffer& out, bool header) {
+  const DecodeStep step(DataLineEvents(header));
+  if (line.empty()) return Fail(step, DecodeFailure::BlankLine, lines_);
+  if (line.starts_with(kBase64End)) {
+    if (base64_.Finish(out)) return Fail(step, DecodeFailure::LineTooShort, last_base64_line_);
+    phase_ = Phase::Finished;
+    return DecodeStep(DataLineEvents(header, DecodeStep::kDataEnd | DecodeStep::kDone));
+  }
+  last_base64_line_ = lines_;
+  if (base64_.DecodeLine(line, out)) return Fail(step, DecodeFailure::IllegalBase64Character, lines_);
   return step;
 }
 
@@ -203,7 +263,9 @@ DecodeStep UuDecoder::Finish() {
     case Phase::BeginSeen:
       return Fail({}, DecodeFailure::NothingToDecode, lines_);
     case Phase::Data:
-      // A text that stops inside the data reads on as an empty line.
+      // A classic text that stops inside the data reads on as an empty
+      // line; a base64 one lacks its "====".
+      if (format_ == TextFormat::Base64) return Fail({}, DecodeFailure::MissingEndMarker, lines_);
       return Fail({}, DecodeFailure::BlankLine, lines_);
     case Phase::ExpectEnd:
       return Fail({}, DecodeFailure::AbnormalEnd, lines_);

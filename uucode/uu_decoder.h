@@ -1,18 +1,23 @@
 #pragma once
 // UU decoder: encoded text in, one line at a time, bytes out. No I/O.
 //
-// Lines before the first one that starts with "begin " (lower case, one
-// blank) are skipped, so mail headers may come first. The begin line gives
-// a mode field (read, not used) and a file name; then data lines follow,
-// each a length character and groups of four characters, up to a line whose
-// first character is a blank or a grave accent (length 0), and the line
-// "end". Example: "begin 644 a.bin", "#86)C", "`", "end" decodes to "abc".
+// Lines before the first header are skipped, so mail headers and prose may
+// come first. A header is a line that starts with "begin " (lower case, one
+// blank) or "begin-base64 " and whose mode field is three or four octal
+// digits ("begin work tomorrow" is prose); it gives the mode and a file
+// name. In a classic text data lines follow, each a length character and
+// groups of four characters, up to a line whose first character is a blank
+// or a grave accent (length 0), and the line "end". Example: "begin 644
+// a.bin", "#86)C", "`", "end" decodes to "abc". In a base64 text the data
+// lines are base64 (base64_decoder.h) up to a line that starts with "====":
+// "begin-base64 644 a.bin", "YWJj", "====" decodes to "abc" too.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "uucode/base64_decoder.h"
 #include "uucode/byte_buffer.h"
 
 namespace uucode {
@@ -24,7 +29,11 @@ enum class DecodeFailure : uint8_t {
   LineTooShort,
   IllegalCharacter,
   AbnormalEnd,
+  IllegalBase64Character,  // base64: a character outside the alphabet, or a misplaced "="
+  MissingEndMarker,        // base64: the text ends before "===="
 };
+
+enum class TextFormat : uint8_t { Classic, Base64 };
 
 // The message that the program shows for a failure.
 std::string_view DecodeFailureMessage(DecodeFailure failure);
@@ -67,15 +76,19 @@ class UuDecoder {
   // text is "Nothing to decode ?". After a failure or "end", lines are ignored.
   DecodeStep Feed(std::string_view line, ByteBuffer& out) {
     // Nearly every line is a data line: that path is the short one.
-    if (phase_ != Phase::Data) return FeedOutsideData(line, out);
+    if (phase_ != Phase::Data || format_ != TextFormat::Classic) return FeedOutsideData(line, out);
     ++lines_;
     return FeedData(line, out, false);
   }
   // The end of the text.
   DecodeStep Finish();
 
-  // The name part of the header's file name, once the header is accepted.
+  // The name to write the file under (uu_names.h: OutputFileName), once the
+  // header is accepted.
   const std::string& FileName() const { return file_name_; }
+  // The header's mode field and the text's format, once the header is accepted.
+  uint16_t Mode() const { return mode_; }
+  TextFormat Format() const { return format_; }
   // The number of the line that a failure names; 0 when no line was read.
   uint64_t FailureLine() const { return failure_line_; }
 
@@ -83,16 +96,24 @@ class UuDecoder {
   enum class Phase { SeekingBegin, BeginSeen, Data, ExpectEnd, Finished };
 
   DecodeStep FeedOutsideData(std::string_view line, ByteBuffer& out);
+  // Takes the begin line seen before this one as the header; false when
+  // it lacks the name or names no file.
+  bool TakeHeader();
   // A line read in the data loop; `header` when it is the first one.
   DecodeStep FeedData(std::string_view line, ByteBuffer& out, bool header);
+  DecodeStep FeedBase64Data(std::string_view line, ByteBuffer& out, bool header);
   DecodeStep Fail(DecodeStep step, DecodeFailure failure, uint64_t line_number);
 
   Phase phase_ = Phase::SeekingBegin;
+  TextFormat format_ = TextFormat::Classic;
   uint64_t lines_ = 0;
   uint64_t begin_line_number_ = 0;
   uint64_t failure_line_ = 0;
+  uint64_t last_base64_line_ = 0;  // the last line that carried base64 characters
+  uint16_t mode_ = 0;
   std::string begin_line_;
   std::string file_name_;
+  Base64Decoder base64_;
 };
 
 }  // namespace uucode

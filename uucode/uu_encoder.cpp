@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "uucode/uu_alphabet.h"
+#include "uucode/uu_names.h"
 #include "uucode/x86_simd.h"
 
 namespace uucode {
@@ -71,33 +72,8 @@ UUCODE_SSSE3 char* EncodeFullLineSsse3(const uint8_t* bytes, char* out) {
 }
 #endif
 
-}  // namespace
-
-std::string UuBeginLine(std::string_view name) {
-  std::string line = "begin 644 ";
-  line += name;
-  return line;
-}
-
-void UuEncoder::Encode(std::span<const uint8_t> bytes, std::string& out) {
-  if (pending_size_ > 0) {
-    const size_t take = std::min(bytes.size(), pending_.size() - pending_size_);
-    std::copy_n(bytes.begin(), take, pending_.begin() + static_cast<ptrdiff_t>(pending_size_));
-    pending_size_ += take;
-    bytes = bytes.subspan(take);
-    if (pending_size_ < pending_.size()) return;
-    EncodeFullLines(pending_, out);
-    pending_size_ = 0;
-  }
-  const size_t whole_lines = bytes.size() / kBytesPerLine * kBytesPerLine;
-  EncodeFullLines(bytes.first(whole_lines), out);
-  bytes = bytes.subspan(whole_lines);
-  std::copy(bytes.begin(), bytes.end(), pending_.begin());
-  pending_size_ = bytes.size();
-}
-
-void UuEncoder::EncodeFullLines(std::span<const uint8_t> bytes, std::string& out) {
-  if (bytes.empty()) return;
+// `bytes` holds whole lines of 45 bytes.
+void EncodeFullLines(std::span<const uint8_t> bytes, std::string& out) {
   const size_t lines = bytes.size() / kBytesPerLine;
   const size_t start = out.size();
   out.resize(start + lines * kFullLineSize);
@@ -105,32 +81,40 @@ void UuEncoder::EncodeFullLines(std::span<const uint8_t> bytes, std::string& out
 #if defined(UUCODE_X86_SIMD)
   if (HasSsse3()) {
     for (size_t line = 0; line < lines; ++line) cursor = EncodeFullLineSsse3(bytes.data() + line * kBytesPerLine, cursor);
-    std::copy_n(bytes.end() - 3, 3, last_group_.begin());
     return;
   }
 #endif
   for (size_t line = 0; line < lines; ++line) {
     cursor = EncodeWholeGroupsLine(bytes.data() + line * kBytesPerLine, kBytesPerLine, cursor);
   }
-  std::copy_n(bytes.end() - 3, 3, last_group_.begin());
+}
+
+}  // namespace
+
+std::string UuBeginLine(std::string_view name) {
+  std::string line = "begin 644 ";
+  line += BeginLineName(name);
+  return line;
+}
+
+void UuEncoder::Encode(std::span<const uint8_t> bytes, std::string& out) {
+  lines_.Push(bytes, [&out](std::span<const uint8_t> full_lines) { EncodeFullLines(full_lines, out); });
 }
 
 void UuEncoder::Finish(std::string& out) {
-  if (pending_size_ > 0) {
-    const size_t whole = pending_size_ / 3 * 3;
-    const size_t rest = pending_size_ - whole;
+  const std::span<const uint8_t> rest = lines_.TakeRest();
+  if (!rest.empty()) {
+    const size_t whole = rest.size() / 3 * 3;
     char line[kFullLineSize];
-    char* cursor = EncodeWholeGroupsLine(pending_.data(), whole, line) - kUuLineEnd.size();
-    line[0] = UuChar(static_cast<unsigned>(pending_size_));
-    if (rest > 0) {
-      std::array<uint8_t, 3> group = last_group_;
-      if (whole > 0) std::copy_n(pending_.begin() + static_cast<ptrdiff_t>(whole) - 3, 3, group.begin());
-      std::copy_n(pending_.begin() + static_cast<ptrdiff_t>(whole), rest, group.begin());
+    char* cursor = EncodeWholeGroupsLine(rest.data(), whole, line) - kUuLineEnd.size();
+    line[0] = UuChar(static_cast<unsigned>(rest.size()));
+    if (whole < rest.size()) {
+      uint8_t group[3] = {};
+      std::copy(rest.begin() + static_cast<ptrdiff_t>(whole), rest.end(), group);
       cursor = EncodeGroup(group[0], group[1], group[2], cursor);
     }
     out.append(line, cursor);
     out += kUuLineEnd;
-    pending_size_ = 0;
   }
   out += UuChar(0);
   out += kUuLineEnd;

@@ -9,9 +9,16 @@
 
 namespace uucode {
 
-inline constexpr std::array<std::string_view, 9> kVcodeNotes = {
+inline constexpr std::array<std::string_view, 16> kVcodeNotes = {
     "Files: E writes NAME.UUE beside the input; D writes the file that the",
-    "begin line names beside the text, under the last part of that name.",
+    "begin line names beside the text, under the last part of that name,",
+    "with the begin line's permissions when it is new.",
+    "Streams: \"-\" names standard input or output: V-CODE E FILE -,",
+    "V-CODE E - NAME [-] (standard input under the begin-line name NAME),",
+    "V-CODE D TEXT -, V-CODE D - [-]; with data on standard output, the screen",
+    "goes to standard error.",
+    "Base64: D also reads begin-base64 texts (uuencode -m); E FILE --base64",
+    "writes one.",
     "The input name may use \\ or / and a drive letter; each part is found",
     "regardless of case when no entry has exactly that name.",
     "Environment: LANG, LC_ALL, LC_CTYPE (UTF-8 or ASCII console text).",

@@ -1,7 +1,8 @@
-// V-CODE: UU-encodes a file (E) or decodes UU-encoded text (D). Ends with
-// exit code 0, after its own failure messages too; an unchecked input/output
-// failure ends it with the DOS error number.
+// V-CODE: UU-encodes a file (E) or decodes UU-encoded text (D), classic or
+// base64. Ends with exit code 0, after its own failure messages too; an
+// unchecked input/output failure ends it with the DOS error number.
 
+#include <optional>
 #include <string>
 
 #include "platform/dos/command_line.h"
@@ -13,7 +14,9 @@
 #include "uucode/decode_command.h"
 #include "uucode/encode_command.h"
 #include "uucode/screen_texts.h"
+#include "uucode/data_ends.h"
 #include "uucode/v_code_help.h"
+#include "uucode/vcode_request.h"
 
 // v-code's machine: DOS and the terminal, for its files and its console.
 constexpr platform::MachineServices platform::kMachineServices = {&kDosServices, &kTerminalServices};
@@ -21,28 +24,32 @@ constexpr platform::MachineServices platform::kMachineServices = {&kDosServices,
 int main(int argc, char** argv) {
   platform::AnswerHelpOrVersion(argc, argv, uucode::kVcodeHelp);
   const auto words = platform::CommandLineWords(argc, argv);
+  const uucode::VcodeRequest request = uucode::ParseVcodeWords(words);
+  // Data on standard output: the screen moves to standard error first.
+  std::optional<uucode::DataOutput> data_output;
+  if (request.standard_output) data_output = uucode::StandardOutputForData();
 
   platform::ConsoleWriteLine("");
   platform::ConsoleWriteLine("");
   for (const auto& line : uucode::BannerLines()) platform::ConsoleWriteLine(line);
   platform::ConsoleWriteLine("");
 
-  if (words.size() != 2) {
+  if (request.action == uucode::VcodeAction::Usage) {
     for (const auto line : uucode::kUsageLines) platform::ConsoleWriteLine(line);
     platform::Exit(0);
   }
-
-  const std::string mode = shared::UpCaseCommandWord(words[0]);
   // Names are not cut short: a cut path names another file.
-  const shared::FileArgument input = shared::FileArgumentFrom(words[1]);
-  platform::ConsoleWriteNamedLine("Input  : ", input.shown);
-  const char mode_letter = mode.empty() ? '\0' : mode.front();
-  if (mode_letter == 'E') {
-    uucode::EncodeCommand(input);
-  } else if (mode_letter == 'D') {
-    uucode::DecodeCommand(input);
-  } else {
-    platform::ConsoleWriteLine("Syntax error");
+  platform::ConsoleWriteNamedLine("Input  : ", request.input.shown);
+  switch (request.action) {
+    case uucode::VcodeAction::Encode:
+      uucode::EncodeCommand(request, data_output);
+      break;
+    case uucode::VcodeAction::Decode:
+      uucode::DecodeCommand(request, data_output);
+      break;
+    default:
+      platform::ConsoleWriteLine("Syntax error");
+      break;
   }
   platform::Exit(0);
 }

@@ -1,5 +1,6 @@
-// Throughput of the pure encoder, line splitter and decoder over 1 MiB of
-// random bytes (bytes per second are those of the binary data).
+// Throughput of the pure encoders, line splitter and decoders, classic UU
+// and base64, over 1 MiB of random bytes (bytes per second are those of the
+// binary data).
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "uucode/base64_encoder.h"
 #include "uucode/text_lines.h"
 #include "uucode/uu_decoder.h"
 #include "uucode/uu_encoder.h"
@@ -32,6 +34,18 @@ const std::string& EncodedText() {
     encoder.Encode(RandomData(), out);
     encoder.Finish(out);
     out += "end\r\n";
+    return out;
+  }();
+  return text;
+}
+
+const std::string& Base64Text() {
+  static const std::string text = [] {
+    std::string out = uucode::Base64BeginLine("R.BIN") + "\n";
+    uucode::Base64Encoder encoder;
+    encoder.Encode(RandomData(), out);
+    encoder.Finish(out);
+    out += "====\n";
     return out;
   }();
   return text;
@@ -64,8 +78,8 @@ void BM_SplitLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLines);
 
-void BM_SplitAndDecode(benchmark::State& state) {
-  const std::string& text = EncodedText();
+void BM_SplitAndDecode(benchmark::State& state, const std::string& (*text_of)()) {
+  const std::string& text = text_of();
   uucode::ByteBuffer out;
   for (auto _ : state) {
     out.Clear();
@@ -77,7 +91,8 @@ void BM_SplitAndDecode(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDataSize));
 }
-BENCHMARK(BM_SplitAndDecode);
+BENCHMARK_CAPTURE(BM_SplitAndDecode, classic, EncodedText);
+BENCHMARK_CAPTURE(BM_SplitAndDecode, base64, Base64Text);
 
 void BM_DecodeLines(benchmark::State& state) {
   std::vector<std::string_view> lines;
@@ -97,5 +112,18 @@ void BM_DecodeLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDataSize));
 }
 BENCHMARK(BM_DecodeLines);
+
+void BM_Base64Encode(benchmark::State& state) {
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    uucode::Base64Encoder encoder;
+    encoder.Encode(RandomData(), out);
+    encoder.Finish(out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDataSize));
+}
+BENCHMARK(BM_Base64Encode);
 
 }  // namespace

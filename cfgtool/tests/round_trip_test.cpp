@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cfgtool/config_container.h"
 #include "cfgtool/export_text.h"
@@ -205,6 +207,49 @@ TEST(RoundTrip, Utf8TextGivesBackTextsHoldingEveryByteValue) {
         original, sample_config::SampleRecord(seed + 1000, sample_config::TextBytes::AnyByte), TextCharset::Utf8);
   }
   for (std::size_t b = 0; b < seen.size(); ++b) EXPECT_TRUE(seen[b]) << "no text holds byte " << b;
+}
+
+// Both ends of every number field's range come back through its line:
+// the smallest 32-bit value (-2147483648) included, which the export writes
+// with its sign.
+TEST(RoundTrip, EveryNumberFieldKeepsBothEndsOfItsRange) {
+  struct Range {
+    Encoding encoding;
+    std::size_t width;
+    std::int64_t lowest, highest;
+  };
+  constexpr Range kRanges[] = {
+      // encoding              width  lowest       highest
+      {Encoding::Number,       1,     0,           255},
+      {Encoding::Number,       2,     0,           65535},
+      {Encoding::SignedNumber, 2,     -32768,      32767},
+      {Encoding::Number,       4,     INT32_MIN,   INT32_MAX},
+  };
+  const auto store = [](ConfigRecord& record, const ValueSlot& slot, std::int64_t value) {
+    for (std::size_t i = 0; i < slot.field.width; ++i) {
+      record.bytes[slot.offset + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i));
+    }
+  };
+  std::size_t fields_seen = 0;
+  for (int keyword = 1; keyword <= kKeywordCount; ++keyword) {
+    for (const ValueSlot& slot : LayoutOfKeyword(keyword).values) {
+      for (const Range& range : kRanges) {
+        if (slot.field.encoding != range.encoding || slot.field.width != range.width) continue;
+        ++fields_seen;
+        for (const auto& [value, other] : {std::pair{range.lowest, range.highest}, {range.highest, range.lowest}}) {
+          ConfigRecord source = sample_config::SampleRecord(3);
+          store(source, slot, value);
+          ConfigRecord target = source;
+          store(target, slot, other);
+          const std::string line = KeywordLine(source, keyword);
+          ApplyImportLine(line, target);
+          ASSERT_TRUE(std::equal(target.bytes.begin(), target.bytes.end(), source.bytes.begin()))
+              << line << " (value " << slot.value << " = " << value << ")";
+        }
+      }
+    }
+  }
+  EXPECT_GT(fields_seen, 0u);
 }
 
 // The bundled sample is the generator's record for seed 1 and passes every

@@ -80,6 +80,10 @@ TEST(ValueEncodings, ReadersStoreTheValueWordIntoTheFieldOnly) {
       {F(Number, 4), "2147483647", {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0x7F}},
       {F(Number, 4), "2147483648", {1, 1, 1, 1}, {0, 0, 0, 0}},
       {F(Number, 4), "-5", {0, 0, 0, 0}, {0xFB, 0xFF, 0xFF, 0xFF}},  // what the export writes
+      {F(Number, 4), "-2147483648", {1, 1, 1, 1}, {0, 0, 0, 0x80}},  // the smallest, as the export writes it
+      {F(Number, 4), "-2147483649", {1, 1, 1, 1}, {0, 0, 0, 0}},      // beyond the range: 0, as TextNum gives
+      {F(Number, 4), "-12x3", {0, 0, 0, 0}, {0xF4, 0xFF, 0xFF, 0xFF}},  // the leading digits, as TextNum reads
+      {F(SignedNumber, 2), "-32768", {0, 0}, {0x00, 0x80}},
       {F(SignedNumber, 2), "-1", {0, 0}, {0xFF, 0xFF}},
       {F(SignedNumber, 2), "120", {0, 0}, {120, 0}},
       {F(Flag, 1), "true", {0}, {1}},

@@ -56,11 +56,20 @@ const Case kCases[] = {
   {"v-cfg",     "a full disk on export",               "v-cfg E",                                                DiskOf(20000, "cp $SAMPLE VANTOREL.CFG")},
   {"v-cfg",     "a full disk on import",               "v-cfg I",                                                DiskOf(4000, "cp $SAMPLE VANTOREL.CFG; echo '% none' >CONFIG.TXT")},
   {"v-cfg",     "a configuration with a second name",  "cp $SAMPLE VANTOREL.CFG; ln VANTOREL.CFG OTHER.CFG; v-cfg E; v-cfg I", {}},
+  {"v-cfg",     "checks that pass",                    "cp $SAMPLE VANTOREL.CFG && v-cfg E && v-cfg --check VANTOREL.CFG CONFIG.TXT", {}},
+  {"v-cfg",     "checks that fail",                    "head -c 15580 /dev/zero >OLD.CFG; head -c 100 /dev/zero >ODD.CFG; echo short >.short.cfg;"
+                                                       " cp $SAMPLE X.CFG; printf '\\001' | dd of=X.CFG bs=1 seek=4 conv=notrunc 2>/dev/null;"
+                                                       " cp $SAMPLE Y.CFG; printf X | dd of=Y.CFG bs=1 seek=11 conv=notrunc 2>/dev/null;"
+                                                       " for c in OLD.CFG ODD.CFG .short.cfg X.CFG Y.CFG NONE.CFG; do v-cfg --check $c NONE.TXT; done", {}},
+  {"v-cfg",     "what an import would change",         "cp $SAMPLE VANTOREL.CFG; printf 'Sound True\\r\\nGMT -60\\r\\n' >T.TXT;"
+                                                       " v-cfg --diff VANTOREL.CFG T.TXT",                       {}},
   {"v-code",    "encode, decode",                      "printf 'Hi!' >HI.TXT; v-code E HI.TXT; mkdir in; mv HI.UUE in/; v-code D in/HI.UUE", {}},
   {"v-code",    "words it does not know",              "v-code x y; touch X.UUE; v-code E X.UUE; v-code D nothing.uue",       {}},
   {"v-code",    "faults of texts",                     "for text in '' 'begin 644\\n#2&DA\\n' 'begin 644 f\\n\\n' 'begin 644 f\\nM\\n'"
                                                        " 'begin 644 f\\n#~~~~\\n' 'begin 644 f\\n#2&DA\\n`\\n'; do"
                                                        " printf \"$text\" >T.UUE; v-code D T.UUE; done",          {}},
+  {"v-code",    "faults of base64 texts",              "printf 'begin-base64 644 f\\nYW#j\\n====\\n' >T.UUE; v-code D T.UUE;"
+                                                       " printf 'begin-base64 644 f\\nYWJj\\n' >T.UUE; v-code D T.UUE", {}},
   {"v-color",   "the dialog, left with Esc",           "v-color",                                                OnTerminal({kEsc})},
   {"v-color",   "white on blue",                       "v-color",                                                OnTerminal({kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kDown, kEnter})},
   {"v-color",   "white, blinking",                     "v-color",                                                OnTerminal({kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, "b", kEnter})},

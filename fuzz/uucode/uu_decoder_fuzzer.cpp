@@ -1,7 +1,9 @@
 // Arbitrary text through the line splitter and the UU decoder, pushed in
 // blocks whose size the first input byte picks. Whatever the text: no
-// crash, a header name that stays in the text's directory, at most 63 bytes
-// per line, and every failure one of the decoder's messages.
+// crash, a header name that stays in the text's directory and holds no
+// control byte and no dot in front, at most 63 bytes per classic line (and
+// no more than a base64 line's characters carry), and every failure one of
+// the decoder's messages.
 
 #include <algorithm>
 #include <array>
@@ -17,9 +19,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kMessages = {
+constexpr std::array<std::string_view, 8> kMessages = {
     "Nothing to decode ?", "Incomplete header", "Blank line in file", "Line too short.",
-    "Illegal character in line.", "Abnormal end.",
+    "Illegal character in line.", "Abnormal end.", "Illegal base64 character in line.", "Missing ==== line.",
 };
 
 void Check(bool condition) {
@@ -30,7 +32,8 @@ void CheckStep(const uucode::UuDecoder& decoder, const uucode::DecodeStep& step,
   if (step.header()) {
     const std::string& name = decoder.FileName();
     Check(!name.empty() && name != "." && name != "..");
-    Check(name.find_first_of("/\\:") == std::string::npos);
+    Check(name.find_first_of("/\\:") == std::string::npos && name.front() != '.');
+    Check(std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }));
     // Joined to the text's directory, the name adds no directory of its own.
     const std::string output = "BOX/" + name;
     Check(uucode::DirectoryPart(output) == "BOX/" && uucode::NamePart(output) == name);
@@ -59,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++lines;
     const size_t before = out.Size();
     const uucode::DecodeStep step = decoder.Feed(line, out);
-    Check(out.Size() - before <= 63);
+    const size_t most = decoder.Format() == uucode::TextFormat::Base64 ? (line.size() + 3) / 4 * 3 : 63;
+    Check(out.Size() - before <= most);
     CheckStep(decoder, step, lines);
     ended = step.failure() || step.done();
     return !ended;

@@ -27,14 +27,14 @@ constexpr CharacterRange kInvisibleCharacters[] = {
     {0xFFF9, 0xFFFB},  // interlinear annotation
 };
 
-bool IsInvisible(char32_t c) {
+}  // namespace
+
+bool IsInvisibleCharacter(char32_t c) {
   for (const CharacterRange& range : kInvisibleCharacters) {
     if (c >= range.first && c <= range.last) return true;
   }
   return false;
 }
-
-}  // namespace
 
 std::u32string VisibleText(std::string_view bytes) {
   std::u32string text;
@@ -50,7 +50,7 @@ std::u32string VisibleText(std::string_view bytes) {
     if (byte >= 0x80) {
       const Utf8Character decoded = DecodeUtf8Character(bytes.substr(i));
       if (decoded.status == Utf8Status::Complete && !IsC1Control(decoded.code_point) &&
-          !IsInvisible(decoded.code_point)) {
+          !IsInvisibleCharacter(decoded.code_point)) {
         text.push_back(decoded.code_point);
         i += decoded.length;
         continue;

@@ -21,4 +21,9 @@ namespace platform {
 
 std::u32string VisibleText(std::string_view outside_bytes);
 
+// A character that takes no place on the screen or turns the text around
+// (zero-width ones, the byte order mark, the bidirectional marks, embeddings,
+// overrides and isolates): a text holding one looks like another text.
+bool IsInvisibleCharacter(char32_t c);
+
 }  // namespace platform

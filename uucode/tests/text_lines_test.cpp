@@ -41,6 +41,13 @@ TEST(TextLineSplitter, LineEndsAtEveryBlockBoundary) {
       {"a\x1a" "b\r\n", {"a"}},
       {"a\r\n\x1a\r\nb", {"a"}},
       {"\x1a", {}},
+      // Line ends converted twice: CR CR LF is one line end.
+      {"a\r\r\nb\r\r\n", {"a", "b"}},
+      {"a\r\r\n\r\r\nb", {"a", "", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\r\r", {"a", ""}},
+      {"a\r\r\r\nb", {"a", "", "b"}},
+      {"a\r\r\x1a" "b", {"a", ""}},
   };
   for (const auto& c : cases) {
     for (size_t cut = 0; cut <= c.text.size(); ++cut) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "uucode/base64_encoder.h"
 #include "uucode/tests/uu_reference.h"
 #include "uucode/uu_encoder.h"
 
@@ -18,6 +20,7 @@ struct Outcome {
   std::optional<DecodeFailure> failure;
   uint64_t failure_line = 0;
   std::string name;
+  uint16_t mode = 0;
 };
 
 Outcome Decode(const std::vector<std::string>& lines) {
@@ -37,6 +40,7 @@ Outcome Decode(const std::vector<std::string>& lines) {
   outcome.bytes.assign(out.Bytes().begin(), out.Bytes().end());
   outcome.failure_line = decoder.FailureLine();
   outcome.name = decoder.FileName();
+  outcome.mode = decoder.Mode();
   return outcome;
 }
 
@@ -85,6 +89,81 @@ TEST(UuDecoder, Texts) {
   }
 }
 
+// A begin line is a header only with a mode of three or four octal digits;
+// any other "begin " line is prose, and the search goes on.
+TEST(UuDecoder, OnlyAnOctalModeMakesABeginLineAHeader) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::optional<F> failure;
+    uint64_t failure_line;
+    uint16_t mode;
+  };
+  const std::vector<Case> cases = {
+      {{"begin work tomorrow, please.", "begin 644 f", "#86)C", "`", "end"}, {}, 0, 0644},
+      {{"begin 0755 f", "`", "end"}, {}, 0, 0755},
+      {{"begin 4755 f", "`", "end"}, {}, 0, 04755},  // given as read; the program drops set-ID
+      {{"begin 600 f", "`", "end"}, {}, 0, 0600},
+      {{"begin 64 f", "`", "end"}, F::NothingToDecode, 3, 0},
+      {{"begin 64444 f", "`", "end"}, F::NothingToDecode, 3, 0},
+      {{"begin 648 f", "`", "end"}, F::NothingToDecode, 3, 0},
+      {{"begin -rw-r--r-- f", "`", "end"}, F::NothingToDecode, 3, 0},
+      {{"begin-base64 to explain", "begin-base64 640 f", "YWJj", "===="}, {}, 0, 0640},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Decode(c.lines);
+    EXPECT_EQ(outcome.failure, c.failure) << c.lines.front();
+    EXPECT_EQ(outcome.failure_line, c.failure_line) << c.lines.front();
+    EXPECT_EQ(outcome.mode, c.mode) << c.lines.front();
+  }
+}
+
+TEST(UuDecoder, Base64Texts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string bytes;
+    std::optional<F> failure;
+    uint64_t failure_line;
+  };
+  const std::vector<Case> cases = {
+      {"three bytes", {"begin-base64 644 a", "YWJj", "===="}, "abc", {}, 0},
+      {"empty file", {"begin-base64 644 a", "===="}, "", {}, 0},
+      {"padding", {"begin-base64 644 a", "YWJjZA==", "===="}, "abcd", {}, 0},
+      {"one pad", {"begin-base64 644 a", "YWJjZGU=", "===="}, "abcde", {}, 0},
+      {"groups across lines", {"begin-base64 644 a", "YWJjZ", "GVm", "===="}, "abcdef", {}, 0},
+      {"a padded group, then more", {"begin-base64 644 a", "YQ==YWJj", "===="}, "aabc", {}, 0},
+      {"unpadded end", {"begin-base64 644 a", "YWJjZA", "===="}, "abcd", {}, 0},
+      {"what follows ==== is not read", {"begin-base64 644 a", "YWJj", "====", "garbage"}, "abc", {}, 0},
+      {"mail headers first", {"From: x", "", "begin-base64 600 a", "/w==", "===="}, "\xFF", {}, 0},
+      {"blank inside", {"begin-base64 644 a", "YW Jj", "===="}, "", F::IllegalBase64Character, 2},
+      {"letters after a pad", {"begin-base64 644 a", "YWJj", "YW=j", "===="}, "abc", F::IllegalBase64Character, 3},
+      {"pad too early", {"begin-base64 644 a", "Y===", "===="}, "", F::IllegalBase64Character, 2},
+      {"UU characters", {"begin-base64 644 a", "#86)C", "===="}, "", F::IllegalBase64Character, 2},
+      {"a lone last character", {"begin-base64 644 a", "YWJjZ", "===="}, "abc", F::LineTooShort, 2},
+      {"blank line", {"begin-base64 644 a", "YWJj", "", "===="}, "abc", F::BlankLine, 3},
+      {"no ====", {"begin-base64 644 a", "YWJj", "end"}, "abc", F::MissingEndMarker, 3},
+      {"capital BEGIN-BASE64", {"BEGIN-BASE64 644 a", "YWJj", "===="}, "", F::NothingToDecode, 3},
+      {"no name", {"begin-base64 644", "YWJj", "===="}, "", F::IncompleteHeader, 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Decode(c.lines);
+    EXPECT_EQ(outcome.bytes, c.bytes) << c.what;
+    EXPECT_EQ(outcome.failure, c.failure) << c.what;
+    EXPECT_EQ(outcome.failure_line, c.failure_line) << c.what;
+  }
+}
+
+TEST(UuDecoder, Base64StepsEndAtTheMarker) {
+  UuDecoder decoder;
+  ByteBuffer out;
+  decoder.Feed("begin-base64 644 f", out);
+  EXPECT_TRUE(decoder.Feed("YWJj", out).header());
+  EXPECT_EQ(decoder.Format(), TextFormat::Base64);
+  const DecodeStep end = decoder.Feed("====", out);
+  EXPECT_TRUE(end.data_end() && end.done());
+  EXPECT_FALSE(decoder.Finish().failure());
+}
+
 TEST(UuDecoder, HeaderNamesStayInTheOutputDirectory) {
   struct Case {
     std::string header;
@@ -108,6 +187,8 @@ TEST(UuDecoder, HeaderNamesStayInTheOutputDirectory) {
   }
 }
 
+// The name is the rest of the line without trailing blanks, with "_" for
+// what would hide the file or act on the screen or the listing.
 TEST(UuDecoder, HeaderNameIsTheRestOfTheLineWithoutTrailingBlanks) {
   struct Case {
     std::string header, name;
@@ -118,6 +199,18 @@ TEST(UuDecoder, HeaderNameIsTheRestOfTheLineWithoutTrailingBlanks) {
       {"begin 600 \xC3\xA4.bin", "\xC3\xA4.bin"},  // UTF-8 bytes as they stand
       {"begin 644 \x8E.BIN", "\x8E.BIN"},          // and code page 437 ones too
       {"begin 644 dir/a b", "a b"},
+      // What would hide the file or act on the screen or the listing: "_".
+      {"begin 644 .bashrc", "_bashrc"},
+      {"begin 644 dir/.profile", "_profile"},
+      {"begin 644 a.b.", "a.b."},  // only a dot in front hides a file
+      {"begin 644 esc\x1b[2Jx", "esc_[2Jx"},
+      {"begin 644 tab\there", "tab_here"},
+      {"begin 644 del\x7f", "del_"},
+      {"begin 644 \xe2\x80\xaetxt.exe", "_txt.exe"},     // right-to-left override
+      {"begin 644 zero\xe2\x80\x8bwidth", "zero_width"},  // zero-width space
+      {"begin 644 isolate\xe2\x81\xa6x", "isolate_x"},   // left-to-right isolate
+      {"begin 644 c1\xc2\x9bx", "c1_x"},                   // a C1 control as UTF-8
+      {"begin 644 \xc3\xa4\xe2\x82\xac.txt", "\xc3\xa4\xe2\x82\xac.txt"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Decode({c.header, "`", "end"});
@@ -179,26 +272,40 @@ TEST(UuDecoder, EveryLengthEveryBadCharacterEveryCut) {
   }
 }
 
-TEST(UuDecoder, RestoresWhatTheEncoderWrote) {
+// Both texts, every length up to 200 and a few longer ones.
+TEST(UuDecoder, RestoresWhatTheEncodersWrote) {
   std::mt19937 random(11);
-  for (size_t size : {0u, 1u, 2u, 3u, 4u, 44u, 45u, 46u, 47u, 90u, 1000u}) {
-    std::vector<uint8_t> bytes(size);
-    for (auto& b : bytes) b = static_cast<uint8_t>(random());
-    std::string text = UuBeginLine("F.BIN") + "\r\n";
-    UuEncoder encoder;
-    encoder.Encode(bytes, text);
-    encoder.Finish(text);
-    text += "end\r\n";
-    std::vector<std::string> lines;
-    for (size_t pos = 0; pos < text.size();) {
-      const size_t end = text.find("\r\n", pos);
-      lines.push_back(text.substr(pos, end - pos));
-      pos = end + 2;
+  std::vector<size_t> sizes(201);
+  std::iota(sizes.begin(), sizes.end(), size_t{0});
+  sizes.insert(sizes.end(), {1000, 4096, 100000});
+  for (const bool base64 : {false, true}) {
+    for (const size_t size : sizes) {
+      std::vector<uint8_t> bytes(size);
+      for (auto& b : bytes) b = static_cast<uint8_t>(random());
+      const std::string_view line_end = base64 ? "\n" : "\r\n";
+      std::string text = (base64 ? Base64BeginLine("F.BIN") : UuBeginLine("F.BIN")) + std::string(line_end);
+      if (base64) {
+        Base64Encoder encoder;
+        encoder.Encode(bytes, text);
+        encoder.Finish(text);
+        text += "====\n";
+      } else {
+        UuEncoder encoder;
+        encoder.Encode(bytes, text);
+        encoder.Finish(text);
+        text += "end\r\n";
+      }
+      std::vector<std::string> lines;
+      for (size_t pos = 0; pos < text.size();) {
+        const size_t end = text.find(line_end, pos);
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + line_end.size();
+      }
+      const Outcome outcome = Decode(lines);
+      EXPECT_EQ(outcome.failure, std::nullopt) << size << ", base64 " << base64;
+      EXPECT_EQ(outcome.bytes, std::string(bytes.begin(), bytes.end())) << size << ", base64 " << base64;
+      EXPECT_EQ(outcome.name, "F.BIN");
     }
-    const Outcome outcome = Decode(lines);
-    EXPECT_EQ(outcome.failure, std::nullopt) << size;
-    EXPECT_EQ(outcome.bytes, std::string(bytes.begin(), bytes.end())) << size;
-    EXPECT_EQ(outcome.name, "F.BIN");
   }
 }
 

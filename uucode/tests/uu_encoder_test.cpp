@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,9 +43,9 @@ TEST(UuEncoder, DataLines) {
       {"one zero byte: grave accents, never blanks", Bytes({0}), "!````\r\n`\r\n"},
       {"one full group", Bytes({'a', 'b', 'c'}), "#86)C\r\n`\r\n"},
       {"a short first group is padded with zeros", Bytes({0xFF}), "!_P``\r\n`\r\n"},
-      // 04 is followed by 02 03 from the group before: 04 02 03 -> "!`(#".
-      {"four bytes: the last group keeps the first group's tail", Bytes({1, 2, 3, 4}), "$`0(#!`(#\r\n`\r\n"},
-      {"two bytes after a group keep its third byte", Bytes({1, 2, 3, 4, 5}), "%`0(#!`4#\r\n`\r\n"},
+      // 04 is followed by two zero bytes: 04 00 00 -> "!```".
+      {"four bytes: the last group is padded with zeros", Bytes({1, 2, 3, 4}), "$`0(#!```\r\n`\r\n"},
+      {"two bytes after a group: one zero byte", Bytes({1, 2, 3, 4, 5}), "%`0(#!`4`\r\n`\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(EncodeAll(c.input), c.expected) << c.what;
 }
@@ -70,22 +71,20 @@ TEST(UuEncoder, LineLengthsAroundFortyFive) {
   }
 }
 
-TEST(UuEncoder, LastGroupOfASecondLineUsesTheFirstLinesTail) {
-  // 46 bytes: the 46th byte is followed by bytes 44 and 45 (the last group of line 1).
-  std::vector<uint8_t> bytes = Counting(46);
-  UuEncoder encoder;
-  std::string out;
-  encoder.Encode(bytes, out);
-  encoder.Finish(out);
-  const std::string second_line = out.substr(63, 7);
-  std::string group_text;
-  UuEncoder group_encoder;
-  group_encoder.Encode(std::vector<uint8_t>{bytes[45], bytes[43], bytes[44]}, group_text);
-  group_encoder.Finish(group_text);
-  std::string expected = "!";
-  expected += group_text.substr(1, 4);
-  expected += "\r\n";
-  EXPECT_EQ(second_line, expected);
+// Every length: each data line is the group formula over its bytes, the
+// last group padded with zero bytes (so its unused characters are grave
+// accents, as Python's binascii requires).
+TEST(UuEncoder, EveryLineFollowsTheGroupFormulaWithZeroPadding) {
+  for (size_t size = 0; size <= 200; ++size) {
+    const std::vector<uint8_t> bytes = Counting(size);
+    std::string expected;
+    for (size_t line = 0; line < size; line += 45) {
+      expected += testing_support::ReferenceDataLine({bytes.begin() + line, bytes.begin() + std::min(size, line + 45)});
+      expected += "\r\n";
+    }
+    expected += "`\r\n";
+    EXPECT_EQ(EncodeAll(bytes), expected) << size;
+  }
 }
 
 TEST(UuEncoder, ChunkedInputGivesTheSameText) {
@@ -120,7 +119,11 @@ TEST(UuEncoder, FullLinesFollowTheGroupFormula) {
   EXPECT_EQ(EncodeAll(bytes), expected);
 }
 
-TEST(UuEncoder, BeginLine) { EXPECT_EQ(UuBeginLine("PLING.WAV"), "begin 644 PLING.WAV"); }
+TEST(UuEncoder, BeginLine) {
+  EXPECT_EQ(UuBeginLine("PLING.WAV"), "begin 644 PLING.WAV");
+  // No line end or escape sequence of a name reaches the text.
+  EXPECT_EQ(UuBeginLine("a\nb\rc\x1b[0m\x7f\xc3\xa4.txt"), "begin 644 a_b_c_[0m_\xc3\xa4.txt");
+}
 
 }  // namespace
 }  // namespace uucode

@@ -26,6 +26,14 @@ inline support::RunResult RunVCode(const std::filesystem::path& dir, const std::
   return support::RunProgram(VCodePath(), args, "", dir.string(), options);
 }
 
+// The same with `input` on standard input, standard error apart.
+inline support::RunResult RunVCodeWithInput(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                                            const std::string& input) {
+  support::RunOptions options;
+  options.locale = "C.UTF-8";
+  return support::RunProgram(VCodePath(), args, input, dir.string(), options);
+}
+
 // Runs v-code with `args` in `dir` on a pseudo-terminal of 80x25 that passes
 // its bytes through unchanged (no output processing): standard output as a
 // terminal gets it, in UTF-8, never coloured; standard error apart.

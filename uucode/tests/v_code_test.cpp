@@ -128,6 +128,9 @@ TEST_F(VCode, DecodeFailuresNameTheLineAndKeepWhatWasDecoded) {
       {"short line", "begin 644 o.bin\r\n#86)C\r\n&86)C86\r\n", "\nLine 3: Line too short.\n", "abcabc"},
       {"lower-case length", "begin 644 o.bin\r\na86)C\r\n", "\nLine 2: Illegal character in line.\n", ""},
       {"no end line", "begin 644 o.bin\r\n#86)C\r\n`\r\nEND\r\n", "\n\nLine 4: Abnormal end.\n", "abc"},
+      {"base64: a wrong character", "begin-base64 644 o.bin\nYWJj\nYW#j\n====\n",
+       "\nLine 3: Illegal base64 character in line.\n", "abc"},
+      {"base64: no ====", "begin-base64 644 o.bin\nYWJj\nend\n", "\nLine 3: Missing ==== line.\n", "abc"},
   };
   for (const auto& c : cases) {
     fs::remove(dir_ / "o.bin");
@@ -243,17 +246,18 @@ TEST_F(VCode, DecodedFilesStayInTheTextsDirectory) {
 
 // Names from a begin line or the command line reach the screen as visible
 // characters: a text cannot send the terminal a command, and a UTF-8 name
-// shows as written.
+// shows as written. A decoded file's name has "_" for control characters.
 TEST_F(VCode, NamesAreShownAsVisibleCharacters) {
   struct Case {
     std::string name;
-    std::string shown;
+    std::string shown;    // as the input name
+    std::string written;  // the decoded file's name, as shown
   };
   const std::vector<Case> cases = {
-      {"esc\x1b[2J\x1b]0;t\x07", "esc←[2J←]0;t•"},
-      {"c1\x9b" "31m\xc2\x9b" "0m", "c1¢31m┬¢0m"},
-      {"caf\xe9.bin", "cafΘ.bin"},
-      {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.bin", "Привет.bin"},
+      {"esc\x1b[2J\x1b]0;t\x07", "esc←[2J←]0;t•", "esc_[2J_]0;t_"},
+      {"c1\x9b" "31m\xc2\x9b" "0m", "c1¢31m┬¢0m", "c1¢31m_0m"},
+      {"caf\xe9.bin", "cafΘ.bin", "cafΘ.bin"},
+      {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.bin", "Привет.bin", "Привет.bin"},
   };
   // The input name is upper-cased in its ASCII letters only.
   const auto ascii_upper = [](std::string text) {
@@ -265,7 +269,7 @@ TEST_F(VCode, NamesAreShownAsVisibleCharacters) {
   for (const auto& c : cases) {
     WriteFile(dir_ / "in.uue", "begin 644 " + c.name + "\r\n#86)C\r\n`\r\nend\r\n");
     const auto decoded = RunVCode(dir_, {"D", "in.uue"});
-    EXPECT_NE(decoded.output.find("Output : " + c.shown + "\n"), std::string::npos) << decoded.output;
+    EXPECT_NE(decoded.output.find("Output : " + c.written + "\n"), std::string::npos) << decoded.output;
 
     WriteFile(dir_ / ("x" + c.name), "abc");
     const auto encoded = RunVCode(dir_, {"E", "x" + c.name});
