@@ -170,4 +170,39 @@ TEST(ConsolePicture, AnAsciiLocaleGetsOnlyAsciiOnTheTerminal) {
   }
 }
 
+// In an ASCII locale the glyphs keep their meaning: V-CODE's bar, light
+// shades at the start and medium shades for what is done, shows how far it
+// got while it is redrawn; V-COLOR's grid shows which colour is chosen.
+TEST_F(ConsoleOutput, AnAsciiLocaleShowsTheProgressOfTheBar) {
+  support::RunOptions options;
+  options.locale = "C";
+  options.columns = 80;
+  options.rows = 25;
+  const support::RunResult run = support::RunOnTerminal(ProgramPath("v-code"), {"E", "x.bin"}, "", dir_.string(), options);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find(std::string(50, '.') + "\r"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(std::string(50, ':')), std::string::npos) << run.output;
+  bool part_done = false;  // a redraw of the bar between empty and full
+  for (size_t at = run.output.find("\r:"); at != std::string::npos; at = run.output.find("\r:", at + 1)) {
+    const size_t end = run.output.find_first_not_of(':', at + 1);
+    const size_t done = end - at - 1;
+    if (done > 0 && done < 50 && run.output[end] == '\r') part_done = true;
+  }
+  EXPECT_TRUE(part_done) << run.output;
+}
+
+TEST(ConsolePicture, AnAsciiLocaleShowsTheChosenColour) {
+  TerminalRun run(ProgramPath("v-color"), {}, TerminalOptions{80, 25, {{"LC_ALL", "C"}, {"LANG", ""}}});
+  ASSERT_TRUE(run.WaitForText("00000111,07h,  7"));
+  // The grid's top row, between the row's arrows: the mark on colour 7.
+  EXPECT_EQ(run.Row(5).substr(57), "| >ooooooo*oooooooo< | ");
+  EXPECT_EQ(run.Row(4).substr(57), "|         v          | ");
+  run.Send(keys::kRight);
+  ASSERT_TRUE(run.WaitForText("00001000,08h,  8"));
+  EXPECT_EQ(run.Row(5).substr(57), "| >oooooooo*ooooooo< | ");
+  EXPECT_EQ(run.Row(13).substr(57), "|          ^         | ");
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
 }  // namespace
