@@ -342,11 +342,11 @@ void ConsoleResetAttr() {
 }
 
 void ConsoleNotice(std::string_view line) {
-  if (HoldNoticeWhileScreenTaken(line)) return;  // a full screen is shown: written once it is given back
   ConsoleState& state = State();
-  FlushPending(state);
   std::string shown;
   for (char32_t c : VisibleText(line)) state.charset->AppendCharacter(shown, c);
+  if (HoldNoticeWhileScreenTaken(shown)) return;  // a full screen is shown: written once it is given back
+  FlushPending(state);
   shown.push_back('\n');
   std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fflush(stderr);

@@ -46,7 +46,8 @@ void RestoreTerminal();
 // While the screen is taken and standard error is a terminal, a notice
 // would land on the picture: it is kept (up to 4 KiB of them) and written
 // to standard error once the terminal is given back, on every exit path
-// and around a stop. Returns false, keeping nothing, otherwise.
+// and around a stop. Returns false, keeping nothing, otherwise. `line` is
+// the notice as it goes out: visible characters in the terminal's set.
 bool HoldNoticeWhileScreenTaken(std::string_view line);
 
 // True once after the terminal was resized or the program resumed from a

@@ -205,4 +205,20 @@ TEST(ConsolePicture, AnAsciiLocaleShowsTheChosenColour) {
   EXPECT_EQ(run.WaitForExit(), 0);
 }
 
+// A notice that comes while the full screen is shown is held until the
+// terminal is given back; its outside bytes are then shown as visible
+// characters like those of every other notice.
+TEST(ConsoleNotice, AHeldNoticeShowsItsNameAsVisibleCharacters) {
+  TerminalRun run(ProgramPath("v-info"), {}, TerminalOptions{80, 25, {{"VANTOREL_SOUND", "wav:/x/\x1b[41mRED"}}});
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  run.Send("t");  // the tone test opens the sound
+  ASSERT_TRUE(run.WaitForText("Cursor up/down to change"));
+  run.Send(keys::kEsc);
+  ASSERT_TRUE(run.WaitForText("Screen CPS"));
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(run.Output().find("\x1b[41m"), std::string::npos);
+  EXPECT_NE(run.Text().find("/x/\u2190[41mRED"), std::string::npos) << run.Text();
+}
+
 }  // namespace
