@@ -47,7 +47,7 @@ uint16_t KeyCode(uint16_t bios_key) {
 // Redraws the field's cells, the cursor standing cursor_from cells into the
 // field before and cursor_to cells after.
 void DrawCells(std::string_view cells, size_t cursor_from, size_t cursor_to) {
-  if (!platform::ConsoleIsTerminal()) return;
+  if (!platform::ConsoleControlsScreen()) return;
   platform::ConsoleCursorLeft(static_cast<int>(cursor_from));
   platform::ConsoleSetAttr(attr::kField);
   platform::ConsoleWrite(cells);
@@ -80,9 +80,10 @@ FieldExit EditField(std::string& text) {
     }
     if (exit != FieldExit::Editing) {
       // What stays on the line is the text alone, the cursor behind it; on a
-      // pipe the text is all that was shown.
+      // pipe (or a terminal that cannot move the cursor) the text is all
+      // that was shown.
       DrawCells(field.Text(), cursor_before, field.Text().size());
-      if (!platform::ConsoleIsTerminal()) platform::ConsoleWrite(field.Text());
+      if (!platform::ConsoleControlsScreen()) platform::ConsoleWrite(field.Text());
       text = field.Text();
       return exit;
     }

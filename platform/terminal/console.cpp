@@ -22,6 +22,7 @@
 #include "platform/dos/write_all.h"
 #include "platform/process/exit.h"
 #include "platform/terminal/plain_lines.h"
+#include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/visible_text.h"
 
@@ -187,7 +188,7 @@ ConsoleState& State() {
     ready = true;
     state.charset = &LocaleCharset();
     state.terminal = ::isatty(STDOUT_FILENO) == 1;
-    state.colour = state.terminal && !NoColorRequested();
+    state.colour = state.terminal && !NoColorRequested() && OutputTerminalCapabilities().colours;
     if (!state.terminal) state.plain.emplace(*state.charset);
     // Exit() runs the cleanup; a return from main reaches the atexit handler.
     AddCleanup([] { FinishConsole(false); });

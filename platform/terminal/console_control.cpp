@@ -9,6 +9,7 @@
 #include "platform/machine/machine.h"
 #include "platform/process/exit.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/terminal_capabilities.h"
 
 namespace platform {
 
@@ -17,12 +18,14 @@ namespace {
 // Control sequences bypass the code page conversion of ConsoleWrite, so the
 // console's own buffer goes out first to keep the order.
 void SendControl(const std::string& sequence) {
-  if (!ConsoleIsTerminal()) return;
+  if (!ConsoleControlsScreen()) return;
   ConsoleFlush();
   WriteAll(STDOUT_FILENO, sequence);  // a broken output shows at the next console write
 }
 
 }  // namespace
+
+bool ConsoleControlsScreen() { return ConsoleIsTerminal() && OutputTerminalCapabilities().cursor_control; }
 
 void ConsoleClearScreen() { SendControl("\x1b[H\x1b[2J"); }
 
@@ -35,7 +38,7 @@ void ConsoleCursorLeft(int columns) {
 void ConsoleSetCursorShape(uint8_t start_line, uint8_t end_line) {
   TheMachine().Memory().Write16(bda::kSegment, bda::kCursorShape,
                                 static_cast<uint16_t>(start_line << 8 | end_line));
-  if (!ConsoleIsTerminal()) return;
+  if (!ConsoleControlsScreen()) return;
   static bool restore_registered = false;
   if (!restore_registered) {
     restore_registered = true;

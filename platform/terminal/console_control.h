@@ -1,11 +1,16 @@
 #pragma once
 // Screen control of the plain console for the line dialogues (VanCostNL):
 // clearing, moving the cursor along the line and its shape. Each works on a
-// terminal only; on a pipe or file the output stays a plain transcript.
+// terminal that takes cursor moves only (terminal_capabilities.h); on a
+// pipe or file, or a terminal such as TERM=dumb, the output stays a plain
+// transcript.
 
 #include <cstdint>
 
 namespace platform {
+
+// True when standard output is a terminal that takes the controls below.
+bool ConsoleControlsScreen();
 
 void ConsoleClearScreen();
 void ConsoleClearToEndOfLine();

@@ -17,6 +17,7 @@
 #include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_charset.h"
+#include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_size.h"
@@ -76,10 +77,8 @@ void FinalRefresh() {
 }
 
 
-bool DumbTerminal() {
-  const char* term = std::getenv("TERM");
-  return term && std::string_view(term) == "dumb";
-}
+// A terminal that cannot place the cursor (TERM=dumb) shows no picture.
+bool DumbTerminal() { return !OutputTerminalCapabilities().cursor_control; }
 
 // True when a terminal of `size` can show the text screen: at least its
 // columns and 24 of its rows.
@@ -158,7 +157,7 @@ void WriteLinesSoFar(const ScreenPicture& picture, bool trim) {
                                     picture.rows);
   auto blank = [&](uint16_t row) { return RowInPlace(s, row) || UsedColumns(picture, row) == 0; };
   while (trim && end > s.lines_written && blank(static_cast<uint16_t>(end - 1))) --end;
-  const bool colours = ConsoleIsTerminal() && !DumbTerminal();
+  const bool colours = ConsoleIsTerminal();  // the console leaves colours out where they are not shown
   for (uint16_t row = s.lines_written; row < end; ++row) {
     if (!RowInPlace(s, row)) WriteRowAsLine(picture, row, colours);
   }
@@ -170,7 +169,9 @@ void WritePictureAsLines() { WriteLinesSoFar(CapturePicture(TheMachine()), true)
 
 ColourUse colour_use = ColourUse::Decoration;
 
-bool PictureColoursShown() { return colour_use == ColourUse::Content || !NoColorRequested(); }
+bool PictureColoursShown() {
+  return OutputTerminalCapabilities().colours && (colour_use == ColourUse::Content || !NoColorRequested());
+}
 
 }  // namespace
 

@@ -221,4 +221,42 @@ TEST(ConsoleNotice, AHeldNoticeShowsItsNameAsVisibleCharacters) {
   EXPECT_NE(run.Text().find("/x/\u2190[41mRED"), std::string::npos) << run.Text();
 }
 
+// A terminal that cannot take a control sequence (TERM=dumb, or TERM
+// unset) gets none from any utility: no colour, no clearing, no cursor
+// moves or shapes; one whose entry has no colours gets no colours.
+TEST_F(ConsoleOutput, ATerminalWithoutTheCapabilityGetsNoSequenceForIt) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"v-cfg", "E", "VANTOREL.CFG", "EXPORT.TXT"}, {"v-info"}, {"v-color"}, {"vancostnl"}, {"v-light"},
+      {"v-light", "c", "t"}, {"dt", "tree"}, {"v-dp", "gone", "DO_NOT_ASK"}, {"v-code", "E", "x.bin"},
+      {"v-sound", "0"},
+  };
+  struct Term {
+    const char* term;  // "" leaves TERM out
+    const char* absent;  // never sent
+  };
+  for (const Term t : {Term{"dumb", "\x1b"}, Term{"", "\x1b"}, Term{"xterm-mono", "\x1b[0;9"}}) {
+    for (const std::vector<std::string>& run : runs) {
+      SCOPED_TRACE(run[0] + (run.size() > 1 ? " " + run[1] : "") + " with TERM=" + t.term);
+      fs::create_directories(dir_ / "gone/inner");
+      support::RunOptions options;
+      options.locale = "C.UTF-8";
+      options.colour = true;
+      options.columns = 80;
+      options.rows = 25;
+      options.timeout_ms = 20000;
+      options.environment = {{"VANTOREL_MACHINE", "xt-cga"}};
+      if (*t.term) {
+        options.term = t.term;
+      } else {
+        options.unset = {"TERM"};
+      }
+      const support::RunResult result = support::RunOnTerminal(
+          ProgramPath(run[0]), std::vector<std::string>(run.begin() + 1, run.end()), "\x1b", dir_.string(), options);
+      EXPECT_NE(result.exit_code, -2) << result.output;
+      EXPECT_FALSE(result.output.empty());
+      EXPECT_EQ(result.output.find(t.absent), std::string::npos) << result.output;
+    }
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/dos/cp437.h"
 #include "platform/terminal/console_charset.h"
 #include "platform/terminal/plain_lines.h"
+#include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/visible_text.h"
 
 namespace platform {
@@ -184,6 +185,37 @@ TEST(Console, TerminalTextKeepsCursorMovesAndShowsOtherControlsAsGlyphs) {
     EXPECT_EQ(in_utf8, c.in_utf8) << Hex(c.cp437);
     EXPECT_EQ(in_ascii, c.in_ascii) << Hex(c.cp437);
   }
+}
+
+TEST(TerminalCapabilities, FromTermAndItsTerminfoEntry) {
+  struct Case {
+    const char* term;
+    std::optional<TerminfoEntry> entry;
+    TerminalCapabilities expected;
+  } cases[] = {
+      {nullptr, std::nullopt, {false, false}},
+      {"", std::nullopt, {false, false}},
+      {"dumb", std::nullopt, {false, false}},
+      {"dumb", TerminfoEntry{false, false}, {false, false}},
+      {"xterm-256color", TerminfoEntry{true, true}, {true, true}},
+      {"xterm-mono", TerminfoEntry{true, false}, {true, false}},
+      {"glasstty", TerminfoEntry{false, false}, {false, false}},
+      {"tmux-new-name", std::nullopt, {true, true}},  // no entry: an ANSI terminal
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CapabilitiesOf(c.term, c.entry), c.expected) << (c.term ? c.term : "unset");
+  }
+}
+
+TEST(TerminalCapabilities, TheEntriesOfTheMachinesTerminfo) {
+  const auto dumb = LookUpTerminfo("dumb");
+  const auto mono = LookUpTerminfo("xterm-mono");
+  if (!dumb || !mono) GTEST_SKIP() << "no terminfo entries for dumb and xterm-mono here";
+  EXPECT_FALSE(dumb->cursor_address);
+  EXPECT_FALSE(dumb->colours);
+  EXPECT_TRUE(mono->cursor_address);
+  EXPECT_FALSE(mono->colours);
+  EXPECT_FALSE(LookUpTerminfo("no-such-terminal-anywhere").has_value());
 }
 
 TEST(PlainLines, RedrawnLinesGoOutAsTheyStandAtTheirEnd) {
