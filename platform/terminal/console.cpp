@@ -309,6 +309,13 @@ void ConsoleFlush() {
   FlushPending(state, false, true);
 }
 
+void ConsoleWriteReply(std::string_view reply) {
+  // A terminal in line mode echoed the typing and its line end itself.
+  if (ConsoleIsTerminal() && InputIsTerminal()) return;
+  ConsoleWriteOutside(reply);
+  ConsoleWriteLine("");
+}
+
 void ConsoleHoldOutput(bool hold) {
   State().held = hold;
   if (!hold) ConsoleFlush();

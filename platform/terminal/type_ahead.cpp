@@ -12,6 +12,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/machine.h"
 #include "platform/process/exit.h"
+#include "platform/terminal/console.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/wait.h"
 
@@ -51,6 +52,9 @@ struct Keyboard {
       Read(0);
       return;
     }
+    // What the program asks is out before it waits for the answer, on a
+    // pipe too, where a line without its end would be held.
+    ConsoleFlush();
     // A wait for a key is the machine's, so that others can take part in it.
     Regs r;
     r.ax = static_cast<uint16_t>(kDeviceBusyFunction << 8 | kKeyboardDevice);

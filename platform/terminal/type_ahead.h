@@ -30,7 +30,9 @@ bool KeyWaiting();
 std::optional<uint16_t> TakeKey();
 
 // The next keystroke without taking it, waiting up to `wait_ms` for one
-// (0: no wait). At the end of a stream or script: Esc.
+// (0: no wait). At the end of a stream or script: Esc. A wait first puts
+// out the console's text, the open line of a pipe too (ConsoleFlush): a
+// question is shown before the program waits for its answer.
 std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms);
 
 // Takes the next keystroke, waiting as long as it takes (Esc at the end of input).

@@ -1,6 +1,8 @@
 #include "platform/terminal/console.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/dos/command_line.h"
 #include "platform/dos/cp437.h"
@@ -248,6 +250,41 @@ TEST(PlainLines, RedrawnLinesGoOutAsTheyStandAtTheirEnd) {
     lines.TakeOpenLine(out);
     EXPECT_EQ(out, c.lines) << c.text;
   }
+}
+
+// What a child process whose standard output and input are pipes writes
+// when it runs `body` and ends.
+std::string PipedOutputOf(void (*body)()) {
+  int out[2], in[2];
+  if (pipe(out) != 0 || pipe(in) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(in[0], STDIN_FILENO);
+    close(out[0]);
+    close(in[1]);
+    body();
+    std::exit(0);
+  }
+  close(out[1]);
+  close(in[0]);
+  close(in[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  waitpid(child, nullptr, 0);
+  return text;
+}
+
+TEST(Console, AQuestionIsOutBeforeItsReplyAndTheReplyEndsItsLine) {
+  EXPECT_EQ(PipedOutputOf([] {
+              ConsoleWrite("Sure (Y/N)? ");
+              ConsoleFlush();
+              ConsoleWriteReply("y");
+              ConsoleWriteLine("done");
+            }),
+            "Sure (Y/N)? y\ndone\n");
 }
 
 TEST(Console, PcAttributesBecomeSgrColours) {
