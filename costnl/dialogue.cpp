@@ -12,6 +12,7 @@ namespace costnl {
 namespace {
 
 constexpr std::string_view kBullet = "\xFE";
+constexpr std::string_view kAreaCodeQuestion = "Geef uw netnummer op AUB: ";
 constexpr char kFieldFill = '\xB1';  // code page 437 character 177
 constexpr uint8_t kMonochromeMode = 7;
 
@@ -62,6 +63,17 @@ void DrawOpenField(const AreaCodeField& field, size_t cursor_from) {
   DrawCells(cells, cursor_from, field.Cursor());
 }
 
+// After Ctrl-Z and fg the shell's lines stand where the question was: the
+// question and the field are written again on the line the cursor is on.
+void AskAgain(const AreaCodeField& field) {
+  if (!platform::ConsoleControlsScreen()) return;
+  platform::ConsoleWrite("\r");
+  platform::ConsoleClearToEndOfLine();
+  platform::ConsoleSetAttr(attr::kNormal);
+  Bulleted(kAreaCodeQuestion);
+  DrawOpenField(field, 0);
+}
+
 // One field from open to end; what ended it.
 FieldExit EditField(std::string& text) {
   AreaCodeField field;
@@ -69,7 +81,7 @@ FieldExit EditField(std::string& text) {
   DrawOpenField(field, 0);
   for (;;) {
     // At the end of piped input every wait gets Esc, which ends the field.
-    const uint16_t key_code = KeyCode(platform::WaitKeyStroke().bios_key);
+    const uint16_t key_code = KeyCode(platform::WaitKeyStroke([&field] { AskAgain(field); }).bios_key);
     const size_t cursor_before = field.Cursor();
     const bool insert_before = field.InsertMode();
     const FieldExit exit = field.HandleKey(key_code);
@@ -143,7 +155,7 @@ void ShowBanner() {
   WriteLine(" " + std::string(69, '\xC4'));
   WriteLine(std::string(13, ' ') + "Herschreven voor Linux door het Vantorel-project");
   WriteLine();
-  Bulleted("Geef uw netnummer op AUB: ");
+  Bulleted(kAreaCodeQuestion);
 }
 
 std::string ReadAreaCode() {

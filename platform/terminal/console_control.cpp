@@ -2,14 +2,16 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/dos/write_all.h"
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/machine.h"
-#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_modes.h"
+#include "platform/terminal/terminal_renderer.h"
 
 namespace platform {
 
@@ -39,13 +41,11 @@ void ConsoleSetCursorShape(uint8_t start_line, uint8_t end_line) {
   TheMachine().Memory().Write16(bda::kSegment, bda::kCursorShape,
                                 static_cast<uint16_t>(start_line << 8 | end_line));
   if (!ConsoleControlsScreen()) return;
-  static bool restore_registered = false;
-  if (!restore_registered) {
-    restore_registered = true;
-    AddCleanup([] { SendControl("\x1b[0 q"); });
-  }
-  // DECSCUSR: 3 blinking underline, 1 blinking block, as a PC cursor blinks.
-  SendControl(start_line >= 5 ? "\x1b[3 q" : "\x1b[1 q");
+  const TerminalDialect dialect = TerminalDialect::FromTerm(std::getenv("TERM"));
+  ConsoleFlush();
+  // Blinking, as a PC cursor blinks; the terminal's own shape comes back on
+  // every way back (signals too), and this one again after a stop.
+  TakeConsoleModes(start_line >= 5 ? dialect.UnderlineCursor() : dialect.BlockCursor(), dialect.DefaultCursor());
 }
 
 }  // namespace platform

@@ -18,7 +18,8 @@ void ConsoleCursorLeft(int columns);
 
 // The cursor's scan lines as the BIOS takes them (0040:0060 keeps them):
 // a shape that starts in the lower half of the cell shows as an underline,
-// any other as a block. The terminal's own shape comes back at exit.
+// any other as a block. The terminal's own shape comes back on every way
+// back (exit, the ending signals, a stop), and this one after a stop.
 void ConsoleSetCursorShape(uint8_t start_line, uint8_t end_line);
 
 }  // namespace platform

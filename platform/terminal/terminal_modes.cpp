@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_modes.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,7 +30,17 @@ struct SavedTerminal {
   char leave[kMaxSequence] = {};
   size_t leave_length = 0;
   volatile sig_atomic_t screen_taken = 0;
+  // The console's own change of the terminal (a cursor shape).
+  char console_enter[kMaxSequence] = {};
+  size_t console_enter_length = 0;
+  char console_leave[kMaxSequence] = {};
+  size_t console_leave_length = 0;
+  volatile sig_atomic_t console_taken = 0;
   volatile sig_atomic_t redraw_requested = 0;
+  volatile sig_atomic_t given_back = 0;      // stopped by Ctrl-Z, the terminal given back
+  volatile sig_atomic_t resumed = 0;         // continued after a stop, not yet told
+  volatile sig_atomic_t take_back_due = 0;   // continued in the background: taken back in the foreground
+  int wake[2] = {-1, -1};                    // a byte in it ends a wait for input
   volatile sig_atomic_t colours_written = 0;
   volatile sig_atomic_t colour_resets = 0;
   bool handlers_installed = false;
@@ -40,7 +51,16 @@ SavedTerminal saved;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// Ends a wait for input at once (async-signal-safe).
+void Wake() {
+  if (saved.wake[1] >= 0) {
+    const char byte = 1;
+    (void)!write(saved.wake[1], &byte, 1);
+  }
+}
+
 void GiveBack() {
+  if (saved.console_taken) WriteAll(STDOUT_FILENO, {saved.console_leave, saved.console_leave_length});
   if (saved.screen_taken) WriteAll(STDOUT_FILENO, {saved.leave, saved.leave_length});
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.original_input);
   if (saved.held_length > 0) {
@@ -56,10 +76,26 @@ void ResetColours() {
   saved.colour_resets = saved.colour_resets + 1;
 }
 
+// True when the program is in its terminal's foreground, where it may set
+// the modes and write without being stopped for it (SIGTTOU).
+bool InForeground() {
+  const int fd = isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : STDOUT_FILENO;
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
+// Takes the terminal again after a stop. A stop that the program did not
+// see (SIGSTOP) gave nothing back: that happens first, so that entering
+// saves the user's settings again and not the program's own.
 void TakeBack() {
+  saved.take_back_due = 0;
+  if (!saved.given_back) GiveBack();
+  saved.given_back = 0;
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw_input);
   if (saved.screen_taken) WriteAll(STDOUT_FILENO, {saved.enter, saved.enter_length});
+  if (saved.console_taken) WriteAll(STDOUT_FILENO, {saved.console_enter, saved.console_enter_length});
   saved.redraw_requested = 1;
+  saved.resumed = 1;
 }
 
 // Sends the signal again with its default action. A signal is blocked while
@@ -84,14 +120,36 @@ void OnStop(int) {
   const int saved_errno = errno;
   ResetColours();
   GiveBack();
+  saved.given_back = 1;
   RaiseWithDefaultAction(SIGTSTP);
-  // Continued; returning restores the mask that blocks SIGTSTP in here.
+  // Continued: OnContinue took the terminal back, or waits for the
+  // foreground. A process group without a shell to continue it (orphaned)
+  // is not stopped at all: then the terminal is taken back here. Returning
+  // restores the mask that blocks SIGTSTP in here.
   std::signal(SIGTSTP, OnStop);
-  TakeBack();
+  if (saved.given_back && !saved.take_back_due && InForeground()) TakeBack();
   errno = saved_errno;
 }
 
-void OnResize(int) { saved.redraw_requested = 1; }
+// After Ctrl-Z and fg, and after SIGSTOP and SIGCONT, which no program can
+// see coming: the shell has put its own modes on the terminal meanwhile and
+// written over the picture. The modes are taken back at once when the
+// program is in the foreground, else once it gets there (TakeBackInForeground).
+void OnContinue(int) {
+  const int saved_errno = errno;
+  if (InForeground()) {
+    TakeBack();
+  } else {
+    saved.take_back_due = 1;
+  }
+  Wake();
+  errno = saved_errno;
+}
+
+void OnResize(int) {
+  saved.redraw_requested = 1;
+  Wake();
+}
 
 void InstallHandlers() {
   if (saved.handlers_installed) return;
@@ -103,7 +161,9 @@ void InstallHandlers() {
     if (old.sa_handler == SIG_IGN) continue;
     std::signal(s, OnEndingSignal);
   }
+  if (pipe2(saved.wake, O_CLOEXEC | O_NONBLOCK) != 0) saved.wake[0] = saved.wake[1] = -1;
   std::signal(SIGTSTP, OnStop);
+  std::signal(SIGCONT, OnContinue);
   std::signal(SIGWINCH, OnResize);
   AddCleanup(RestoreTerminal);
   std::atexit(RestoreTerminal);
@@ -113,6 +173,26 @@ void Copy(std::string_view text, char* into, size_t& length) {
   length = std::min(text.size(), kMaxSequence);
   std::memcpy(into, text.data(), length);
 }
+
+// The signals whose handlers read the saved sequences, held off while
+// they change.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : kEndingSignals) sigaddset(&held, s);
+    sigaddset(&held, SIGTSTP);
+    sigaddset(&held, SIGCONT);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace
 
@@ -144,11 +224,40 @@ bool TakeRawInput() {
 }
 
 void TakeScreen(std::string_view enter, std::string_view leave) {
-  Copy(enter, saved.enter, saved.enter_length);
-  Copy(leave, saved.leave, saved.leave_length);
   InstallHandlers();
-  saved.screen_taken = 1;
+  {
+    const SignalsHeld held;
+    Copy(enter, saved.enter, saved.enter_length);
+    Copy(leave, saved.leave, saved.leave_length);
+    saved.screen_taken = 1;
+  }
   WriteAll(STDOUT_FILENO, {saved.enter, saved.enter_length});
+}
+
+void TakeConsoleModes(std::string_view enter, std::string_view leave) {
+  InstallHandlers();
+  {
+    const SignalsHeld held;
+    Copy(enter, saved.console_enter, saved.console_enter_length);
+    Copy(leave, saved.console_leave, saved.console_leave_length);
+    saved.console_taken = 1;
+  }
+  WriteAll(STDOUT_FILENO, {saved.console_enter, saved.console_enter_length});
+}
+
+void TakeBackInForeground() {
+  if (!saved.take_back_due || !InForeground()) return;
+  const SignalsHeld held;
+  if (saved.take_back_due) TakeBack();
+}
+
+int WakeDescriptor() { return saved.wake[0]; }
+
+void DrainWakes() {
+  if (saved.wake[0] < 0) return;
+  char bytes[64];
+  while (read(saved.wake[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 void ResetColoursOnSignal() {
@@ -160,8 +269,10 @@ void ResetColoursOnSignal() {
 unsigned ColourResets() { return static_cast<unsigned>(saved.colour_resets); }
 
 void RestoreTerminal() {
+  const SignalsHeld held;
   GiveBack();
   saved.screen_taken = 0;
+  saved.console_taken = 0;
   saved.input_taken = 0;
 }
 
@@ -181,6 +292,12 @@ bool HoldNoticeWhileScreenTaken(std::string_view line) {
 bool TakeRedrawRequest() {
   if (!saved.redraw_requested) return false;
   saved.redraw_requested = 0;
+  return true;
+}
+
+bool TakeResumeNotice() {
+  if (!saved.resumed) return false;
+  saved.resumed = 0;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_charset.h"
 #include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_size.h"
@@ -198,6 +199,9 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
     Exit(1);
   }
   s.dialect = TerminalDialect::FromTerm(std::getenv("TERM"));
+  // Read now, while a notice about a wrong value still reaches the user's
+  // screen.
+  (void)EscDelayMs();
   std::string enter;
   if (place == ScreenPlace::Alternate) enter += EnterAlternate(s.dialect);
   enter += kNoAutowrap;

@@ -14,6 +14,7 @@
 #include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/wait.h"
 
 namespace platform {
@@ -112,10 +113,11 @@ std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms) {
   return std::nullopt;
 }
 
-KeyStroke WaitKeyStroke() {
+KeyStroke WaitKeyStroke(const std::function<void()>& on_resume) {
   Keyboard& k = TheKeyboard();
   for (;;) {
-    k.Fill(1000);
+    if (on_resume && TakeResumeNotice()) on_resume();
+    k.Fill(kLongestKeyWaitMs);
     if (!k.buffer.empty()) {
       const KeyStroke key = k.buffer.front().key;
       k.buffer.pop_front();
