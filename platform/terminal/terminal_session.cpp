@@ -43,6 +43,7 @@ struct Session {
   bool lines_at_exit = false;  // ScreenPlace::Lines: the picture becomes text lines at exit
   uint16_t lines_written = 0;  // Lines: the rows above this one went out already
   std::vector<bool> rows_in_place;  // Lines: rows drawn at their place on the terminal
+  bool unseen = false;  // decided at the start: drawn, never shown
   ScreenPlace place = ScreenPlace::Alternate;
   TerminalDialect dialect;
   TerminalRenderer renderer;
@@ -176,13 +177,14 @@ bool PictureColoursShown() {
 
 }  // namespace
 
-FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUse colours) {
+FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUse colours, KeyUse keys) {
   Session& s = TheSession();
   if (s.active) return FullScreenStart::Shown;
-  if (s.lines_at_exit) return FullScreenStart::NoTerminal;
+  if (s.lines_at_exit || s.unseen) return FullScreenStart::NoTerminal;
   colour_use = colours;
   const auto size = QueryTerminalSize();
-  const bool no_terminal = !size || DumbTerminal();
+  const bool no_terminal = !size || DumbTerminal() || (keys == KeyUse::Terminal && !InputIsTerminal());
+  s.unseen = no_terminal && place != ScreenPlace::Lines && small == SmallTerminal::Ends;
   const bool lines = place == ScreenPlace::Lines;
   const bool shows_screen = !lines && !no_terminal && ShowsTextScreen(*size);
   if (lines || (small == SmallTerminal::PrintLines && !shows_screen)) {

@@ -54,14 +54,23 @@ enum class ColourUse {
                // kept under NO_COLOR
 };
 
+// Whether the picture waits for keys that only a terminal gives.
+enum class KeyUse {
+  Any,       // a wait for a key ends at the end of redirected input (Esc)
+  Terminal,  // with standard input no terminal the picture is not shown
+             // (NoTerminal): V-INFO's report is then printed as text
+};
+
 // Starts showing the video buffer. A terminal narrower than the text screen
 // or with fewer than 24 rows ends the program with exit code 1 after the
 // notice "v-info: needs a terminal of at least 80x24; this one is 72x20" on
 // standard error, unless `small` is PrintLines. A terminal of at least 24
-// rows but fewer than the screen's shows the rows that fit.
+// rows but fewer than the screen's shows the rows that fit. What the first
+// call decides holds for the run: later calls return the same.
 [[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate,
                                               SmallTerminal small = SmallTerminal::Ends,
-                                              ColourUse colours = ColourUse::Decoration);
+                                              ColourUse colours = ColourUse::Decoration,
+                                              KeyUse keys = KeyUse::Any);
 
 // True while the terminal shows the video buffer.
 bool FullScreenShown();

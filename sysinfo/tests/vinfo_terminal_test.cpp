@@ -439,4 +439,42 @@ TEST(VInfoWithoutTerminal, ADumbTerminalGetsTheReportAsText) {
   EXPECT_NE(run.Text().find("Speed index      2556,8"), std::string::npos) << run.Text();
 }
 
+// The text report has no colours: a "*" before the item's text marks what
+// was detected in each list, where the screen has its highlight.
+TEST(VInfoWithoutTerminal, TheReportMarksWhatWasDetectedInEachList) {
+  struct Case {
+    const char* machine;
+    std::vector<std::string> marked;  // row by row
+  };
+  const Case cases[] = {
+      {"xt-cga", {"8088", "CGA"}},
+      {"486-vga-sb", {"VGA", "VESA", "80486", "Soundblaster", "DiskCache"}},
+      {"386-dv-ems", {"DESQview", "VGA", "80386", "Adlib"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machine);
+    const support::RunResult run = RunWithoutTerminal({{"VANTOREL_MACHINE", c.machine}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_EQ(run.exit_code, 0);
+    std::vector<std::string> marked;
+    const std::regex mark("[│ ]\\*([A-Za-z0-9]+)");
+    for (const std::string& line : LinesOf(run.output)) {
+      for (std::sregex_iterator m(line.begin(), line.end(), mark), end; m != end; ++m) marked.push_back((*m)[1]);
+    }
+    EXPECT_EQ(marked, c.marked) << run.output;
+  }
+}
+
+// A report that could get no key from standard input is printed as text,
+// as off a terminal, instead of ending at once on the end of its input.
+TEST(VInfoWithoutTerminal, InputThatIsNoTerminalGetsTheReportAsText) {
+  TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("v-info") + "' < /dev/null"}, OnMachine("xt-cga", 80, 30));
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_FALSE(run.AlternateScreen());
+  const std::string text = run.Text();
+  EXPECT_NE(text.find("┌┤ VANTOREL ├"), std::string::npos) << text;
+  EXPECT_NE(text.find("│*CGA      (640x200) │"), std::string::npos) << text;
+  EXPECT_NE(text.find("EMS Free"), std::string::npos) << text;
+  EXPECT_EQ(text.find("MISSING"), std::string::npos) << "no advertisement: " << text;
+}
+
 }  // namespace
