@@ -44,6 +44,8 @@ struct Session {
   uint16_t lines_written = 0;  // Lines: the rows above this one went out already
   std::vector<bool> rows_in_place;  // Lines: rows drawn at their place on the terminal
   bool unseen = false;  // decided at the start: drawn, never shown
+  uint16_t view_top = 0;                    // zero-based picture row at the terminal's top
+  uint16_t window_first = 1, window_last = 0;  // zero-based rows to keep in view, first > last for none
   ScreenPlace place = ScreenPlace::Alternate;
   TerminalDialect dialect;
   TerminalRenderer renderer;
@@ -235,13 +237,45 @@ void MoveToNormalScreen() {
   RefreshScreen();
 }
 
+namespace {
+
+// The first picture row that the terminal shows: where it was, moved as
+// little as it must for the active window's rows.
+uint16_t ViewTop(const Session& s, uint16_t picture_rows, uint16_t terminal_rows) {
+  if (picture_rows <= terminal_rows || s.window_first > s.window_last) return 0;
+  uint16_t top = s.view_top;
+  if (s.window_last >= top + terminal_rows) top = static_cast<uint16_t>(s.window_last - terminal_rows + 1);
+  if (s.window_first < top || s.window_last - s.window_first >= terminal_rows) top = s.window_first;
+  return std::min<uint16_t>(top, static_cast<uint16_t>(picture_rows - terminal_rows));
+}
+
+}  // namespace
+
+void KeepRowsInView(uint8_t first_row, uint8_t last_row) {
+  Session& s = TheSession();
+  if (first_row == 0 || last_row < first_row) {
+    s.window_first = 1;
+    s.window_last = 0;
+  } else {
+    s.window_first = static_cast<uint16_t>(first_row - 1);
+    s.window_last = static_cast<uint16_t>(last_row - 1);
+  }
+  // Moved at once, so that a window opened inside another keeps the view
+  // that the outer one needed.
+  const auto size = QueryTerminalSize();
+  if (s.active && size) s.view_top = ViewTop(s, CurrentTextLayout(TheMachine()).rows, size->rows);
+}
+
 void RefreshScreen() {
   Session& s = TheSession();
   if (!s.active) return;
+  TakeBackInForeground();
   if (TakeRedrawRequest()) s.renderer.Invalidate();
   const auto size = QueryTerminalSize();
   if (!size) return;
-  WriteOut(s.renderer.Update(CapturePicture(TheMachine()), size->columns, size->rows));
+  const ScreenPicture picture = CapturePicture(TheMachine());
+  s.view_top = ViewTop(s, picture.rows, size->rows);
+  WriteOut(s.renderer.Update(picture, size->columns, size->rows, s.view_top));
 }
 
 void EndFullScreen() {

@@ -83,6 +83,14 @@ void MoveToNormalScreen();
 // Brings the terminal's picture up to date; does nothing unless full-screen.
 void RefreshScreen();
 
+// The rows (1-based) of the window the user works in now (the window
+// stack's innermost window, its shadow included); 0, 0 for none. On a
+// terminal with fewer rows than the text screen the view moves as little as
+// it must to show them (their top when they do not fit), and goes back to
+// the screen's top without a window: a dialog centred on a 50-row screen
+// stays reachable in 25 rows.
+void KeepRowsInView(uint8_t first_row, uint8_t last_row);
+
 // Gives the terminal back now, as at exit: the picture is brought up to date,
 // then the alternate screen is left and the modes restored, so that stream
 // text written from here on (ConsoleWrite) lands on the user's normal screen

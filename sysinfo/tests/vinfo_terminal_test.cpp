@@ -191,6 +191,34 @@ TEST(VInfo, CacheKeyOnA486WithoutMultitaskerOffersTheChoice) {
   EXPECT_EQ(run.WaitForExit(), 0);
 }
 
+// The 50-row screen on a terminal of 25 rows: the report fits, and the
+// choice box centred on the screen (rows 22 to 28, its shadow 29) is
+// brought into view whole, with its bar, while it is open.
+TEST(VInfo, AChoiceBoxBelowTheTerminalsRowsIsBroughtIntoView) {
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("486-vga-sb", 80, 25));
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  EXPECT_EQ(TextAt(run, 1, 1, 14), "┌┤ VANTOREL ├─");
+  run.Send("c");
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Text().find("Exit") != std::string::npos; })) << run.Text();
+  // Screen rows 5 to 29 on the terminal, down to the backdrop's shadow: the
+  // box's rows 23 to 27 at 19 to 23.
+  EXPECT_EQ(TextAt(run, 23, 19, 35), "┌┤ Change internal 486 8kb cache ├┐") << run.Text();
+  EXPECT_EQ(TextAt(run, 25, 22, 4), "Exit");
+  EXPECT_EQ(run.Attribute(25, 22), 0x71);  // the bar on Exit
+  EXPECT_EQ(TextAt(run, 23, 23, 2), "└─");
+  run.Send(keys::kUp);
+  for (int tries = 0; tries < 200 && run.Attribute(25, 21) != 0x71; ++tries) Pump(run, 10);
+  EXPECT_EQ(run.Attribute(25, 21), 0x71);  // the bar on Off
+  run.Send(keys::kEsc);
+  // Closed: the view is back at the screen's top.
+  for (int tries = 0; tries < 200 && TextAt(run, 1, 1, 14) != "┌┤ VANTOREL ├─"; ++tries) Pump(run, 10);
+  EXPECT_EQ(TextAt(run, 1, 1, 14), "┌┤ VANTOREL ├─");
+  EXPECT_EQ(run.Text().find("Change internal"), std::string::npos);
+  Pump(run, 200);
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
 TEST(VInfo, SoundTestKeyOpensItsWindowOverTheReport) {
   for (const char* key : {"t", "T"}) {
     SCOPED_TRACE(key);
