@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/harness/terminal_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -218,6 +219,20 @@ TEST(VColor, AnArrowSplitWithinTheEscDelayStaysAnArrow) {
   EXPECT_EQ(bad.WaitForExit(), 0);
   EXPECT_NE(bad.Text().find("v-color: ESCDELAY=soon is not a number in 0..10000; using 100"), std::string::npos)
       << bad.Text();
+}
+
+// A terminal that reports no size (0x0, as a serial console does) is
+// named as such: nothing is redirected there.
+TEST(VColor, ATerminalWithoutASizeIsToldSo) {
+  support::RunOptions options;
+  options.locale = "C.UTF-8";
+  options.timeout_ms = 20000;
+  const support::RunResult run = support::RunOnTerminal(ProgramPath("v-color"), {}, "", "", options);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("v-color: the terminal does not tell its size (0x0); stty rows 25 cols 80 sets it"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("standard input and output"), std::string::npos) << run.output;
 }
 
 }  // namespace

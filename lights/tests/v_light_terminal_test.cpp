@@ -155,6 +155,30 @@ TerminalRun AfterAFilledScreen(const std::vector<std::string>& arguments, Termin
   return TerminalRun("/bin/sh", {"-c", command}, options);
 }
 
+// Narrower than 80 columns: the panel moves left until it fits, so that
+// its labels and words stay on their rows; the help's lines of up to 79
+// columns wrap as the terminal wraps them.
+TEST(VLightTerminal, ANarrowTerminalGetsThePanelWhole) {
+  TerminalOptions options = OnAnXt();
+  options.columns = 60;
+  {
+    TerminalRun run(ProgramPath("v-light"), {"caps", "t"}, options);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(run.Row(1).substr(0, 27), "Vantorel: Testing Caps Lock");
+    EXPECT_EQ(run.Row(9), std::string(42, ' ') + " Caps Lock   : Off");
+    EXPECT_EQ(run.Row(10), std::string(42, ' ') + " Num Lock    : Off");
+    EXPECT_EQ(run.Row(11), std::string(42, ' ') + " Scroll Lock : Off");
+    EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 12));
+  }
+  TerminalRun run(ProgramPath("v-light"), {}, options);
+  EXPECT_EQ(run.WaitForExit(), 2);
+  std::string wrapped;
+  for (int row = 1; row <= 25; ++row) wrapped += run.Row(row);
+  EXPECT_NE(wrapped.find(" V-LIGHT Caps On     <=- Will turn Caps Lock on     (Short: V-LIGHT C 1)"), std::string::npos)
+      << run.Text();
+  EXPECT_NE(run.Text().find(" Caps Lock   : Off"), std::string::npos) << run.Text();
+}
+
 TEST(VLightTerminal, TheTestDrawsItsLinesAndThePanelRowsAndNothingElse) {
   TerminalRun run = AfterAFilledScreen({"n", "t"}, OnAnXt());
   EXPECT_EQ(run.WaitForExit(), 0);

@@ -43,7 +43,7 @@ struct Session {
   bool lines_at_exit = false;  // ScreenPlace::Lines: the picture becomes text lines at exit
   uint16_t lines_written = 0;  // Lines: the rows above this one went out already
   std::vector<bool> rows_in_place;  // Lines: rows drawn at their place on the terminal
-  bool unseen = false;  // decided at the start: drawn, never shown
+  std::optional<FullScreenStart> unseen;  // decided at the start: drawn, never shown, and why
   uint16_t view_top = 0;                    // zero-based picture row at the terminal's top
   uint16_t window_first = 1, window_last = 0;  // zero-based rows to keep in view, first > last for none
   ScreenPlace place = ScreenPlace::Alternate;
@@ -121,9 +121,16 @@ uint16_t UsedColumns(const ScreenPicture& picture, uint16_t row, uint16_t first_
 
 // One row as a text line, each cell its glyph. With `colours` each run of
 // an attribute other than 07h (the terminal's own colours) goes out in its
-// colour, where the console shows colours.
-void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
+// colour, where the console shows colours. A row wider than `fit_columns`
+// (when not 0: a terminal narrower than the screen) loses as many of its
+// leading blanks as it must to fit, so that text at the row's right end (a
+// panel at column 60) is not wrapped; a row that still does not fit wraps.
+void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours, uint16_t fit_columns = 0) {
   const uint16_t used = UsedColumns(picture, row);
+  uint16_t first = 0;
+  if (fit_columns > 0) {
+    while (first < used && used - first > fit_columns && BlankCell(CellAt(picture, row, first))) ++first;
+  }
   std::string run;
   int run_attribute = -1;
   auto flush_run = [&] {
@@ -136,7 +143,7 @@ void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
     ConsoleWriteGlyphs(run);
     run.clear();
   };
-  for (uint16_t col = 0; col < used; ++col) {
+  for (uint16_t col = first; col < used; ++col) {
     const uint16_t cell = CellAt(picture, row, col);
     const int attribute = colours ? cell >> 8 : 0x07;
     if (attribute != run_attribute) {
@@ -162,8 +169,10 @@ void WriteLinesSoFar(const ScreenPicture& picture, bool trim) {
   auto blank = [&](uint16_t row) { return RowInPlace(s, row) || UsedColumns(picture, row) == 0; };
   while (trim && end > s.lines_written && blank(static_cast<uint16_t>(end - 1))) --end;
   const bool colours = ConsoleIsTerminal();  // the console leaves colours out where they are not shown
+  const auto size = QueryTerminalSize();
+  const uint16_t fit_columns = size && size->columns < picture.columns ? size->columns : 0;
   for (uint16_t row = s.lines_written; row < end; ++row) {
-    if (!RowInPlace(s, row)) WriteRowAsLine(picture, row, colours);
+    if (!RowInPlace(s, row)) WriteRowAsLine(picture, row, colours, fit_columns);
   }
   s.lines_written = std::max(s.lines_written, end);
   ConsoleFlush();
@@ -182,11 +191,17 @@ bool PictureColoursShown() {
 FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUse colours, KeyUse keys) {
   Session& s = TheSession();
   if (s.active) return FullScreenStart::Shown;
-  if (s.lines_at_exit || s.unseen) return FullScreenStart::NoTerminal;
+  if (s.unseen) return *s.unseen;
+  if (s.lines_at_exit) return FullScreenStart::NoTerminal;
   colour_use = colours;
   const auto size = QueryTerminalSize();
   const bool no_terminal = !size || DumbTerminal() || (keys == KeyUse::Terminal && !InputIsTerminal());
-  s.unseen = no_terminal && place != ScreenPlace::Lines && small == SmallTerminal::Ends;
+  if (no_terminal && place != ScreenPlace::Lines && small == SmallTerminal::Ends) {
+    // A terminal that reports 0x0 (a serial console) is a terminal all the
+    // same: the user needs to hear that, not that output is redirected.
+    const bool size_unknown = !size && ConsoleIsTerminal() && !DumbTerminal();
+    s.unseen = size_unknown ? FullScreenStart::SizeUnknown : FullScreenStart::NoTerminal;
+  }
   const bool lines = place == ScreenPlace::Lines;
   const bool shows_screen = !lines && !no_terminal && ShowsTextScreen(*size);
   if (lines || (small == SmallTerminal::PrintLines && !shows_screen)) {
@@ -194,7 +209,7 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
     AddCleanup(WritePictureAsLines);
     return FullScreenStart::NoTerminal;
   }
-  if (no_terminal) return FullScreenStart::NoTerminal;
+  if (no_terminal) return s.unseen.value_or(FullScreenStart::NoTerminal);
   if (!shows_screen) {
     const TextScreenLayout layout = CurrentTextLayout(TheMachine());
     ConsoleNotice(std::string(ProgramName()) + ": needs a terminal of at least " +
@@ -227,6 +242,21 @@ bool FullScreenShown() { return TheSession().active; }
 void MoveToNormalScreen() {
   Session& s = TheSession();
   if (!s.active || s.place == ScreenPlace::Normal) return;
+  const auto size = QueryTerminalSize();
+  const ScreenPicture picture = CapturePicture(TheMachine());
+  const uint16_t rows_that_stay = static_cast<uint16_t>(picture.cursor.row + 1);
+  if (size && (size->columns < picture.columns || size->rows < rows_that_stay)) {
+    // A terminal made smaller meanwhile cannot show what is to stay: the
+    // user's screen comes back, and the picture is written there as lines
+    // at the end, wrapped and scrolled by the terminal, the shell's prompt
+    // below them.
+    s.active = false;
+    RestoreTerminal();
+    s.lines_at_exit = true;
+    s.lines_written = 0;
+    AddCleanup(WritePictureAsLines);
+    return;
+  }
   s.place = ScreenPlace::Normal;
   // Sent again after a stop as well, when the Alt setting was put back.
   std::string enter(LeaveAlternate(s.dialect));

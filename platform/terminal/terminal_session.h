@@ -31,9 +31,11 @@ enum class ScreenPlace {
 };
 
 enum class FullScreenStart {
-  Shown,       // the terminal shows the video buffer
-  NoTerminal,  // standard output is no terminal (or TERM=dumb, which cannot
-               // place the cursor): drawing works, nothing is shown
+  Shown,        // the terminal shows the video buffer
+  NoTerminal,   // standard output is no terminal (or TERM=dumb, which cannot
+                // place the cursor): drawing works, nothing is shown
+  SizeUnknown,  // a terminal that reports its size as 0x0 (a serial
+                // console until `stty rows 25 cols 80`): as NoTerminal
 };
 
 // What a terminal smaller than the text screen, or none, means for a program.
@@ -77,7 +79,10 @@ bool FullScreenShown();
 
 // Leaves the alternate screen for the normal one and redraws the picture
 // there, so that what is drawn from now on stays after exit (V-INFO's
-// closing advertisement). Does nothing on the normal screen.
+// closing advertisement). Does nothing on the normal screen. A terminal too
+// small for the picture's columns or for its rows down to the cursor's
+// gets it as text lines at exit instead (as in the Lines place), so that
+// none of it is cut off and the prompt comes below it.
 void MoveToNormalScreen();
 
 // Brings the terminal's picture up to date; does nothing unless full-screen.

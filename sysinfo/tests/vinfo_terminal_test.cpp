@@ -282,6 +282,26 @@ TEST(VInfo, EscLeavesTheAdvertisementOnTheNormalScreen) {
   EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 23));
 }
 
+// A terminal made smaller than the report while it is open: the
+// advertisement is not cut off, and the prompt comes at the start of a line
+// below it.
+TEST(VInfo, AfterAShrinkTheAdvertisementIsWholeAndThePromptBelowIt) {
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  run.Resize(60, 20);
+  Pump(run, 200);
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_FALSE(run.AlternateScreen());
+  EXPECT_TRUE(run.TerminalCooked());
+  // The rows one after the other, as the terminal wrapped the lines.
+  std::string wrapped;
+  for (int row = 1; row <= 20; ++row) wrapped += run.Row(row);
+  EXPECT_NE(wrapped.find("Download VANTOREL TODAY to see what you have been MISSING!"), std::string::npos) << run.Text();
+  EXPECT_NE(wrapped.find("(/M will force monochrome colours in this program)"), std::string::npos) << run.Text();
+  EXPECT_EQ(run.CursorPosition().first, 1) << run.Text();
+}
+
 TEST(VInfo, MonochromeColours) {
   struct Case {
     const char* what;
