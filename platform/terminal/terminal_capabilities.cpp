@@ -12,17 +12,22 @@ namespace {
 
 constexpr const char* kTinfoLibrary = "libtinfo.so.6";
 
-// The three calls of libtinfo that read an entry (term.h declares them; the
-// header is not needed to build the tools).
+// The calls of libtinfo that read an entry and let it go again (term.h
+// declares them; the header is not needed to build the tools). The entry
+// (ncurses' TERMINAL) is opaque here.
 struct Tinfo {
   explicit Tinfo(RuntimeLibrary& library) {
     library.Resolve(setupterm, "setupterm");
     library.Resolve(tigetstr, "tigetstr");
     library.Resolve(tigetnum, "tigetnum");
+    library.Resolve(set_curterm, "set_curterm");
+    library.Resolve(del_curterm, "del_curterm");
   }
   int (*setupterm)(const char* term, int fd, int* error);
   char* (*tigetstr)(const char* name);
   int (*tigetnum)(const char* name);
+  void* (*set_curterm)(void* terminal);
+  int (*del_curterm)(void* terminal);
 };
 
 // tigetstr's answer for a capability that the entry has: neither absent
@@ -50,6 +55,8 @@ std::optional<TerminfoEntry> LookUpTerminfo(const char* term) {
   TerminfoEntry entry;
   entry.cursor_address = Present(tinfo->tigetstr("cup"));
   entry.colours = Present(tinfo->tigetstr("setaf")) || tinfo->tigetnum("colors") >= kColoursOfAnsi;
+  // Read once; nothing of it is kept.
+  tinfo->del_curterm(tinfo->set_curterm(nullptr));
   return entry;
 }
 
