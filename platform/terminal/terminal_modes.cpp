@@ -21,21 +21,29 @@ namespace {
 // handlers are installed, so restoring is async-signal-safe.
 constexpr size_t kMaxSequence = 128;
 constexpr size_t kMaxHeldNotices = 4096;
-struct SavedTerminal {
-  termios original_input{};
-  termios raw_input{};
-  volatile sig_atomic_t input_taken = 0;
+
+// A state of the terminal, as the bytes that enter and leave it.
+struct TakenState {
   char enter[kMaxSequence] = {};
   size_t enter_length = 0;
   char leave[kMaxSequence] = {};
   size_t leave_length = 0;
-  volatile sig_atomic_t screen_taken = 0;
-  // The console's own change of the terminal (a cursor shape).
-  char console_enter[kMaxSequence] = {};
-  size_t console_enter_length = 0;
-  char console_leave[kMaxSequence] = {};
-  size_t console_leave_length = 0;
-  volatile sig_atomic_t console_taken = 0;
+  volatile sig_atomic_t taken = 0;
+
+  void Enter() const {
+    if (taken) WriteAll(STDOUT_FILENO, {enter, enter_length});
+  }
+  void Leave() const {
+    if (taken) WriteAll(STDOUT_FILENO, {leave, leave_length});
+  }
+};
+
+struct SavedTerminal {
+  termios original_input{};
+  termios raw_input{};
+  volatile sig_atomic_t input_taken = 0;
+  TakenState screen;   // the full screen's
+  TakenState console;  // the console's own change (a cursor shape)
   volatile sig_atomic_t redraw_requested = 0;
   volatile sig_atomic_t given_back = 0;      // stopped by Ctrl-Z, the terminal given back
   volatile sig_atomic_t resumed = 0;         // continued after a stop, not yet told
@@ -60,8 +68,8 @@ void Wake() {
 }
 
 void GiveBack() {
-  if (saved.console_taken) WriteAll(STDOUT_FILENO, {saved.console_leave, saved.console_leave_length});
-  if (saved.screen_taken) WriteAll(STDOUT_FILENO, {saved.leave, saved.leave_length});
+  saved.console.Leave();
+  saved.screen.Leave();
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.original_input);
   if (saved.held_length > 0) {
     WriteAll(STDERR_FILENO, {saved.held_notices, static_cast<size_t>(saved.held_length)});
@@ -72,7 +80,7 @@ void GiveBack() {
 // CAN ends a sequence that the signal may have cut short; then the colours.
 void ResetColours() {
   static constexpr char kReset[] = "\x18\x1b[0m";
-  if (saved.colours_written && !saved.screen_taken) WriteAll(STDOUT_FILENO, {kReset, sizeof kReset - 1});
+  if (saved.colours_written && !saved.screen.taken) WriteAll(STDOUT_FILENO, {kReset, sizeof kReset - 1});
   saved.colour_resets = saved.colour_resets + 1;
 }
 
@@ -92,8 +100,8 @@ void TakeBack() {
   if (!saved.given_back) GiveBack();
   saved.given_back = 0;
   if (saved.input_taken) tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw_input);
-  if (saved.screen_taken) WriteAll(STDOUT_FILENO, {saved.enter, saved.enter_length});
-  if (saved.console_taken) WriteAll(STDOUT_FILENO, {saved.console_enter, saved.console_enter_length});
+  saved.screen.Enter();
+  saved.console.Enter();
   saved.redraw_requested = 1;
   saved.resumed = 1;
 }
@@ -223,27 +231,24 @@ bool TakeRawInput() {
   return true;
 }
 
-void TakeScreen(std::string_view enter, std::string_view leave) {
+namespace {
+
+void Take(TakenState& state, std::string_view enter, std::string_view leave) {
   InstallHandlers();
   {
     const SignalsHeld held;
-    Copy(enter, saved.enter, saved.enter_length);
-    Copy(leave, saved.leave, saved.leave_length);
-    saved.screen_taken = 1;
+    Copy(enter, state.enter, state.enter_length);
+    Copy(leave, state.leave, state.leave_length);
+    state.taken = 1;
   }
-  WriteAll(STDOUT_FILENO, {saved.enter, saved.enter_length});
+  state.Enter();
 }
 
-void TakeConsoleModes(std::string_view enter, std::string_view leave) {
-  InstallHandlers();
-  {
-    const SignalsHeld held;
-    Copy(enter, saved.console_enter, saved.console_enter_length);
-    Copy(leave, saved.console_leave, saved.console_leave_length);
-    saved.console_taken = 1;
-  }
-  WriteAll(STDOUT_FILENO, {saved.console_enter, saved.console_enter_length});
-}
+}  // namespace
+
+void TakeScreen(std::string_view enter, std::string_view leave) { Take(saved.screen, enter, leave); }
+
+void TakeConsoleModes(std::string_view enter, std::string_view leave) { Take(saved.console, enter, leave); }
 
 void TakeBackInForeground() {
   if (!saved.take_back_due || !InForeground()) return;
@@ -271,13 +276,13 @@ unsigned ColourResets() { return static_cast<unsigned>(saved.colour_resets); }
 void RestoreTerminal() {
   const SignalsHeld held;
   GiveBack();
-  saved.screen_taken = 0;
-  saved.console_taken = 0;
+  saved.screen.taken = 0;
+  saved.console.taken = 0;
   saved.input_taken = 0;
 }
 
 bool HoldNoticeWhileScreenTaken(std::string_view line) {
-  if (!saved.screen_taken || isatty(STDERR_FILENO) != 1) return false;
+  if (!saved.screen.taken || isatty(STDERR_FILENO) != 1) return false;
   const auto held = static_cast<size_t>(saved.held_length);
   const size_t room = kMaxHeldNotices - held;
   if (room > 0) {

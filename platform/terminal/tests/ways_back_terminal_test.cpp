@@ -116,29 +116,42 @@ const Tool kTools[] = {
     {"v-light", "flash", "", "", "", "\r", 1, false},
 };
 
+// Starts the tool from the shell, after noting the terminal's modes, and
+// waits until it waits for keys; its process, or -1.
+pid_t StartWaiting(Shell& shell, const Tool& tool) {
+  if (!shell.Command("stty -a > before")) return -1;
+  shell.Run().Send("'" + ProgramPath(tool.name) + "' " + tool.arguments + "\r");
+  const pid_t pid = WaitForDescendant(tool.name);
+  if (*tool.shown) {
+    if (!shell.Run().WaitForText(tool.shown)) return -1;
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  return pid;
+}
+
+// Waits until the tool has ended, then compares the terminal's modes with
+// those it found, and its cursor.
+void ExpectTerminalAsBefore(Shell& shell, const Tool& tool) {
+  for (int tries = 0; tries < 500 && DescendantNamed(tool.name) > 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(shell.Command("stty -a > after"));
+  EXPECT_EQ(Slurp(shell.Dir() / "after"), Slurp(shell.Dir() / "before"));
+  EXPECT_EQ(shell.Run().CursorShape(), 1);
+  EXPECT_TRUE(shell.Run().CursorVisible());
+  EXPECT_FALSE(shell.Run().AlternateScreen());
+}
+
 TEST(WaysBack, AnEndingSignalGivesTheTerminalBackAsItWas) {
   for (const Tool& tool : kTools) {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(std::string(tool.name) + " " + tool.arguments + ", signal " + std::to_string(signal_number));
       Shell shell;
-      ASSERT_TRUE(shell.Command("stty -a > before"));
-      shell.Run().Send("'" + ProgramPath(tool.name) + "' " + tool.arguments + "\r");
-      const pid_t pid = WaitForDescendant(tool.name);
+      const pid_t pid = StartWaiting(shell, tool);
       ASSERT_GT(pid, 0);
-      if (*tool.shown) {
-        ASSERT_TRUE(shell.Run().WaitForText(tool.shown));
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      }
       kill(pid, signal_number);
-      for (int tries = 0; tries < 500 && DescendantNamed(tool.name) > 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      ASSERT_TRUE(shell.Command("stty -a > after"));
-      EXPECT_EQ(Slurp(shell.Dir() / "after"), Slurp(shell.Dir() / "before"));
-      EXPECT_EQ(shell.Run().CursorShape(), 1);
-      EXPECT_TRUE(shell.Run().CursorVisible());
-      EXPECT_FALSE(shell.Run().AlternateScreen());
+      ExpectTerminalAsBefore(shell, tool);
     }
   }
 }
@@ -151,15 +164,8 @@ TEST(WaysBack, AfterAStopAndFgTheToolHasItsTerminalBack) {
     for (int signal_number : {SIGTSTP, SIGSTOP}) {
       SCOPED_TRACE(std::string(tool.name) + " " + tool.arguments + (signal_number == SIGTSTP ? ", Ctrl-Z" : ", SIGSTOP"));
       Shell shell;
-      ASSERT_TRUE(shell.Command("stty -a > before"));
-      shell.Run().Send("'" + ProgramPath(tool.name) + "' " + tool.arguments + "\r");
-      const pid_t pid = WaitForDescendant(tool.name);
+      const pid_t pid = StartWaiting(shell, tool);
       ASSERT_GT(pid, 0);
-      if (*tool.shown) {
-        ASSERT_TRUE(shell.Run().WaitForText(tool.shown));
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      }
       kill(pid, signal_number);
       ASSERT_TRUE(shell.Run().WaitForText("Stopped"));
       if (signal_number == SIGTSTP) {
@@ -191,13 +197,7 @@ TEST(WaysBack, AfterAStopAndFgTheToolHasItsTerminalBack) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
       shell.Run().Send(tool.end);
-      for (int tries = 0; tries < 500 && DescendantNamed(tool.name) > 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      ASSERT_TRUE(shell.Command("stty -a > after"));
-      EXPECT_EQ(Slurp(shell.Dir() / "after"), Slurp(shell.Dir() / "before"));
-      EXPECT_EQ(shell.Run().CursorShape(), 1);
-      EXPECT_TRUE(shell.Run().CursorVisible());
+      ExpectTerminalAsBefore(shell, tool);
     }
   }
 }
