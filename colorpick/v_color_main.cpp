@@ -28,9 +28,16 @@ int main(int argc, char** argv) {
   // Without a terminal no key could ever reach the dialog: refuse at once
   // instead of waiting on input that does not come.
   // Its colours are the dialog's content: shown even under NO_COLOR.
-  if (!platform::InputIsTerminal() || !platform::ConsoleIsTerminal() ||
-      platform::BeginFullScreen(platform::ScreenPlace::Alternate, platform::SmallTerminal::Ends,
-                                platform::ColourUse::Content) == platform::FullScreenStart::NoTerminal) {
+  const platform::FullScreenStart start =
+      !platform::InputIsTerminal() || !platform::ConsoleIsTerminal()
+          ? platform::FullScreenStart::NoTerminal
+          : platform::BeginFullScreen(platform::ScreenPlace::Alternate, platform::SmallTerminal::Ends,
+                                      platform::ColourUse::Content);
+  if (start == platform::FullScreenStart::SizeUnknown) {
+    platform::ConsoleNotice("v-color: the terminal does not tell its size (0x0); stty rows 25 cols 80 sets it");
+    platform::Exit(1);
+  }
+  if (start != platform::FullScreenStart::Shown) {
     platform::ConsoleNotice("v-color: needs a terminal for its dialog (standard input and output)");
     platform::Exit(1);
   }

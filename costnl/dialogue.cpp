@@ -12,6 +12,7 @@ namespace costnl {
 namespace {
 
 constexpr std::string_view kBullet = "\xFE";
+constexpr std::string_view kAreaCodeQuestion = "Geef uw netnummer op AUB: ";
 constexpr char kFieldFill = '\xB1';  // code page 437 character 177
 constexpr uint8_t kMonochromeMode = 7;
 
@@ -47,7 +48,7 @@ uint16_t KeyCode(uint16_t bios_key) {
 // Redraws the field's cells, the cursor standing cursor_from cells into the
 // field before and cursor_to cells after.
 void DrawCells(std::string_view cells, size_t cursor_from, size_t cursor_to) {
-  if (!platform::ConsoleIsTerminal()) return;
+  if (!platform::ConsoleControlsScreen()) return;
   platform::ConsoleCursorLeft(static_cast<int>(cursor_from));
   platform::ConsoleSetAttr(attr::kField);
   platform::ConsoleWrite(cells);
@@ -62,6 +63,17 @@ void DrawOpenField(const AreaCodeField& field, size_t cursor_from) {
   DrawCells(cells, cursor_from, field.Cursor());
 }
 
+// After Ctrl-Z and fg the shell's lines stand where the question was: the
+// question and the field are written again on the line the cursor is on.
+void AskAgain(const AreaCodeField& field) {
+  if (!platform::ConsoleControlsScreen()) return;
+  platform::ConsoleWrite("\r");
+  platform::ConsoleClearToEndOfLine();
+  platform::ConsoleSetAttr(attr::kNormal);
+  Bulleted(kAreaCodeQuestion);
+  DrawOpenField(field, 0);
+}
+
 // One field from open to end; what ended it.
 FieldExit EditField(std::string& text) {
   AreaCodeField field;
@@ -69,7 +81,7 @@ FieldExit EditField(std::string& text) {
   DrawOpenField(field, 0);
   for (;;) {
     // At the end of piped input every wait gets Esc, which ends the field.
-    const uint16_t key_code = KeyCode(platform::WaitKeyStroke().bios_key);
+    const uint16_t key_code = KeyCode(platform::WaitKeyStroke([&field] { AskAgain(field); }).bios_key);
     const size_t cursor_before = field.Cursor();
     const bool insert_before = field.InsertMode();
     const FieldExit exit = field.HandleKey(key_code);
@@ -80,9 +92,10 @@ FieldExit EditField(std::string& text) {
     }
     if (exit != FieldExit::Editing) {
       // What stays on the line is the text alone, the cursor behind it; on a
-      // pipe the text is all that was shown.
+      // pipe (or a terminal that cannot move the cursor) the text is all
+      // that was shown.
       DrawCells(field.Text(), cursor_before, field.Text().size());
-      if (!platform::ConsoleIsTerminal()) platform::ConsoleWrite(field.Text());
+      if (!platform::ConsoleControlsScreen()) platform::ConsoleWrite(field.Text());
       text = field.Text();
       return exit;
     }
@@ -142,7 +155,7 @@ void ShowBanner() {
   WriteLine(" " + std::string(69, '\xC4'));
   WriteLine(std::string(13, ' ') + "Herschreven voor Linux door het Vantorel-project");
   WriteLine();
-  Bulleted("Geef uw netnummer op AUB: ");
+  Bulleted(kAreaCodeQuestion);
 }
 
 std::string ReadAreaCode() {

@@ -24,9 +24,11 @@ void DefaultShiftEscHook() {
   KitNoSound();
 }
 
+void NoIdleHook() {}
+
 void InitKeys() {
   BeforeKeyHook = [] {};
-  IdleHook = [] {};
+  IdleHook = NoIdleHook;
   ShiftEscHook = DefaultShiftEscHook;
   KeyClick = false;
   LastKey = 0;
@@ -49,6 +51,7 @@ uint16_t ReadKeyCode() {
     while (!KitKeyPressed()) {
       IdleHook();
       ReleaseTimeSlice();
+      if (IdleHook == NoIdleHook) SleepUntilKey();
     }
     uint16_t code = KeyCodeOf(ReadRawKey());
     if (code == key::kAltK && CaptureEnabled) {

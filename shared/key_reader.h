@@ -31,9 +31,12 @@ inline constexpr uint16_t kPgDn = 337;
 using KeyHook = void (*)();
 
 void DefaultShiftEscHook();
+// The default idle hook: nothing to do while a key is awaited, so the wait
+// sleeps until a key comes (SleepUntilKey, timeslice.h).
+void NoIdleHook();
 
 inline KeyHook BeforeKeyHook = [] {};
-inline KeyHook IdleHook = [] {};
+inline KeyHook IdleHook = NoIdleHook;
 inline KeyHook ShiftEscHook = DefaultShiftEscHook;
 
 // Acknowledge every returned key with a short click; off in every tool.

@@ -170,6 +170,7 @@ uint16_t MenuSelect(uint8_t top, uint8_t count, uint8_t& item, uint8_t bar_attr,
       if (MenuPollHook(cursor_col, cursor_row)) break;
       IdleHook();
       ReleaseTimeSlice();
+      if (MenuPollHook == DefaultMenuPollHook && IdleHook == NoIdleHook) SleepUntilKey();
       key_waiting = KitKeyPressed();
     }
     if (key_waiting) LastKey = ReadKeyCode();

@@ -155,7 +155,10 @@ void CaptureBlock() {
   bool capturing = true;
   while (capturing) {
     Highlight(b, saved);
-    while (!KitKeyPressed()) ReleaseTimeSlice();
+    while (!KitKeyPressed()) {
+      ReleaseTimeSlice();
+      SleepUntilKey();
+    }
     LastKey = ReadKeyCode();
     Unhighlight(b, saved);
     capturing = ActOnKey(b, LastKey, cols, rows);

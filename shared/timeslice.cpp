@@ -2,6 +2,7 @@
 
 #include "platform/machine/machine.h"
 #include "platform/terminal/timeslice.h"
+#include "platform/terminal/type_ahead.h"
 
 namespace shared {
 
@@ -42,5 +43,7 @@ void ReleaseTimeSlice() {
       break;
   }
 }
+
+void SleepUntilKey() { platform::IdleUntilInput(platform::kLongestKeyWaitMs); }
 
 }  // namespace shared

@@ -26,4 +26,10 @@ inline uint8_t MultitaskerState = static_cast<uint8_t>(Multitasker::NotDetected)
 // moment instead, so that no key wait spins the processor.
 void ReleaseTimeSlice();
 
+// The rest of an idle pass of a key wait that has nothing else to do (no
+// idle hook, no live figure): sleeps until a key comes, so the wait costs
+// no processor time. It ends early, without a key, when the picture must be
+// redrawn (a resize, a continue after a stop).
+void SleepUntilKey();
+
 }  // namespace shared

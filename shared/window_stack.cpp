@@ -206,6 +206,7 @@ void OpenWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_
   KitGotoXY(1, 1);
   SetCursorShape(w.cursor_start, w.cursor_end);
   InWindow = true;
+  platform::KeepRowsInView(w.top, w.bottom);
 }
 
 void CloseWindow() {
@@ -225,6 +226,12 @@ void CloseWindow() {
   SetCursorShape(w.cursor_start, w.cursor_end);
   MouseShow(w.mouse_shown);
   --WindowCount;
+  if (WindowCount > 0) {
+    const WindowRecord& under = WindowStack[static_cast<std::size_t>(WindowCount)];
+    platform::KeepRowsInView(under.top, under.bottom);
+  } else {
+    platform::KeepRowsInView(0, 0);
+  }
 }
 
 }  // namespace shared

@@ -21,6 +21,11 @@ int RunVinfo(const std::vector<std::string_view>& words) {
   // Locale defaults, screen and mouse kits, keys and capture, the clock's
   // timers, the window layer; the multitasker state back to "not detected".
   shared::StartUp();
+  // The report waits for keys from the terminal: with standard input
+  // redirected it is printed as text, as off a terminal.
+  const bool shown = platform::BeginFullScreen(platform::ScreenPlace::Alternate, platform::SmallTerminal::Ends,
+                                               platform::ColourUse::Decoration,
+                                               platform::KeyUse::Terminal) == platform::FullScreenStart::Shown;
   SystemProfile profile;
 
   DetectEarlyEnvironment(profile);
@@ -38,8 +43,8 @@ int RunVinfo(const std::vector<std::string_view>& words) {
   profile.screen_segment = shared::VideoSegment;
 
   const DrawTimeFigures figures = QueryDrawTimeFigures(profile);
-  DrawInfoScreen(profile, figures, colours);
-  if (!platform::FullScreenShown()) {
+  DrawInfoScreen(profile, figures, colours, shown ? FoundItems::ByColour : FoundItems::ByColourAndMark);
+  if (!shown) {
     // No terminal to show it on (a pipe, a file, TERM=dumb): the report
     // once as text, as it stands when the loop would start.
     ShowLiveFieldsOnce(profile, colours);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "shared/format.h"
@@ -68,6 +69,16 @@ void Highlight(int first_col, int last_col, int row, const ColourScheme& colours
   shared::SetAttrBox(U8(first_col), U8(row), U8(last_col), U8(row), colours.info_highlight);
 }
 
+constexpr char kFoundMark = '*';
+FoundItems found_items = FoundItems::ByColour;
+
+// A detected item of a list, whose text starts at `text_col`: highlighted,
+// and in the text report marked in the blank column before its text.
+void HighlightFound(int text_col, int first_col, int last_col, int row, const ColourScheme& colours) {
+  Highlight(first_col, last_col, row, colours);
+  if (found_items == FoundItems::ByColourAndMark) WriteAt(U8(text_col - 1), U8(row), std::string(1, kFoundMark));
+}
+
 void WriteHighlighted(int col, int row, std::string_view text, const ColourScheme& colours) {
   shared::WriteAtAttr(U8(col), U8(row), colours.info_highlight, text);
 }
@@ -88,11 +99,11 @@ void DrawProductName(const ColourScheme& colours) {
 void DrawVideoColumn(const SystemProfile& profile, const ColourScheme& colours) {
   WriteAt(2, 2, "Video adapter");
   for (std::size_t i = 0; i < kAdapterLines.size(); ++i) WriteAt(2, U8(static_cast<int>(i) + 4), kAdapterLines[i]);
-  if (profile.adapter_class <= 4) Highlight(1, 20, profile.adapter_class + 4, colours);
+  if (profile.adapter_class <= 4) HighlightFound(2, 1, 20, profile.adapter_class + 4, colours);
   if (profile.vesa_present) {
     WriteAt(11, kVesaRow,
             shared::NumText(profile.vesa_version.major) + "." + shared::NumText(profile.vesa_version.minor));
-    Highlight(2, 15, kVesaRow, colours);
+    HighlightFound(2, 2, 15, kVesaRow, colours);
   }
 }
 
@@ -100,7 +111,7 @@ void DrawMultitaskerColumn(const SystemProfile& profile, const ColourScheme& col
   WriteAt(23, 2, "Multitasker");
   for (int state = 1; state <= 7; ++state) WriteAt(23, U8(state + 3), kMultitaskerNames[static_cast<std::size_t>(state)]);
   const int state = profile.multitasker_state;
-  if (state >= 1 && state <= 7) Highlight(22, 35, state + 3, colours);
+  if (state >= 1 && state <= 7) HighlightFound(23, 22, 35, state + 3, colours);
   const bool reports_version = state == 2 || state == 3 || state == 5;  // Windows, DESQview, TopView
   if (reports_version && profile.multitasker_version.Found()) {
     WriteAt(32, U8(state + 3), VersionText(profile.multitasker_version));
@@ -114,7 +125,7 @@ void DrawProcessorColumn(const SystemProfile& profile, const ColourScheme& colou
   WriteAt(38, 2, "Processor");
   for (int16_t k = 0; k < kProcessorClasses; ++k) WriteAt(38, U8(k + 4), ProcessorName(k));
   if (profile.processor_class >= 0 && profile.processor_class < kProcessorClasses) {
-    Highlight(37, 47, profile.processor_class + 4, colours);
+    HighlightFound(38, 37, 47, profile.processor_class + 4, colours);
   }
   WriteAt(38, 15, "Cache");
   Highlight(38, 38, 15, colours);
@@ -163,17 +174,17 @@ void DrawSoundColumn(const SystemProfile& profile, const ColourScheme& colours) 
   Highlight(9, 9, 11, colours);
   WriteAt(2, 13, "Adlib");
   WriteAt(2, 14, "Soundblaster");
-  if (profile.fm_chip_present && profile.sound_blaster_port == 0) Highlight(2, 6, 13, colours);
+  if (profile.fm_chip_present && profile.sound_blaster_port == 0) HighlightFound(2, 2, 6, 13, colours);
   if (profile.sound_blaster_port != 0) {
     WriteAt(15, 14, "$" + shared::HexText4(profile.sound_blaster_port).substr(1));
-    Highlight(2, 18, 14, colours);
+    HighlightFound(2, 2, 18, 14, colours);
   }
 }
 
 void DrawDiskCacheBlock(const SystemProfile& profile, const DiskCacheStatistics& stats, const ColourScheme& colours) {
   const DiskCacheBlock block = DiskCacheBlockOf(profile, stats);
   for (const ScreenText& text : block.texts) WriteAt(text.column, text.row, text.text);
-  if (block.highlight) Highlight(2, 10, 17, colours);
+  if (block.highlight) HighlightFound(2, 2, 10, 17, colours);
 }
 
 }  // namespace
@@ -199,7 +210,9 @@ DrawTimeFigures QueryDrawTimeFigures(SystemProfile& profile) {
   return figures;
 }
 
-void DrawInfoScreen(const SystemProfile& profile, const DrawTimeFigures& figures, const ColourScheme& colours) {
+void DrawInfoScreen(const SystemProfile& profile, const DrawTimeFigures& figures, const ColourScheme& colours,
+                    FoundItems found) {
+  found_items = found;
   const int half = shared::HalfCols;
   shared::OpenWindow(U8(half - 39), 1, U8(half + 40), 25, colours.info_highlight, colours.info_normal, kFrameSingle, 0,
                      colours.info_normal, " System information ");

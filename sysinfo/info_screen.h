@@ -36,7 +36,16 @@ DrawTimeFigures QueryDrawTimeFigures(SystemProfile& profile);
 // blanks (which erase a longer figure before), cut to the value columns.
 std::string SpeedIndexField(uint32_t tenths);
 
+// How the report shows what was detected in each list (the adapter, VESA,
+// the multitasker, the processor, the sound card, the disk cache).
+enum class FoundItems {
+  ByColour,         // on the screen: the highlight colour
+  ByColourAndMark,  // in the text report, which has no colours: a "*" too,
+                    // in the blank column before the item's text
+};
+
 // Opens the information window and draws the report; the window stays open.
-void DrawInfoScreen(const SystemProfile& profile, const DrawTimeFigures& figures, const ColourScheme& colours);
+void DrawInfoScreen(const SystemProfile& profile, const DrawTimeFigures& figures, const ColourScheme& colours,
+                    FoundItems found = FoundItems::ByColour);
 
 }  // namespace sysinfo

@@ -1,6 +1,7 @@
 #include "sysinfo/processor_detection.h"
 
 #include <array>
+#include <cctype>
 #include <cstring>
 
 #include "platform/machine/bios_data_area.h"
@@ -83,6 +84,21 @@ int16_t DetectProcessor() {
   return ClassOfCpuidFamily(family);
 }
 
+namespace {
+
+// True when `text` begins with `word`, in any case ("Intel(R) Core" with "Intel").
+bool StartsWithWord(std::string_view text, std::string_view word) {
+  if (word.empty() || text.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(word[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::string> ProcessorIdentityLines(const SystemProfile& profile, size_t width) {
   struct Maker { std::string_view vendor, name; };
   // CPUID vendor   maker
@@ -96,10 +112,10 @@ std::vector<std::string> ProcessorIdentityLines(const SystemProfile& profile, si
   for (const Maker& m : kMakers) {
     if (m.vendor == profile.cpu_vendor) maker = m.name;
   }
-  lines.push_back(maker);
+  const std::string& brand = profile.cpu_brand;
+  if (!StartsWithWord(brand, maker)) lines.push_back(maker);
   std::string line;
   size_t start = 0;
-  const std::string& brand = profile.cpu_brand;
   while (start < brand.size()) {
     size_t end = brand.find(' ', start);
     if (end == std::string::npos) end = brand.size();

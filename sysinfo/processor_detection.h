@@ -33,7 +33,9 @@ int16_t CorrectForCoprocessor(int16_t processor_class, bool coprocessor);
 
 // The CPUID vendor by its maker's short name ("GenuineIntel" is "Intel",
 // "AuthenticAMD" "AMD") and the brand string cut at blanks into lines of
-// at most `width` characters; nothing for a processor without CPUID.
+// at most `width` characters; the maker's line is left out when the brand
+// begins with its name ("Intel(R) Core(TM) ..."), so no word shows twice.
+// Nothing for a processor without CPUID.
 std::vector<std::string> ProcessorIdentityLines(const SystemProfile& profile, size_t width);
 
 // Class, co-processor, and the CPUID vendor and brand where CPUID exists.

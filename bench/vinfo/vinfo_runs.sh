@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Whole runs of v-info from start-up to the advertisement, per simulated
-# machine: the detections, the report, one pass of the live loop (the input
-# ends at once, which reads as Esc) and the closing screen.
+# Whole runs of v-info, per simulated machine, with standard input and
+# output redirected: the detections and the report, printed once as text.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 bin="${1:-$here/build/release/bin}/v-info"

@@ -14,7 +14,7 @@ namespace {
 // and the small square get their ASCII stand-ins.
 const std::string kRule(79, '-');
 const std::string kBanner = kRule + "\n" +
-                            " V-CFG ? Vantorel import/export configuration from/to textfile ? Version 1.5 \n" +
+                            " V-CFG o Vantorel import/export configuration from/to textfile o Version 1.5 \n" +
                             "            Linux edition of the Vantorel utilities\n" + kRule + "\n\n";
 const std::string kUsage =
     "\n"
@@ -351,9 +351,9 @@ TEST_F(VcfgRun, TheLineInErrorReachesTheConsoleAsVisibleCharacters) {
     const char* shown;
   } cases[] = {
       {utf8_text, "C.UTF-8", "Foo ←[2J←]0;pwned• ┬¢0m łódź"},
-      {utf8_text, "C", "Foo ?[2J?]0;pwned? +?0m ??d?"},
+      {utf8_text, "C", "Foo <[2J<]0;pwned* +?0m ??d?"},
       {cp437_text, "C.UTF-8", "Foo ←[2J←]0;pwned• ¢31m ┼é"},
-      {cp437_text, "C", "Foo ?[2J?]0;pwned? ?31m +?"},
+      {cp437_text, "C", "Foo <[2J<]0;pwned* ?31m +?"},
   };
   for (const auto& c : cases) {
     Put(Path("CONFIG.TXT"), c.text);

@@ -74,6 +74,7 @@ const Case kCases[] = {
   {"v-color",   "white on blue",                       "v-color",                                                OnTerminal({kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kDown, kEnter})},
   {"v-color",   "white, blinking",                     "v-color",                                                OnTerminal({kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, "b", kEnter})},
   {"v-color",   "no terminal",                         "v-color </dev/null",                                     {}},
+  {"v-color",   "a terminal that tells no size",       "stty rows 0 cols 0; v-color",                            TypedAhead("")},
   {"v-info",    "the report as text, of every machine", "for m in host xt-cga xt-mda at-ega 486-vga-sb; do VANTOREL_MACHINE=$m v-info; done", {}},
   {"v-info",    "the sound test",                      "v-info",                                                 OnTerminal({"t", kEsc, kEsc})},
   {"v-info",    "the cache switch under a multitasker", "v-info",                                                OnTerminal({"c", "x", kEsc})},

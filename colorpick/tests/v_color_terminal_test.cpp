@@ -3,12 +3,15 @@
 // screen afterwards and the terminal left as the shell expects it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tests/harness/terminal_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -188,6 +191,48 @@ TEST(VColor, WithoutATerminalOneLineAndNoWait) {
     EXPECT_EQ(WithoutEmptyTail(run.Text()), "v-color: needs a terminal for its dialog (standard input and output)");
     ExpectTerminalLeftClean(run);
   }
+}
+
+// An arrow key whose bytes a slow link (ssh, a serial line) delivers apart
+// stays an arrow within the Esc delay; ESCDELAY sets it as it does for
+// ncurses programs, and a value that is no number is named and the
+// default kept.
+TEST(VColor, AnArrowSplitWithinTheEscDelayStaysAnArrow) {
+  TerminalOptions options = OnMachine("host");
+  options.environment.emplace_back("ESCDELAY", "1500");
+  TerminalRun run(ProgramPath("v-color"), {}, options);
+  ASSERT_TRUE(run.WaitForText(kStartValueLine));
+  run.Send("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  run.Send("[C");
+  ASSERT_TRUE(run.WaitForText("00001000,08h,  8")) << run.Text();
+  EXPECT_TRUE(run.AlternateScreen());
+  run.Send(keys::kEnter);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_NE(run.Text().find("Your selection: 8,"), std::string::npos) << run.Text();
+
+  options = OnMachine("host");
+  options.environment.emplace_back("ESCDELAY", "soon");
+  TerminalRun bad(ProgramPath("v-color"), {}, options);
+  ASSERT_TRUE(bad.WaitForText(kStartValueLine));
+  bad.Send(keys::kEsc);
+  EXPECT_EQ(bad.WaitForExit(), 0);
+  EXPECT_NE(bad.Text().find("v-color: ESCDELAY=soon is not a number in 0..10000; using 100"), std::string::npos)
+      << bad.Text();
+}
+
+// A terminal that reports no size (0x0, as a serial console does) is
+// named as such: nothing is redirected there.
+TEST(VColor, ATerminalWithoutASizeIsToldSo) {
+  support::RunOptions options;
+  options.locale = "C.UTF-8";
+  options.timeout_ms = 20000;
+  const support::RunResult run = support::RunOnTerminal(ProgramPath("v-color"), {}, "", "", options);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("v-color: the terminal does not tell its size (0x0); stty rows 25 cols 80 sets it"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("standard input and output"), std::string::npos) << run.output;
 }
 
 }  // namespace

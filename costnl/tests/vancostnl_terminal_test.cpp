@@ -151,4 +151,26 @@ TEST_F(VanCostNLTerminal, OverwriteQuestionWaitsForJOrN) {
   EXPECT_EQ(fs::file_size(dir_ / "VANCSTNL.CST"), 5u);
 }
 
+// With the output on a pipe (vancostnl | tee log) each question is out
+// before the program waits for its answer, and the transcript keeps the
+// answered lines whole.
+TEST_F(VanCostNLTerminal, OnAPipeEachQuestionIsOutBeforeTheWait) {
+  {
+    std::FILE* f = std::fopen("VANCSTNL.CST", "wb");
+    std::fputs("old\r\n", f);
+    std::fclose(f);
+  }
+  TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("vancostnl") + "' | cat"}, Options());
+  ASSERT_TRUE(run.WaitForText("Geef uw netnummer op AUB:"));
+  Settle(run);
+  run.Send("020\r");
+  ASSERT_TRUE(run.WaitForText("Doorgaan? (j/n)"));
+  run.Send("j");
+  ASSERT_TRUE(run.WaitForText("Klaar!"));
+  EXPECT_EQ(run.WaitForExit(), 0);
+  const std::string text = run.Text();
+  EXPECT_NE(text.find("\n■ Geef uw netnummer op AUB: 020\n■ Momentje"), std::string::npos) << text;
+  EXPECT_NE(text.find("bestaat al! Doorgaan? (j/n)\n■ File VANCSTNL.CST wordt aangemaakt."), std::string::npos) << text;
+}
+
 }  // namespace

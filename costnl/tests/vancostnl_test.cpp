@@ -97,11 +97,11 @@ class VanCostNL : public ::testing::Test {
 // bullets and the rule in their ASCII stand-ins.
 const std::string kBanner =
     "\n"
-    "  ? VanCostNL v2.00 ? Vantorel 1.xx Costfile maker voor Nederland! ?\n"
+    "  o VanCostNL v2.00 o Vantorel 1.xx Costfile maker voor Nederland! o\n"
     " " + std::string(69, '-') + "\n"
     "             Herschreven voor Linux door het Vantorel-project\n"
     "\n"
-    "? Geef uw netnummer op AUB: ";
+    "o Geef uw netnummer op AUB: ";
 
 // Lines of the cost file, which end in CR LF.
 std::string Lines(std::initializer_list<std::string_view> lines) {
@@ -116,7 +116,7 @@ std::string ScreenLines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-std::string Bulleted(std::string_view text) { return std::string("? ").append(text); }
+std::string Bulleted(std::string_view text) { return std::string("o ").append(text); }
 
 TEST_F(VanCostNL, AmsterdamGetsTheWholeCostFile) {
   UseShippedData();

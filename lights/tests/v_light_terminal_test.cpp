@@ -155,6 +155,30 @@ TerminalRun AfterAFilledScreen(const std::vector<std::string>& arguments, Termin
   return TerminalRun("/bin/sh", {"-c", command}, options);
 }
 
+// Narrower than 80 columns: the panel moves left until it fits, so that
+// its labels and words stay on their rows; the help's lines of up to 79
+// columns wrap as the terminal wraps them.
+TEST(VLightTerminal, ANarrowTerminalGetsThePanelWhole) {
+  TerminalOptions options = OnAnXt();
+  options.columns = 60;
+  {
+    TerminalRun run(ProgramPath("v-light"), {"caps", "t"}, options);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(run.Row(1).substr(0, 27), "Vantorel: Testing Caps Lock");
+    EXPECT_EQ(run.Row(9), std::string(42, ' ') + " Caps Lock   : Off");
+    EXPECT_EQ(run.Row(10), std::string(42, ' ') + " Num Lock    : Off");
+    EXPECT_EQ(run.Row(11), std::string(42, ' ') + " Scroll Lock : Off");
+    EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 12));
+  }
+  TerminalRun run(ProgramPath("v-light"), {}, options);
+  EXPECT_EQ(run.WaitForExit(), 2);
+  std::string wrapped;
+  for (int row = 1; row <= 25; ++row) wrapped += run.Row(row);
+  EXPECT_NE(wrapped.find(" V-LIGHT Caps On     <=- Will turn Caps Lock on     (Short: V-LIGHT C 1)"), std::string::npos)
+      << run.Text();
+  EXPECT_NE(run.Text().find(" Caps Lock   : Off"), std::string::npos) << run.Text();
+}
+
 TEST(VLightTerminal, TheTestDrawsItsLinesAndThePanelRowsAndNothingElse) {
   TerminalRun run = AfterAFilledScreen({"n", "t"}, OnAnXt());
   EXPECT_EQ(run.WaitForExit(), 0);
@@ -178,12 +202,8 @@ TEST(VLightTerminal, TheFlashDrawsNothing) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   run.Send("q");
   EXPECT_EQ(run.WaitForExit(), 0);
-  ASSERT_TRUE(run.WaitForText("q4" + FilledRow(14).substr(2, 5)));  // the key, echoed where the shell will read it
-  for (int row = 1; row <= 25; ++row) {
-    std::string expected = FilledRow(row) + " ";
-    if (row == 14) expected[0] = 'q';
-    EXPECT_EQ(run.Row(row), expected) << "row " << row;
-  }
+  // Not even the key: it went back to the terminal's input unechoed.
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(run.Row(row), FilledRow(row) + " ") << "row " << row;
 }
 
 TEST(VLightTerminal, NoColorGivesTheHelpAndThePanelWithoutColours) {
@@ -201,14 +221,27 @@ TEST(VLightTerminal, NoColorGivesTheHelpAndThePanelWithoutColours) {
   }
 }
 
-TEST(VLightTerminal, TheKeyThatEndsTheFlashIsLeftForTheNextProgram) {
-  TerminalRun run(ProgramPath("v-light"), {"flash"}, WithDisplay(""));
+// The next program, after v-light's flash in a shell, reads a line: the
+// key that ended the flash, then what is typed after it, shown as the
+// bytes it got.
+TerminalRun FlashThenRead(const TerminalOptions& options) {
+  return TerminalRun("/bin/sh",
+                     {"-c", "'" + ProgramPath("v-light") +
+                                "' flash; echo flash-ended; IFS= read -r line; echo \"read $? [$line]\"; "
+                                "printf '%s' \"$line\" | od -An -tx1"},
+                     options);
+}
+
+TEST(VLightTerminal, TheKeyThatEndsTheFlashIsLeftForTheNextProgramUnechoed) {
+  TerminalRun run = FlashThenRead(WithDisplay(""));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   run.Send("q");
+  ASSERT_TRUE(run.WaitForText("flash-ended"));
+  run.Send("\r");
+  EXPECT_TRUE(run.WaitForText("read 0 [q]")) << run.Text();
   EXPECT_EQ(run.WaitForExit(), 0);
-  // Back in the terminal's input once it is cooked again: echoed there,
-  // waiting for the shell.
-  EXPECT_TRUE(run.WaitForText("q", 2000)) << run.Text();
+  // Not echoed when it went back: the only q on the screen is the one read.
+  EXPECT_EQ(run.Text().find('q'), run.Text().find("[q]") + 1) << run.Text();
 }
 
 }  // namespace
@@ -219,28 +252,30 @@ namespace {
 // own special characters do not (a returned Ctrl-D would end the shell).
 TEST(VLightTerminal, TheFlashKeyGoesBackAsTheBytesTyped) {
   struct Case {
-    std::string key, echoed;
+    std::string key, bytes;
   };
   const Case cases[] = {
-      {std::string(harness::keys::kUp), "^[[A"},  // the line discipline echoes ESC as ^[
-      {"\u00e9", "\u00e9"},                          // a UTF-8 character
-      {"\x1bOP", "^[OP"},                            // F1
+      {std::string(harness::keys::kUp), "1b 5b 41"},
+      {"\u00e9", "c3 a9"},  // a UTF-8 character
+      {"\x1bOP", "1b 4f 50"},  // F1
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.echoed);
-    TerminalRun run(ProgramPath("v-light"), {"flash"}, OnAnXt());
+    SCOPED_TRACE(c.bytes);
+    TerminalRun run = FlashThenRead(OnAnXt());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     run.Send(c.key);
+    ASSERT_TRUE(run.WaitForText("flash-ended"));
+    run.Send("\r");
+    EXPECT_TRUE(run.WaitForText(" " + c.bytes + "\n", 2000)) << run.Text();
     EXPECT_EQ(run.WaitForExit(), 0);
-    EXPECT_TRUE(run.WaitForText(c.echoed, 2000)) << run.Text();
+    EXPECT_EQ(run.Text().find("^["), std::string::npos) << "not echoed: " << run.Text();
   }
   // The next program reads the terminal after v-light: a Ctrl-D handed back
   // would be the end of its input.
-  TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("v-light") + "' flash; read -r line; echo \"read $? [$line]\""},
-                  OnAnXt());
+  TerminalRun run = FlashThenRead(OnAnXt());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   run.Send("\x04");  // Ctrl-D
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(run.WaitForText("flash-ended"));
   run.Send("typed after\r");
   EXPECT_TRUE(run.WaitForText("read 0 [typed after]", 2000)) << run.Text();
   EXPECT_EQ(run.WaitForExit(), 0);

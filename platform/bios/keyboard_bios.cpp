@@ -12,7 +12,6 @@ namespace {
 using namespace bda;
 
 constexpr uint32_t kKeyTestWaitMs = 10;
-constexpr uint32_t kKeyWaitSliceMs = 100;
 constexpr uint8_t kHeldBits = keyflags::kRightShift | keyflags::kLeftShift | keyflags::kCtrl | keyflags::kAlt;
 constexpr uint8_t kLeftCtrlHeld = 0x01;  // 0040:0018
 constexpr uint8_t kLeftAltHeld = 0x02;
@@ -30,10 +29,10 @@ void NoteHeldKeys(Machine& m, const KeyStroke& key) {
 }
 
 void WaitKey(Machine& m, Regs& r, bool enhanced) {
-  // Refreshing now and then while waiting redraws after a resize or a stop.
+  // The wait ends early after a resize or a stop, to redraw.
   do {
     RefreshScreen();
-  } while (!PeekKeyStroke(kKeyWaitSliceMs));
+  } while (!PeekKeyStroke(kLongestKeyWaitMs));
   const KeyStroke key = WaitKeyStroke();  // there now: taken at once
   NoteHeldKeys(m, key);
   r.ax = enhanced ? key.bios_key : AsOlderBios(key.bios_key);

@@ -22,6 +22,7 @@
 #include "platform/dos/write_all.h"
 #include "platform/process/exit.h"
 #include "platform/terminal/plain_lines.h"
+#include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/visible_text.h"
 
@@ -187,7 +188,7 @@ ConsoleState& State() {
     ready = true;
     state.charset = &LocaleCharset();
     state.terminal = ::isatty(STDOUT_FILENO) == 1;
-    state.colour = state.terminal && !NoColorRequested();
+    state.colour = state.terminal && !NoColorRequested() && OutputTerminalCapabilities().colours;
     if (!state.terminal) state.plain.emplace(*state.charset);
     // Exit() runs the cleanup; a return from main reaches the atexit handler.
     AddCleanup([] { FinishConsole(false); });
@@ -308,6 +309,13 @@ void ConsoleFlush() {
   FlushPending(state, false, true);
 }
 
+void ConsoleWriteReply(std::string_view reply) {
+  // A terminal in line mode echoed the typing and its line end itself.
+  if (ConsoleIsTerminal() && InputIsTerminal()) return;
+  ConsoleWriteOutside(reply);
+  ConsoleWriteLine("");
+}
+
 void ConsoleHoldOutput(bool hold) {
   State().held = hold;
   if (!hold) ConsoleFlush();
@@ -342,11 +350,11 @@ void ConsoleResetAttr() {
 }
 
 void ConsoleNotice(std::string_view line) {
-  if (HoldNoticeWhileScreenTaken(line)) return;  // a full screen is shown: written once it is given back
   ConsoleState& state = State();
-  FlushPending(state);
   std::string shown;
   for (char32_t c : VisibleText(line)) state.charset->AppendCharacter(shown, c);
+  if (HoldNoticeWhileScreenTaken(shown)) return;  // a full screen is shown: written once it is given back
+  FlushPending(state);
   shown.push_back('\n');
   std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fflush(stderr);

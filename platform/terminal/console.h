@@ -39,6 +39,12 @@ void ConsoleWriteGlyphs(std::string_view cp437_cells);
 // Everything written goes out; on a pipe the line still open goes out too
 // (a question before its reply), unless output is held.
 void ConsoleFlush();
+// The reply to a question (the line left open before the program read
+// standard input), as outside bytes: where the terminal's echo did not show
+// it in the output (a pipe or a file, or input that is no terminal) it is
+// written after the question, and the line ends either way, so that the
+// transcript reads as the dialogue went.
+void ConsoleWriteReply(std::string_view reply);
 // Every write goes out at once, unless output is held: a program that
 // writes many short lines holds it and flushes at its own pace
 // (ConsoleFlush); a full buffer goes out all the same. Releasing the hold

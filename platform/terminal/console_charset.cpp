@@ -51,8 +51,56 @@ std::string InSet(iconv_t cd, char32_t character) {
 
 }  // namespace
 
+namespace {
+
+// Stand-ins that keep a glyph's meaning where the set lacks it: the shades
+// and blocks stay distinct from each other (a progress bar still shows how
+// far it got, a logo keeps its shape), marks stay marks and arrows point
+// the same way.
+struct StandIn {
+  char32_t glyph;
+  char ascii;
+};
+//  glyph     stand-in    what it is (code page 437)
+constexpr StandIn kStandIns[] = {
+    {U'\u2591', '.'},   // light shade (B0)
+    {U'\u2592', ':'},   // medium shade (B1)
+    {U'\u2593', '%'},   // dark shade (B2)
+    {U'\u2588', '#'},   // full block (DB)
+    {U'\u2584', '_'},   // lower half block (DC)
+    {U'\u2580', '"'},   // upper half block (DF)
+    {U'\u258C', '['},   // left half block (DD)
+    {U'\u2590', ']'},   // right half block (DE)
+    {U'\u25A0', 'o'},   // small square (FE)
+    {U'\u25AC', '='},   // black rectangle (16)
+    {U'\u263C', '*'},   // sun (0F)
+    {U'\u2191', '^'},   // up arrow (18)
+    {U'\u2193', 'v'},   // down arrow (19)
+    {U'\u2192', '>'},   // right arrow (1A)
+    {U'\u2190', '<'},   // left arrow (1B)
+    {U'\u2195', '|'},   // up-down arrow (12)
+    {U'\u21A8', '|'},   // up-down arrow with base (17)
+    {U'\u2194', '-'},   // left-right arrow (1D)
+    {U'\u25B2', '^'},   // up triangle (1E)
+    {U'\u25BC', 'v'},   // down triangle (1F)
+    {U'\u25BA', '>'},   // right triangle (10)
+    {U'\u25C4', '<'},   // left triangle (11)
+    {U'\u2022', '*'},   // bullet (07)
+    {U'\u25D8', '*'},   // inverse bullet (08)
+    {U'\u2219', '*'},   // bullet operator (F9)
+    {U'\u25CB', 'o'},   // circle (09)
+    {U'\u25D9', 'o'},   // inverse circle (0A)
+    {U'\u00B7', '.'},   // middle dot (FA)
+    {U'\u00A0', ' '},   // no-break space (FF)
+};
+
+}  // namespace
+
 char AsciiStandIn(char32_t c) {
   if (IsPrintableAscii(c)) return static_cast<char>(c);
+  for (const StandIn& s : kStandIns) {
+    if (s.glyph == c) return s.ascii;
+  }
   // Box drawing: lines that run only across or only up and down, and the rest
   // (corners, tees, crosses) as "+".
   switch (c) {

@@ -2,8 +2,10 @@
 // The character set of the terminal: the bytes that a code page 437 glyph or
 // a Unicode character becomes. UTF-8, or whatever set the locale names
 // (nl_langinfo(CODESET), converted through iconv), where a character that
-// the set lacks gets an ASCII stand-in: box drawing as "+", "-" or "|",
-// anything else "?".
+// the set lacks gets an ASCII stand-in that keeps its meaning: box drawing
+// as "+", "-" or "|", the shades and blocks as ".", ":", "%" and "#", the
+// small square as "o", arrows and triangles as "^", "v", "<" and ">",
+// bullets as "*"; anything else "?".
 //
 // The 256 glyphs are converted once, when the set is made; other characters
 // are converted when first met and kept.
@@ -38,7 +40,8 @@ class ConsoleCharset {
   mutable std::unordered_map<char32_t, std::string> converted_;
 };
 
-// The ASCII stand-in for a character that a set lacks.
+// The ASCII stand-in for a character that a set lacks (one table for the
+// console and the full-screen pictures alike).
 char AsciiStandIn(char32_t character);
 
 // The codeset that the user's locale (LC_ALL, LC_CTYPE, LANG) names.

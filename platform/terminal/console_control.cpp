@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/dos/write_all.h"
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/machine.h"
-#include "platform/process/exit.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_modes.h"
+#include "platform/terminal/terminal_renderer.h"
 
 namespace platform {
 
@@ -17,12 +20,14 @@ namespace {
 // Control sequences bypass the code page conversion of ConsoleWrite, so the
 // console's own buffer goes out first to keep the order.
 void SendControl(const std::string& sequence) {
-  if (!ConsoleIsTerminal()) return;
+  if (!ConsoleControlsScreen()) return;
   ConsoleFlush();
   WriteAll(STDOUT_FILENO, sequence);  // a broken output shows at the next console write
 }
 
 }  // namespace
+
+bool ConsoleControlsScreen() { return ConsoleIsTerminal() && OutputTerminalCapabilities().cursor_control; }
 
 void ConsoleClearScreen() { SendControl("\x1b[H\x1b[2J"); }
 
@@ -35,14 +40,12 @@ void ConsoleCursorLeft(int columns) {
 void ConsoleSetCursorShape(uint8_t start_line, uint8_t end_line) {
   TheMachine().Memory().Write16(bda::kSegment, bda::kCursorShape,
                                 static_cast<uint16_t>(start_line << 8 | end_line));
-  if (!ConsoleIsTerminal()) return;
-  static bool restore_registered = false;
-  if (!restore_registered) {
-    restore_registered = true;
-    AddCleanup([] { SendControl("\x1b[0 q"); });
-  }
-  // DECSCUSR: 3 blinking underline, 1 blinking block, as a PC cursor blinks.
-  SendControl(start_line >= 5 ? "\x1b[3 q" : "\x1b[1 q");
+  if (!ConsoleControlsScreen()) return;
+  const TerminalDialect dialect = TerminalDialect::FromTerm(std::getenv("TERM"));
+  ConsoleFlush();
+  // Blinking, as a PC cursor blinks; the terminal's own shape comes back on
+  // every way back (signals too), and this one again after a stop.
+  TakeConsoleModes(start_line >= 5 ? dialect.UnderlineCursor() : dialect.BlockCursor(), dialect.DefaultCursor());
 }
 
 }  // namespace platform

@@ -2,36 +2,72 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/dos/environment_number.h"
 #include "platform/terminal/terminal_modes.h"
 
 namespace platform {
 
 void ReturnToTerminalInput(const std::vector<std::string>& keys) {
-  if (!InputIsTerminal()) return;
+  if (!InputIsTerminal() || keys.empty()) return;
+  // Inserted with the echo off: the line discipline would show the keys
+  // now, before the shell's prompt; the next program shows them itself.
+  termios cooked{};
+  const bool quiet = tcgetattr(STDIN_FILENO, &cooked) == 0;
+  if (quiet) {
+    termios no_echo = cooked;
+    no_echo.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+    tcsetattr(STDIN_FILENO, TCSANOW, &no_echo);
+  }
   for (const std::string& key : keys) {
     if (std::any_of(key.begin(), key.end(), [](char c) { return IsTerminalSpecialCharacter(static_cast<uint8_t>(c)); })) {
       continue;
     }
+    bool inserted = true;
     for (char c : key) {
-      if (ioctl(STDIN_FILENO, TIOCSTI, &c) != 0) return;
+      if (ioctl(STDIN_FILENO, TIOCSTI, &c) != 0) {
+        inserted = false;
+        break;
+      }
     }
+    if (!inserted) break;
   }
+  if (quiet) tcsetattr(STDIN_FILENO, TCSANOW, &cooked);
+}
+
+uint32_t EscDelayMs() {
+  static const auto delay =
+      static_cast<uint32_t>(EnvironmentNumber("ESCDELAY", kDefaultEscDelayMs, 0, kLongestEscDelayMs));
+  return delay;
 }
 
 namespace {
 
+// A program started in the background looks again this often whether it
+// has come to the foreground.
+constexpr uint32_t kBackgroundRetryMs = 250;
+
+enum class Wakes { End, Ignored };
+
 // Waits up to `wait_ms` for standard input to become readable (or to end).
-bool InputReady(uint32_t wait_ms) {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
+// With Wakes::End a resize or a continue after a stop ends the wait early,
+// without input, so that the caller redraws.
+bool InputReady(uint32_t wait_ms, Wakes wakes) {
+  pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {wakes == Wakes::End ? WakeDescriptor() : -1, POLLIN, 0}};
   for (;;) {
-    const int n = poll(&p, 1, static_cast<int>(wait_ms));
-    if (n >= 0) return n > 0;
-    if (errno != EINTR) return true;  // let read() report the failure
+    const int n = poll(p, 2, static_cast<int>(std::min<uint32_t>(wait_ms, INT32_MAX)));
+    if (n < 0 && errno == EINTR) {
+      if (wakes == Wakes::End) return false;  // the wake's byte may follow the signal: looked at next time
+      continue;
+    }
+    if (n < 0) return true;  // let read() report the failure
+    if (p[1].revents != 0) DrainWakes();
+    return (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
   }
 }
 
@@ -87,15 +123,19 @@ void InputReader::PushStreamByte(uint8_t byte, std::vector<KeyStroke>& out) {
 
 bool InputReader::Read(uint32_t wait_ms, std::vector<KeyStroke>& out, std::vector<std::string>& bytes) {
   if (ended_) return false;
+  TakeBackInForeground();
   if (kind_ == InputKind::Terminal && !raw_ && !(raw_ = TakeRawInput())) {
-    poll(nullptr, 0, static_cast<int>(wait_ms));  // in the background: no keys for us yet
+    // In the background: no keys for us yet; a continue in the foreground wakes.
+    pollfd wake{WakeDescriptor(), POLLIN, 0};
+    if (poll(&wake, 1, static_cast<int>(std::min(wait_ms, kBackgroundRetryMs))) > 0) DrainWakes();
     return true;
   }
-  if (!InputReady(wait_ms)) return true;
+  if (!InputReady(wait_ms, Wakes::End)) return true;
   if (!ReadAvailable(out, bytes)) return false;
-  // The rest of an escape sequence follows at once; a lone ESC is the Esc key.
+  // The rest of an escape sequence follows within the Esc delay; a lone ESC
+  // is the Esc key.
   while (decoder_.Pending()) {
-    if (!InputReady(kEscDelayMs)) {
+    if (!InputReady(EscDelayMs(), Wakes::Ignored)) {
       const size_t first = out.size();
       decoder_.Timeout(out);
       HandBytesTo(first, out, bytes);

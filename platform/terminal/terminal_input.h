@@ -11,14 +11,19 @@
 namespace platform {
 
 // How long a lone ESC waits for the rest of a sequence before it counts as
-// the Esc key. Terminals send a sequence in one write, so 50 ms is ample
-// even over ssh, and short enough not to be felt.
-constexpr uint32_t kEscDelayMs = 50;
+// the Esc key: ESCDELAY milliseconds when the variable holds a number of
+// 0 to 10000 (as ncurses reads it), else kDefaultEscDelayMs. Terminals
+// send a sequence in one write, but a slow link (ssh, a serial line) may
+// split it; 100 ms keeps such an arrow whole and is hardly felt after Esc.
+inline constexpr uint32_t kDefaultEscDelayMs = 100;
+inline constexpr uint32_t kLongestEscDelayMs = 10000;
+uint32_t EscDelayMs();
 
 enum class InputKind { Terminal, Stream };
 
 // Puts keys into the terminal's input queue as if typed (TIOCSTI on
-// standard input), each as the bytes the terminal sent for it. A key with
+// standard input), each as the bytes the terminal sent for it, unechoed:
+// the program that reads them next shows them. A key with
 // a byte that the terminal's line discipline acts on (its end-of-file,
 // erase, kill, flow-control and other special characters, such as Ctrl-D
 // and Ctrl-S) is dropped: typed into a cooked terminal it would end the

@@ -128,18 +128,19 @@ std::string SgrForAttribute(uint8_t attribute, bool monochrome, bool blink, bool
   return sgr + 'm';
 }
 
-std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns, uint16_t rows) {
+std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns, uint16_t rows, uint16_t first_row) {
   std::string out;
+  first_row = std::min<uint16_t>(first_row, next.rows > rows ? static_cast<uint16_t>(next.rows - rows) : 0);
   const bool full = !valid_ || shown_.columns != next.columns || shown_.rows != next.rows ||
-                    shown_.monochrome != next.monochrome || shown_.blink != next.blink;
+                    shown_.monochrome != next.monochrome || shown_.blink != next.blink || first_row_ != first_row;
   if (full) out += "\x1b[0m\x1b[H\x1b[2J";
   const uint16_t visible_columns = std::min(columns, next.columns);
-  const uint16_t visible_rows = std::min(rows, next.rows);
+  const uint16_t visible_rows = std::min<uint16_t>(rows, static_cast<uint16_t>(next.rows - first_row));
   int pen = -1;  // attribute the terminal draws with; unknown at first
   bool cursor_hidden = false;
   for (uint16_t row = 0; row < visible_rows; ++row) {
     int next_column = -1;  // where the terminal's cursor stands after the last glyph
-    const size_t base = static_cast<size_t>(row) * next.columns;
+    const size_t base = static_cast<size_t>(row + first_row) * next.columns;
     if (!full && std::memcmp(&shown_.cells[base], &next.cells[base], visible_columns * sizeof(uint16_t)) == 0) {
       continue;
     }
@@ -162,9 +163,10 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
   }
   const bool cursor_changed = full || cursor_hidden || !(shown_.cursor == next.cursor);
   if (cursor_changed) {
-    if (next.cursor.visible && next.cursor.column < columns && next.cursor.row < rows) {
+    if (next.cursor.visible && next.cursor.column < columns && next.cursor.row >= first_row &&
+        next.cursor.row - first_row < rows) {
       if (!cursor_hidden) out += "\x1b[?25l";
-      AppendMove(out, next.cursor.column, next.cursor.row);
+      AppendMove(out, next.cursor.column, static_cast<uint16_t>(next.cursor.row - first_row));
       out += next.cursor.style == CursorStyle::Block ? dialect_.BlockCursor() : dialect_.UnderlineCursor();
       out += "\x1b[?25h";
     } else if (!cursor_hidden) {
@@ -177,6 +179,7 @@ std::string TerminalRenderer::Update(const ScreenPicture& next, uint16_t columns
   shown_.monochrome = next.monochrome;
   shown_.blink = next.blink;
   shown_.cursor = next.cursor;
+  first_row_ = first_row;
   valid_ = true;
   return out;
 }

@@ -77,8 +77,9 @@ class TerminalRenderer {
   explicit TerminalRenderer(TerminalDialect dialect = {}, const ConsoleCharset* charset = nullptr,
                             bool colours = true);
   // The sequences that turn the shown picture into `next`, clipped to a
-  // terminal of `columns` x `rows`; afterwards `next` counts as shown.
-  std::string Update(const ScreenPicture& next, uint16_t columns, uint16_t rows);
+  // terminal of `columns` x `rows` that shows the picture's rows from
+  // `first_row` (zero-based) on; afterwards `next` counts as shown.
+  std::string Update(const ScreenPicture& next, uint16_t columns, uint16_t rows, uint16_t first_row = 0);
   // The terminal's picture is unknown (cleared, resized): the next Update
   // clears it and draws every cell.
   void Invalidate() { valid_ = false; }
@@ -88,6 +89,7 @@ class TerminalRenderer {
   const ConsoleCharset* charset_;
   bool colours_;
   ScreenPicture shown_;
+  uint16_t first_row_ = 0;
   bool valid_ = false;
 };
 

@@ -17,6 +17,8 @@
 #include "platform/process/exit.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_charset.h"
+#include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_size.h"
@@ -41,6 +43,9 @@ struct Session {
   bool lines_at_exit = false;  // ScreenPlace::Lines: the picture becomes text lines at exit
   uint16_t lines_written = 0;  // Lines: the rows above this one went out already
   std::vector<bool> rows_in_place;  // Lines: rows drawn at their place on the terminal
+  std::optional<FullScreenStart> unseen;  // decided at the start: drawn, never shown, and why
+  uint16_t view_top = 0;                    // zero-based picture row at the terminal's top
+  uint16_t window_first = 1, window_last = 0;  // zero-based rows to keep in view, first > last for none
   ScreenPlace place = ScreenPlace::Alternate;
   TerminalDialect dialect;
   TerminalRenderer renderer;
@@ -76,10 +81,8 @@ void FinalRefresh() {
 }
 
 
-bool DumbTerminal() {
-  const char* term = std::getenv("TERM");
-  return term && std::string_view(term) == "dumb";
-}
+// A terminal that cannot place the cursor (TERM=dumb) shows no picture.
+bool DumbTerminal() { return !OutputTerminalCapabilities().cursor_control; }
 
 // True when a terminal of `size` can show the text screen: at least its
 // columns and 24 of its rows.
@@ -118,9 +121,16 @@ uint16_t UsedColumns(const ScreenPicture& picture, uint16_t row, uint16_t first_
 
 // One row as a text line, each cell its glyph. With `colours` each run of
 // an attribute other than 07h (the terminal's own colours) goes out in its
-// colour, where the console shows colours.
-void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
+// colour, where the console shows colours. A row wider than `fit_columns`
+// (when not 0: a terminal narrower than the screen) loses as many of its
+// leading blanks as it must to fit, so that text at the row's right end (a
+// panel at column 60) is not wrapped; a row that still does not fit wraps.
+void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours, uint16_t fit_columns = 0) {
   const uint16_t used = UsedColumns(picture, row);
+  uint16_t first = 0;
+  if (fit_columns > 0) {
+    while (first < used && used - first > fit_columns && BlankCell(CellAt(picture, row, first))) ++first;
+  }
   std::string run;
   int run_attribute = -1;
   auto flush_run = [&] {
@@ -133,7 +143,7 @@ void WriteRowAsLine(const ScreenPicture& picture, uint16_t row, bool colours) {
     ConsoleWriteGlyphs(run);
     run.clear();
   };
-  for (uint16_t col = 0; col < used; ++col) {
+  for (uint16_t col = first; col < used; ++col) {
     const uint16_t cell = CellAt(picture, row, col);
     const int attribute = colours ? cell >> 8 : 0x07;
     if (attribute != run_attribute) {
@@ -158,9 +168,11 @@ void WriteLinesSoFar(const ScreenPicture& picture, bool trim) {
                                     picture.rows);
   auto blank = [&](uint16_t row) { return RowInPlace(s, row) || UsedColumns(picture, row) == 0; };
   while (trim && end > s.lines_written && blank(static_cast<uint16_t>(end - 1))) --end;
-  const bool colours = ConsoleIsTerminal() && !DumbTerminal();
+  const bool colours = ConsoleIsTerminal();  // the console leaves colours out where they are not shown
+  const auto size = QueryTerminalSize();
+  const uint16_t fit_columns = size && size->columns < picture.columns ? size->columns : 0;
   for (uint16_t row = s.lines_written; row < end; ++row) {
-    if (!RowInPlace(s, row)) WriteRowAsLine(picture, row, colours);
+    if (!RowInPlace(s, row)) WriteRowAsLine(picture, row, colours, fit_columns);
   }
   s.lines_written = std::max(s.lines_written, end);
   ConsoleFlush();
@@ -170,17 +182,26 @@ void WritePictureAsLines() { WriteLinesSoFar(CapturePicture(TheMachine()), true)
 
 ColourUse colour_use = ColourUse::Decoration;
 
-bool PictureColoursShown() { return colour_use == ColourUse::Content || !NoColorRequested(); }
+bool PictureColoursShown() {
+  return OutputTerminalCapabilities().colours && (colour_use == ColourUse::Content || !NoColorRequested());
+}
 
 }  // namespace
 
-FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUse colours) {
+FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUse colours, KeyUse keys) {
   Session& s = TheSession();
   if (s.active) return FullScreenStart::Shown;
+  if (s.unseen) return *s.unseen;
   if (s.lines_at_exit) return FullScreenStart::NoTerminal;
   colour_use = colours;
   const auto size = QueryTerminalSize();
-  const bool no_terminal = !size || DumbTerminal();
+  const bool no_terminal = !size || DumbTerminal() || (keys == KeyUse::Terminal && !InputIsTerminal());
+  if (no_terminal && place != ScreenPlace::Lines && small == SmallTerminal::Ends) {
+    // A terminal that reports 0x0 (a serial console) is a terminal all the
+    // same: the user needs to hear that, not that output is redirected.
+    const bool size_unknown = !size && ConsoleIsTerminal() && !DumbTerminal();
+    s.unseen = size_unknown ? FullScreenStart::SizeUnknown : FullScreenStart::NoTerminal;
+  }
   const bool lines = place == ScreenPlace::Lines;
   const bool shows_screen = !lines && !no_terminal && ShowsTextScreen(*size);
   if (lines || (small == SmallTerminal::PrintLines && !shows_screen)) {
@@ -188,7 +209,7 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
     AddCleanup(WritePictureAsLines);
     return FullScreenStart::NoTerminal;
   }
-  if (no_terminal) return FullScreenStart::NoTerminal;
+  if (no_terminal) return s.unseen.value_or(FullScreenStart::NoTerminal);
   if (!shows_screen) {
     const TextScreenLayout layout = CurrentTextLayout(TheMachine());
     ConsoleNotice(std::string(ProgramName()) + ": needs a terminal of at least " +
@@ -197,6 +218,9 @@ FullScreenStart BeginFullScreen(ScreenPlace place, SmallTerminal small, ColourUs
     Exit(1);
   }
   s.dialect = TerminalDialect::FromTerm(std::getenv("TERM"));
+  // Read now, while a notice about a wrong value still reaches the user's
+  // screen.
+  (void)EscDelayMs();
   std::string enter;
   if (place == ScreenPlace::Alternate) enter += EnterAlternate(s.dialect);
   enter += kNoAutowrap;
@@ -218,6 +242,21 @@ bool FullScreenShown() { return TheSession().active; }
 void MoveToNormalScreen() {
   Session& s = TheSession();
   if (!s.active || s.place == ScreenPlace::Normal) return;
+  const auto size = QueryTerminalSize();
+  const ScreenPicture picture = CapturePicture(TheMachine());
+  const uint16_t rows_that_stay = static_cast<uint16_t>(picture.cursor.row + 1);
+  if (size && (size->columns < picture.columns || size->rows < rows_that_stay)) {
+    // A terminal made smaller meanwhile cannot show what is to stay: the
+    // user's screen comes back, and the picture is written there as lines
+    // at the end, wrapped and scrolled by the terminal, the shell's prompt
+    // below them.
+    s.active = false;
+    RestoreTerminal();
+    s.lines_at_exit = true;
+    s.lines_written = 0;
+    AddCleanup(WritePictureAsLines);
+    return;
+  }
   s.place = ScreenPlace::Normal;
   // Sent again after a stop as well, when the Alt setting was put back.
   std::string enter(LeaveAlternate(s.dialect));
@@ -228,13 +267,45 @@ void MoveToNormalScreen() {
   RefreshScreen();
 }
 
+namespace {
+
+// The first picture row that the terminal shows: where it was, moved as
+// little as it must for the active window's rows.
+uint16_t ViewTop(const Session& s, uint16_t picture_rows, uint16_t terminal_rows) {
+  if (picture_rows <= terminal_rows || s.window_first > s.window_last) return 0;
+  uint16_t top = s.view_top;
+  if (s.window_last >= top + terminal_rows) top = static_cast<uint16_t>(s.window_last - terminal_rows + 1);
+  if (s.window_first < top || s.window_last - s.window_first >= terminal_rows) top = s.window_first;
+  return std::min<uint16_t>(top, static_cast<uint16_t>(picture_rows - terminal_rows));
+}
+
+}  // namespace
+
+void KeepRowsInView(uint8_t first_row, uint8_t last_row) {
+  Session& s = TheSession();
+  if (first_row == 0 || last_row < first_row) {
+    s.window_first = 1;
+    s.window_last = 0;
+  } else {
+    s.window_first = static_cast<uint16_t>(first_row - 1);
+    s.window_last = static_cast<uint16_t>(last_row - 1);
+  }
+  // Moved at once, so that a window opened inside another keeps the view
+  // that the outer one needed.
+  const auto size = QueryTerminalSize();
+  if (s.active && size) s.view_top = ViewTop(s, CurrentTextLayout(TheMachine()).rows, size->rows);
+}
+
 void RefreshScreen() {
   Session& s = TheSession();
   if (!s.active) return;
+  TakeBackInForeground();
   if (TakeRedrawRequest()) s.renderer.Invalidate();
   const auto size = QueryTerminalSize();
   if (!size) return;
-  WriteOut(s.renderer.Update(CapturePicture(TheMachine()), size->columns, size->rows));
+  const ScreenPicture picture = CapturePicture(TheMachine());
+  s.view_top = ViewTop(s, picture.rows, size->rows);
+  WriteOut(s.renderer.Update(picture, size->columns, size->rows, s.view_top));
 }
 
 void EndFullScreen() {

@@ -31,9 +31,11 @@ enum class ScreenPlace {
 };
 
 enum class FullScreenStart {
-  Shown,       // the terminal shows the video buffer
-  NoTerminal,  // standard output is no terminal (or TERM=dumb, which cannot
-               // place the cursor): drawing works, nothing is shown
+  Shown,        // the terminal shows the video buffer
+  NoTerminal,   // standard output is no terminal (or TERM=dumb, which cannot
+                // place the cursor): drawing works, nothing is shown
+  SizeUnknown,  // a terminal that reports its size as 0x0 (a serial
+                // console until `stty rows 25 cols 80`): as NoTerminal
 };
 
 // What a terminal smaller than the text screen, or none, means for a program.
@@ -54,25 +56,45 @@ enum class ColourUse {
                // kept under NO_COLOR
 };
 
+// Whether the picture waits for keys that only a terminal gives.
+enum class KeyUse {
+  Any,       // a wait for a key ends at the end of redirected input (Esc)
+  Terminal,  // with standard input no terminal the picture is not shown
+             // (NoTerminal): V-INFO's report is then printed as text
+};
+
 // Starts showing the video buffer. A terminal narrower than the text screen
 // or with fewer than 24 rows ends the program with exit code 1 after the
 // notice "v-info: needs a terminal of at least 80x24; this one is 72x20" on
 // standard error, unless `small` is PrintLines. A terminal of at least 24
-// rows but fewer than the screen's shows the rows that fit.
+// rows but fewer than the screen's shows the rows that fit. What the first
+// call decides holds for the run: later calls return the same.
 [[nodiscard]] FullScreenStart BeginFullScreen(ScreenPlace place = ScreenPlace::Alternate,
                                               SmallTerminal small = SmallTerminal::Ends,
-                                              ColourUse colours = ColourUse::Decoration);
+                                              ColourUse colours = ColourUse::Decoration,
+                                              KeyUse keys = KeyUse::Any);
 
 // True while the terminal shows the video buffer.
 bool FullScreenShown();
 
 // Leaves the alternate screen for the normal one and redraws the picture
 // there, so that what is drawn from now on stays after exit (V-INFO's
-// closing advertisement). Does nothing on the normal screen.
+// closing advertisement). Does nothing on the normal screen. A terminal too
+// small for the picture's columns or for its rows down to the cursor's
+// gets it as text lines at exit instead (as in the Lines place), so that
+// none of it is cut off and the prompt comes below it.
 void MoveToNormalScreen();
 
 // Brings the terminal's picture up to date; does nothing unless full-screen.
 void RefreshScreen();
+
+// The rows (1-based) of the window the user works in now (the window
+// stack's innermost window, its shadow included); 0, 0 for none. On a
+// terminal with fewer rows than the text screen the view moves as little as
+// it must to show them (their top when they do not fit), and goes back to
+// the screen's top without a window: a dialog centred on a 50-row screen
+// stays reachable in 25 rows.
+void KeepRowsInView(uint8_t first_row, uint8_t last_row);
 
 // Gives the terminal back now, as at exit: the picture is brought up to date,
 // then the alternate screen is left and the modes restored, so that stream

@@ -12,7 +12,9 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/machine.h"
 #include "platform/process/exit.h"
+#include "platform/terminal/console.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/wait.h"
 
 namespace platform {
@@ -51,6 +53,9 @@ struct Keyboard {
       Read(0);
       return;
     }
+    // What the program asks is out before it waits for the answer, on a
+    // pipe too, where a line without its end would be held.
+    ConsoleFlush();
     // A wait for a key is the machine's, so that others can take part in it.
     Regs r;
     r.ax = static_cast<uint16_t>(kDeviceBusyFunction << 8 | kKeyboardDevice);
@@ -108,10 +113,11 @@ std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms) {
   return std::nullopt;
 }
 
-KeyStroke WaitKeyStroke() {
+KeyStroke WaitKeyStroke(const std::function<void()>& on_resume) {
   Keyboard& k = TheKeyboard();
   for (;;) {
-    k.Fill(1000);
+    if (on_resume && TakeResumeNotice()) on_resume();
+    k.Fill(kLongestKeyWaitMs);
     if (!k.buffer.empty()) {
       const KeyStroke key = k.buffer.front().key;
       k.buffer.pop_front();

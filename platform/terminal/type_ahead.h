@@ -12,6 +12,7 @@
 //   scripted  UseScriptedKeys(): the given keys, then as at the end of a stream.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -20,6 +21,12 @@
 namespace platform {
 
 class Machine;
+
+// The longest wait for a key that one wait call holds (CX:DX microseconds,
+// over 71 minutes): a wait "until a key comes" is this one, again. A wait
+// ends early, without a key, when the terminal was resized or the program
+// went on after a stop, so that its caller redraws.
+inline constexpr uint32_t kLongestKeyWaitMs = UINT32_MAX / 1000;
 
 // True when a key is waiting. Answers only from a terminal (or a script);
 // from a stream no key is ever waiting, so a tree walk is not aborted by
@@ -30,11 +37,16 @@ bool KeyWaiting();
 std::optional<uint16_t> TakeKey();
 
 // The next keystroke without taking it, waiting up to `wait_ms` for one
-// (0: no wait). At the end of a stream or script: Esc.
+// (0: no wait). At the end of a stream or script: Esc. A wait first puts
+// out the console's text, the open line of a pipe too (ConsoleFlush): a
+// question is shown before the program waits for its answer.
 std::optional<KeyStroke> PeekKeyStroke(uint32_t wait_ms);
 
-// Takes the next keystroke, waiting as long as it takes (Esc at the end of input).
-KeyStroke WaitKeyStroke();
+// Takes the next keystroke, waiting as long as it takes (Esc at the end of
+// input). `on_resume`, when given, runs when the program went on after a
+// stop during the wait (TakeResumeNotice, terminal_modes.h): a line
+// dialogue writes its question again there.
+KeyStroke WaitKeyStroke(const std::function<void()>& on_resume = {});
 
 // True once a stream or script has no keys left: every wait now gets Esc,
 // so a dialogue that ignores Esc must stop waiting.

@@ -39,9 +39,11 @@ TEST(ProcessorIdentity, MakerAndBrandInLinesOfTheColumn) {
   struct Case { const char* vendor; const char* brand; std::vector<std::string> lines; };
   const Case cases[] = {
       {"", "", {}},
-      {"AuthenticAMD", "AMD EPYC", {"AMD", "AMD EPYC"}},
+      {"AuthenticAMD", "AMD EPYC", {"AMD EPYC"}},  // the brand names the maker: not twice
       {"GenuineIntel", "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz",
-       {"Intel", "Intel(R)", "Core(TM)", "i7-8650U", "CPU @", "1.90GHz"}},
+       {"Intel(R)", "Core(TM)", "i7-8650U", "CPU @", "1.90GHz"}},
+      {"GenuineIntel", "Intel Pentium 90", {"Intel", "Pentium 90"}},
+      {"CyrixInstead", "6x86MX PR200", {"Cyrix", "6x86MX", "PR200"}},
       {"UnknownMaker", "Averyveryverylongname x", {"UnknownMak", "Averyveryv", "erylongnam", "e x"}},
   };
   for (const Case& c : cases) {

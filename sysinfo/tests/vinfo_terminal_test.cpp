@@ -191,6 +191,34 @@ TEST(VInfo, CacheKeyOnA486WithoutMultitaskerOffersTheChoice) {
   EXPECT_EQ(run.WaitForExit(), 0);
 }
 
+// The 50-row screen on a terminal of 25 rows: the report fits, and the
+// choice box centred on the screen (rows 22 to 28, its shadow 29) is
+// brought into view whole, with its bar, while it is open.
+TEST(VInfo, AChoiceBoxBelowTheTerminalsRowsIsBroughtIntoView) {
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("486-vga-sb", 80, 25));
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  EXPECT_EQ(TextAt(run, 1, 1, 14), "┌┤ VANTOREL ├─");
+  run.Send("c");
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Text().find("Exit") != std::string::npos; })) << run.Text();
+  // Screen rows 5 to 29 on the terminal, down to the backdrop's shadow: the
+  // box's rows 23 to 27 at 19 to 23.
+  EXPECT_EQ(TextAt(run, 23, 19, 35), "┌┤ Change internal 486 8kb cache ├┐") << run.Text();
+  EXPECT_EQ(TextAt(run, 25, 22, 4), "Exit");
+  EXPECT_EQ(run.Attribute(25, 22), 0x71);  // the bar on Exit
+  EXPECT_EQ(TextAt(run, 23, 23, 2), "└─");
+  run.Send(keys::kUp);
+  for (int tries = 0; tries < 200 && run.Attribute(25, 21) != 0x71; ++tries) Pump(run, 10);
+  EXPECT_EQ(run.Attribute(25, 21), 0x71);  // the bar on Off
+  run.Send(keys::kEsc);
+  // Closed: the view is back at the screen's top.
+  for (int tries = 0; tries < 200 && TextAt(run, 1, 1, 14) != "┌┤ VANTOREL ├─"; ++tries) Pump(run, 10);
+  EXPECT_EQ(TextAt(run, 1, 1, 14), "┌┤ VANTOREL ├─");
+  EXPECT_EQ(run.Text().find("Change internal"), std::string::npos);
+  Pump(run, 200);
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
 TEST(VInfo, SoundTestKeyOpensItsWindowOverTheReport) {
   for (const char* key : {"t", "T"}) {
     SCOPED_TRACE(key);
@@ -252,6 +280,26 @@ TEST(VInfo, EscLeavesTheAdvertisementOnTheNormalScreen) {
   EXPECT_EQ(run.Attribute(7, 21), 0x0B);
   EXPECT_EQ(run.Attribute(68, 21), 0x0B);
   EXPECT_EQ(run.CursorPosition(), std::make_pair(1, 23));
+}
+
+// A terminal made smaller than the report while it is open: the
+// advertisement is not cut off, and the prompt comes at the start of a line
+// below it.
+TEST(VInfo, AfterAShrinkTheAdvertisementIsWholeAndThePromptBelowIt) {
+  TerminalRun run(ProgramPath("v-info"), {}, OnMachine("xt-cga"));
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  run.Resize(60, 20);
+  Pump(run, 200);
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_FALSE(run.AlternateScreen());
+  EXPECT_TRUE(run.TerminalCooked());
+  // The rows one after the other, as the terminal wrapped the lines.
+  std::string wrapped;
+  for (int row = 1; row <= 20; ++row) wrapped += run.Row(row);
+  EXPECT_NE(wrapped.find("Download VANTOREL TODAY to see what you have been MISSING!"), std::string::npos) << run.Text();
+  EXPECT_NE(wrapped.find("(/M will force monochrome colours in this program)"), std::string::npos) << run.Text();
+  EXPECT_EQ(run.CursorPosition().first, 1) << run.Text();
 }
 
 TEST(VInfo, MonochromeColours) {
@@ -437,6 +485,44 @@ TEST(VInfoWithoutTerminal, ADumbTerminalGetsTheReportAsText) {
   EXPECT_EQ(run.WaitForExit(), 0);
   EXPECT_FALSE(run.AlternateScreen());
   EXPECT_NE(run.Text().find("Speed index      2556,8"), std::string::npos) << run.Text();
+}
+
+// The text report has no colours: a "*" before the item's text marks what
+// was detected in each list, where the screen has its highlight.
+TEST(VInfoWithoutTerminal, TheReportMarksWhatWasDetectedInEachList) {
+  struct Case {
+    const char* machine;
+    std::vector<std::string> marked;  // row by row
+  };
+  const Case cases[] = {
+      {"xt-cga", {"8088", "CGA"}},
+      {"486-vga-sb", {"VGA", "VESA", "80486", "Soundblaster", "DiskCache"}},
+      {"386-dv-ems", {"DESQview", "VGA", "80386", "Adlib"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machine);
+    const support::RunResult run = RunWithoutTerminal({{"VANTOREL_MACHINE", c.machine}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_EQ(run.exit_code, 0);
+    std::vector<std::string> marked;
+    const std::regex mark("[│ ]\\*([A-Za-z0-9]+)");
+    for (const std::string& line : LinesOf(run.output)) {
+      for (std::sregex_iterator m(line.begin(), line.end(), mark), end; m != end; ++m) marked.push_back((*m)[1]);
+    }
+    EXPECT_EQ(marked, c.marked) << run.output;
+  }
+}
+
+// A report that could get no key from standard input is printed as text,
+// as off a terminal, instead of ending at once on the end of its input.
+TEST(VInfoWithoutTerminal, InputThatIsNoTerminalGetsTheReportAsText) {
+  TerminalRun run("/bin/sh", {"-c", "'" + ProgramPath("v-info") + "' < /dev/null"}, OnMachine("xt-cga", 80, 30));
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_FALSE(run.AlternateScreen());
+  const std::string text = run.Text();
+  EXPECT_NE(text.find("┌┤ VANTOREL ├"), std::string::npos) << text;
+  EXPECT_NE(text.find("│*CGA      (640x200) │"), std::string::npos) << text;
+  EXPECT_NE(text.find("EMS Free"), std::string::npos) << text;
+  EXPECT_EQ(text.find("MISSING"), std::string::npos) << "no advertisement: " << text;
 }
 
 }  // namespace

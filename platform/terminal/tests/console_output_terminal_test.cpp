@@ -170,4 +170,93 @@ TEST(ConsolePicture, AnAsciiLocaleGetsOnlyAsciiOnTheTerminal) {
   }
 }
 
+// In an ASCII locale the glyphs keep their meaning: V-CODE's bar, light
+// shades at the start and medium shades for what is done, shows how far it
+// got while it is redrawn; V-COLOR's grid shows which colour is chosen.
+TEST_F(ConsoleOutput, AnAsciiLocaleShowsTheProgressOfTheBar) {
+  support::RunOptions options;
+  options.locale = "C";
+  options.columns = 80;
+  options.rows = 25;
+  const support::RunResult run = support::RunOnTerminal(ProgramPath("v-code"), {"E", "x.bin"}, "", dir_.string(), options);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find(std::string(50, '.') + "\r"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(std::string(50, ':')), std::string::npos) << run.output;
+  bool part_done = false;  // a redraw of the bar between empty and full
+  for (size_t at = run.output.find("\r:"); at != std::string::npos; at = run.output.find("\r:", at + 1)) {
+    const size_t end = run.output.find_first_not_of(':', at + 1);
+    const size_t done = end - at - 1;
+    if (done > 0 && done < 50 && run.output[end] == '\r') part_done = true;
+  }
+  EXPECT_TRUE(part_done) << run.output;
+}
+
+TEST(ConsolePicture, AnAsciiLocaleShowsTheChosenColour) {
+  TerminalRun run(ProgramPath("v-color"), {}, TerminalOptions{80, 25, {{"LC_ALL", "C"}, {"LANG", ""}}});
+  ASSERT_TRUE(run.WaitForText("00000111,07h,  7"));
+  // The grid's top row, between the row's arrows: the mark on colour 7.
+  EXPECT_EQ(run.Row(5).substr(57), "| >ooooooo*oooooooo< | ");
+  EXPECT_EQ(run.Row(4).substr(57), "|         v          | ");
+  run.Send(keys::kRight);
+  ASSERT_TRUE(run.WaitForText("00001000,08h,  8"));
+  EXPECT_EQ(run.Row(5).substr(57), "| >oooooooo*ooooooo< | ");
+  EXPECT_EQ(run.Row(13).substr(57), "|          ^         | ");
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+// A notice that comes while the full screen is shown is held until the
+// terminal is given back; its outside bytes are then shown as visible
+// characters like those of every other notice.
+TEST(ConsoleNotice, AHeldNoticeShowsItsNameAsVisibleCharacters) {
+  TerminalRun run(ProgramPath("v-info"), {}, TerminalOptions{80, 25, {{"VANTOREL_SOUND", "wav:/x/\x1b[41mRED"}}});
+  ASSERT_TRUE(run.WaitForText("EMS Free"));
+  run.Send("t");  // the tone test opens the sound
+  ASSERT_TRUE(run.WaitForText("Cursor up/down to change"));
+  run.Send(keys::kEsc);
+  ASSERT_TRUE(run.WaitForText("Screen CPS"));
+  run.Send(keys::kEsc);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(run.Output().find("\x1b[41m"), std::string::npos);
+  EXPECT_NE(run.Text().find("/x/\u2190[41mRED"), std::string::npos) << run.Text();
+}
+
+// A terminal that cannot take a control sequence (TERM=dumb, or TERM
+// unset) gets none from any utility: no colour, no clearing, no cursor
+// moves or shapes; one whose entry has no colours gets no colours.
+TEST_F(ConsoleOutput, ATerminalWithoutTheCapabilityGetsNoSequenceForIt) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"v-cfg", "E", "VANTOREL.CFG", "EXPORT.TXT"}, {"v-info"}, {"v-color"}, {"vancostnl"}, {"v-light"},
+      {"v-light", "c", "t"}, {"dt", "tree"}, {"v-dp", "gone", "DO_NOT_ASK"}, {"v-code", "E", "x.bin"},
+      {"v-sound", "0"},
+  };
+  struct Term {
+    const char* term;  // "" leaves TERM out
+    const char* absent;  // never sent
+  };
+  for (const Term t : {Term{"dumb", "\x1b"}, Term{"", "\x1b"}, Term{"xterm-mono", "\x1b[0;9"}}) {
+    for (const std::vector<std::string>& run : runs) {
+      SCOPED_TRACE(run[0] + (run.size() > 1 ? " " + run[1] : "") + " with TERM=" + t.term);
+      fs::create_directories(dir_ / "gone/inner");
+      support::RunOptions options;
+      options.locale = "C.UTF-8";
+      options.colour = true;
+      options.columns = 80;
+      options.rows = 25;
+      options.timeout_ms = 20000;
+      options.environment = {{"VANTOREL_MACHINE", "xt-cga"}};
+      if (*t.term) {
+        options.term = t.term;
+      } else {
+        options.unset = {"TERM"};
+      }
+      const support::RunResult result = support::RunOnTerminal(
+          ProgramPath(run[0]), std::vector<std::string>(run.begin() + 1, run.end()), "\x1b", dir_.string(), options);
+      EXPECT_NE(result.exit_code, -2) << result.output;
+      EXPECT_FALSE(result.output.empty());
+      EXPECT_EQ(result.output.find(t.absent), std::string::npos) << result.output;
+    }
+  }
+}
+
 }  // namespace

@@ -1,11 +1,14 @@
 #include "platform/terminal/console.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/dos/command_line.h"
 #include "platform/dos/cp437.h"
 #include "platform/terminal/console_charset.h"
 #include "platform/terminal/plain_lines.h"
+#include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/visible_text.h"
 
 namespace platform {
@@ -92,8 +95,9 @@ TEST(ConsoleCharset, SetsWithoutTheGlyphsGetAsciiStandIns) {
       {0xC5, "+", "+"},      // cross
       {0x82, "?", "\xE9"},   // e acute
       {0xE1, "?", "\xDF"},   // sharp s
-      {0xB1, "?", "?"},      // medium shade
-      {0x1B, "?", "?"},      // left arrow glyph
+      {0xB1, ":", ":"},      // medium shade
+      {0x1B, "<", "<"},      // left arrow glyph
+      {0x03, "?", "?"},      // heart: no stand-in
       {0x00, " ", " "},      // a blank cell
   };
   for (const auto& c : cases) {
@@ -106,6 +110,39 @@ TEST(ConsoleCharset, SetsWithoutTheGlyphsGetAsciiStandIns) {
   latin1.AppendCharacter(text, U'ó');
   ascii.AppendCharacter(text, U'ó');
   EXPECT_EQ(text, "?\xF3?");
+}
+
+// Every glyph beyond ASCII that a utility draws (frames and rules, the
+// logo, V-CODE's banner and bar, V-INFO's screen test, VanCostNL's field,
+// bullets, V-COLOR's grid, mark and arrows) keeps its meaning where the set
+// lacks it: shades and blocks stay apart, marks stay marks.
+TEST(ConsoleCharset, EveryDrawnGlyphHasAStandInThatKeepsItsMeaning) {
+  struct Case {
+    uint8_t cp437;
+    char stand_in;
+  } cases[] = {
+      // single, double and mixed frames, V-INFO's column rules
+      {0xDA, '+'}, {0xBF, '+'}, {0xC0, '+'}, {0xD9, '+'}, {0xC4, '-'}, {0xB3, '|'}, {0xC3, '+'}, {0xB4, '+'},
+      {0xC9, '+'}, {0xBB, '+'}, {0xC8, '+'}, {0xBC, '+'}, {0xCD, '-'}, {0xBA, '|'}, {0xCC, '+'}, {0xB9, '+'},
+      {0xD5, '+'}, {0xB8, '+'}, {0xD4, '+'}, {0xBE, '+'}, {0xC6, '+'}, {0xB5, '+'},
+      {0xD6, '+'}, {0xB7, '+'}, {0xD3, '+'}, {0xBD, '+'}, {0xC7, '+'}, {0xB6, '+'}, {0xC2, '+'}, {0xC1, '+'},
+      // shades and blocks: the logo, the banner, the bar, the field, the screen test
+      {0xB0, '.'}, {0xB1, ':'}, {0xB2, '%'}, {0xDB, '#'}, {0xDC, '_'}, {0xDF, '"'},
+      // the small square (bullets, the colour grid), the current-colour mark
+      {0xFE, 'o'}, {0x0F, '*'},
+      // the colour dialog's arrows
+      {0x18, '^'}, {0x19, 'v'}, {0x1A, '>'}, {0x1B, '<'},
+      // triangles and bullets
+      {0x1E, '^'}, {0x1F, 'v'}, {0x10, '>'}, {0x11, '<'}, {0x07, '*'}, {0xF9, '*'},
+  };
+  const ConsoleCharset ascii = ConsoleCharset::Named("ANSI_X3.4-1968");
+  const ConsoleCharset latin1 = ConsoleCharset::Named("ISO-8859-1");
+  for (const Case& c : cases) {
+    const std::string expected(1, c.stand_in);
+    EXPECT_EQ(ascii.Glyph(c.cp437), expected) << "byte " << int(c.cp437);
+    EXPECT_EQ(latin1.Glyph(c.cp437), expected) << "byte " << int(c.cp437);
+    EXPECT_EQ(AsciiStandIn(Cp437Glyph(c.cp437)), c.stand_in) << "byte " << int(c.cp437);
+  }
 }
 
 TEST(ConsoleCharset, NoGlyphInAnySetSendsAControlAndAsciiGetsOnlyAscii) {
@@ -138,9 +175,9 @@ TEST(Console, TerminalTextKeepsCursorMovesAndShowsOtherControlsAsGlyphs) {
     const char* in_utf8;
     const char* in_ascii;
   } cases[] = {
-      {"\r\xC4\xFE V\x08", "\r─■ V\b", "\r-? V\b"},
+      {"\r\xC4\xFE V\x08", "\r─■ V\b", "\r-o V\b"},
       {"line\r\n", "line\r\n", "line\r\n"},
-      {"\x1b[2J\x07\t", "←[2J•○", "?[2J??"},
+      {"\x1b[2J\x07\t", "←[2J•○", "<[2J*o"},
       {std::string("\0x", 2), " x", " x"},
   };
   for (const auto& c : cases) {
@@ -150,6 +187,37 @@ TEST(Console, TerminalTextKeepsCursorMovesAndShowsOtherControlsAsGlyphs) {
     EXPECT_EQ(in_utf8, c.in_utf8) << Hex(c.cp437);
     EXPECT_EQ(in_ascii, c.in_ascii) << Hex(c.cp437);
   }
+}
+
+TEST(TerminalCapabilities, FromTermAndItsTerminfoEntry) {
+  struct Case {
+    const char* term;
+    std::optional<TerminfoEntry> entry;
+    TerminalCapabilities expected;
+  } cases[] = {
+      {nullptr, std::nullopt, {false, false}},
+      {"", std::nullopt, {false, false}},
+      {"dumb", std::nullopt, {false, false}},
+      {"dumb", TerminfoEntry{false, false}, {false, false}},
+      {"xterm-256color", TerminfoEntry{true, true}, {true, true}},
+      {"xterm-mono", TerminfoEntry{true, false}, {true, false}},
+      {"glasstty", TerminfoEntry{false, false}, {false, false}},
+      {"tmux-new-name", std::nullopt, {true, true}},  // no entry: an ANSI terminal
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CapabilitiesOf(c.term, c.entry), c.expected) << (c.term ? c.term : "unset");
+  }
+}
+
+TEST(TerminalCapabilities, TheEntriesOfTheMachinesTerminfo) {
+  const auto dumb = LookUpTerminfo("dumb");
+  const auto mono = LookUpTerminfo("xterm-mono");
+  if (!dumb || !mono) GTEST_SKIP() << "no terminfo entries for dumb and xterm-mono here";
+  EXPECT_FALSE(dumb->cursor_address);
+  EXPECT_FALSE(dumb->colours);
+  EXPECT_TRUE(mono->cursor_address);
+  EXPECT_FALSE(mono->colours);
+  EXPECT_FALSE(LookUpTerminfo("no-such-terminal-anywhere").has_value());
 }
 
 TEST(PlainLines, RedrawnLinesGoOutAsTheyStandAtTheirEnd) {
@@ -182,6 +250,41 @@ TEST(PlainLines, RedrawnLinesGoOutAsTheyStandAtTheirEnd) {
     lines.TakeOpenLine(out);
     EXPECT_EQ(out, c.lines) << c.text;
   }
+}
+
+// What a child process whose standard output and input are pipes writes
+// when it runs `body` and ends.
+std::string PipedOutputOf(void (*body)()) {
+  int out[2], in[2];
+  if (pipe(out) != 0 || pipe(in) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(in[0], STDIN_FILENO);
+    close(out[0]);
+    close(in[1]);
+    body();
+    std::exit(0);
+  }
+  close(out[1]);
+  close(in[0]);
+  close(in[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  waitpid(child, nullptr, 0);
+  return text;
+}
+
+TEST(Console, AQuestionIsOutBeforeItsReplyAndTheReplyEndsItsLine) {
+  EXPECT_EQ(PipedOutputOf([] {
+              ConsoleWrite("Sure (Y/N)? ");
+              ConsoleFlush();
+              ConsoleWriteReply("y");
+              ConsoleWriteLine("done");
+            }),
+            "Sure (Y/N)? y\ndone\n");
 }
 
 TEST(Console, PcAttributesBecomeSgrColours) {

@@ -116,6 +116,25 @@ TEST(TerminalRenderer, CellsBeyondTheTerminalAreNotWritten) {
   EXPECT_NE(out.find('B'), std::string::npos);
 }
 
+// A terminal shorter than the picture shows its rows from the view's first
+// on; moving the view redraws, and a view past the end stops at the end.
+TEST(TerminalRenderer, TheViewShowsThePicturesRowsFromItsFirst) {
+  TerminalRenderer r;
+  ScreenPicture p = Blank(80, 50);
+  p.cells[30 * 80 + 4] = 0x0741;  // column 5, picture row 31
+  p.cursor = {true, 6, 30, CursorStyle::Block};
+  const std::string at_top = r.Update(p, 80, 25);
+  EXPECT_EQ(at_top.find('A'), std::string::npos);
+  EXPECT_EQ(at_top.find("\x1b[?25h"), std::string::npos) << "the cursor is out of view";
+  const std::string moved = r.Update(p, 80, 25, 10);
+  EXPECT_NE(moved.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(moved.find("\x1b[21;1H    A"), std::string::npos);
+  EXPECT_NE(moved.find("\x1b[21;7H"), std::string::npos);  // the cursor, in the view's rows
+  EXPECT_EQ(r.Update(p, 80, 25, 10), "");
+  const std::string past_end = r.Update(p, 80, 25, 40);
+  EXPECT_NE(past_end.find("\x1b[6;1H    A"), std::string::npos) << "rows 26 to 50";
+}
+
 TEST(TerminalRenderer, CursorShapeFromTheBiosScanLines) {
   struct Case {
     const char* profile;
