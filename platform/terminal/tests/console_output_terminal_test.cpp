@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/harness/terminal_run.h"
+#include "tests/support/notice_lines.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -103,10 +104,10 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
   };
   const std::vector<Case> cases = {
       {"v-color", "v-color: needs a terminal"},
-      {"v-light caps on", "keyboard: "},
-      {"env VANTOREL_SOUND=pulse v-sound 1", "sound: VANTOREL_SOUND=pulse is not"},
-      {"env VANTOREL_SOUND=wav:no/such/dir/x.wav v-sound 1", "sound: cannot create no/such/dir/x.wav"},
-      {"env VANTOREL_MACHINE=no-such-pc v-info", "VANTOREL_MACHINE: unknown profile \"no-such-pc\""},
+      {"v-light caps on", "v-light: keyboard: "},
+      {"env VANTOREL_SOUND=pulse v-sound 1", "v-sound: sound: VANTOREL_SOUND=pulse is not"},
+      {"env VANTOREL_SOUND=wav:no/such/dir/x.wav v-sound 1", "v-sound: sound: cannot create no/suc"},
+      {"env VANTOREL_MACHINE=no-such-pc v-info", "v-info: VANTOREL_MACHINE: unknown profile \"no-such-pc\""},
       {"v-code D sub.uue", "v-code: sub: Access denied"},
       {"v-cfg E VANTOREL.CFG /dev/full", "v-cfg: /DEV/FULL: Disk full (DOS error 39)"},  // a device: a stream
       {"env VANTOREL_WALK_WORKERS=abc dt", "dt: VANTOREL_WALK_WORKERS=abc is not a number"},
@@ -116,7 +117,7 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
     const Piped piped = Pipe("C.UTF-8", c.command);
     EXPECT_TRUE(piped.err.starts_with(c.begins)) << piped.err;
     std::istringstream lines(piped.err);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(support::DisplayColumns(line), 79u) << line;
   }
 }
 
