@@ -109,7 +109,7 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
       {"env VANTOREL_SOUND=wav:no/such/dir/x.wav v-sound 1", "v-sound: sound: cannot create no/suc"},
       {"env VANTOREL_MACHINE=no-such-pc v-info", "v-info: VANTOREL_MACHINE: unknown profile \"no-such-pc\""},
       {"v-code D sub.uue", "v-code: sub: Access denied"},
-      {"v-cfg E VANTOREL.CFG /dev/full", "v-cfg: /DEV/FULL: Disk full (DOS error 39)"},  // a device: a stream
+      {"v-cfg E VANTOREL.CFG /dev/full", "v-cfg: /dev/full: Disk full (DOS error 39)"},  // a device: a stream
       {"env VANTOREL_WALK_WORKERS=abc dt", "dt: VANTOREL_WALK_WORKERS=abc is not a number"},
   };
   for (const Case& c : cases) {
