@@ -187,18 +187,20 @@ int Import(const Names& names) {
 
 }  // namespace
 
-int RunVcfg(std::span<const platform::CommandWord> words) {
+int RunVcfg(const platform::CommandLine& line) {
+  const std::span<const platform::CommandWord> words = line.words;
+  const bool inspecting = NamesInspection(line);
   const bool usage = words.empty() || words.size() > 3;
   const std::string command = usage ? std::string() : shared::UpCaseCommandWord(words[0]);
   const Names names = NamesFrom(words);
   // An export to standard output shows its text on standard error, from
   // the banner on.
-  if (!command.empty() && command.front() == 'E' &&
+  if (!inspecting && !command.empty() && command.front() == 'E' &&
       platform::OutputKindOf(names.text.path) == platform::OutputKind::StandardOutput) {
     platform::ReserveStandardOutputForData();
   }
   WriteBanner();
-  if (const std::optional<int> inspected = RunInspection(words)) return *inspected;
+  if (const std::optional<int> inspected = RunInspection(line)) return *inspected;
   if (usage) return Usage();
   int code;
   if (!command.empty() && command.front() == 'E') {

@@ -34,6 +34,13 @@ inline constexpr std::array<std::string_view, 2> kVcfgExamples = {
     "v-cfg I VANTOREL.CFG IMPORT.TXT",
 };
 
-inline constexpr platform::ToolHelp kVcfgHelp{"v-cfg", kUsageLines, kVcfgNotes, kVcfgExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 2> kVcfgOptions = {{
+    {"--check"},
+    {"--diff"},
+}};
+
+inline constexpr platform::ToolHelp kVcfgHelp{"v-cfg", kUsageLines, kVcfgNotes, kVcfgExamples, kVcfgOptions};
 
 }  // namespace cfgtool

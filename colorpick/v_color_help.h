@@ -28,6 +28,13 @@ inline constexpr std::array<std::string_view, 1> kVcolorExamples = {
     "v-color",
 };
 
-inline constexpr platform::ToolHelp kVcolorHelp{"v-color", kUsageLines, kVcolorNotes, kVcolorExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 2> kVcolorOptions = {{
+    {"--attr", "N"},
+    {"--sgr"},
+}};
+
+inline constexpr platform::ToolHelp kVcolorHelp{"v-color", kUsageLines, kVcolorNotes, kVcolorExamples, kVcolorOptions};
 
 }  // namespace colorpick

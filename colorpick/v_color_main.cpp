@@ -24,14 +24,15 @@ constexpr platform::MachineServices platform::kMachineServices = {
     &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, colorpick::kVcolorHelp);
+  // It reads no words of its own; those given are not read.
+  (void)platform::StartCommandLine(argc, argv, colorpick::kVcolorHelp);
   // Without a terminal no key could ever reach the dialog: refuse at once
   // instead of waiting on input that does not come.
   // Its colours are the dialog's content: shown even under NO_COLOR.
   if (!platform::InputIsTerminal() || !platform::ConsoleIsTerminal() ||
       platform::BeginFullScreen(platform::ScreenPlace::Alternate, platform::SmallTerminal::Ends,
                                 platform::ColourUse::Content) == platform::FullScreenStart::NoTerminal) {
-    platform::ConsoleNotice("v-color: needs a terminal for its dialog (standard input and output)");
+    platform::ConsoleNotice("needs a terminal for its dialog (standard input and output)");
     platform::Exit(1);
   }
   shared::StartUp();

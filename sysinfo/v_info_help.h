@@ -27,6 +27,12 @@ inline constexpr std::array<std::string_view, 1> kVinfoExamples = {
     "v-info /M",
 };
 
-inline constexpr platform::ToolHelp kVinfoHelp{"v-info", kUsageLines, kVinfoNotes, kVinfoExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 1> kVinfoOptions = {{
+    {"--json"},
+}};
+
+inline constexpr platform::ToolHelp kVinfoHelp{"v-info", kUsageLines, kVinfoNotes, kVinfoExamples, kVinfoOptions};
 
 }  // namespace sysinfo

@@ -29,6 +29,12 @@ inline constexpr std::array<std::string_view, 3> kDtExamples = {
     "dt 'C:\\usr\\share\\doc'",
 };
 
-inline constexpr platform::ToolHelp kDtHelp{"dt", kDtUsageLines, kDtNotes, kDtExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 1> kDtOptions = {{
+    {"--export", "FILE"},
+}};
+
+inline constexpr platform::ToolHelp kDtHelp{"dt", kDtUsageLines, kDtNotes, kDtExamples, kDtOptions};
 
 }  // namespace treetools

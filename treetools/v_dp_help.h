@@ -30,6 +30,12 @@ inline constexpr std::array<std::string_view, 2> kVdpExamples = {
     "v-dp old-build DO_NOT_ASK",
 };
 
-inline constexpr platform::ToolHelp kVdpHelp{"v-dp", kVdpUsageLines, kVdpNotes, kVdpExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 1> kVdpOptions = {{
+    {"--dry-run"},
+}};
+
+inline constexpr platform::ToolHelp kVdpHelp{"v-dp", kVdpUsageLines, kVdpNotes, kVdpExamples, kVdpOptions};
 
 }  // namespace treetools

@@ -33,6 +33,12 @@ inline constexpr std::array<std::string_view, 2> kVcodeExamples = {
     "v-code D PLING.UUE     # restores the file in it",
 };
 
-inline constexpr platform::ToolHelp kVcodeHelp{"v-code", kUsageLines, kVcodeNotes, kVcodeExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 1> kVcodeOptions = {{
+    {"--base64"},
+}};
+
+inline constexpr platform::ToolHelp kVcodeHelp{"v-code", kUsageLines, kVcodeNotes, kVcodeExamples, kVcodeOptions};
 
 }  // namespace uucode
