@@ -318,6 +318,14 @@ void ConsoleWriteNamedLine(std::string_view text, std::string_view bytes) {
   ConsoleWriteLine("");
 }
 
+void ConsoleWriteData(std::string_view bytes) {
+  ConsoleState& state = State();
+  if (!state.plain) return ConsoleWriteOutside(bytes);
+  state.plain->TakeOpenLine(state.pending);
+  state.pending += bytes;
+  WriteOutWhenDue(state);
+}
+
 void ConsoleWriteGlyphs(std::string_view cells) {
   ConsoleState& state = State();
   for (char c : cells) {

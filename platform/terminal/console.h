@@ -33,6 +33,10 @@ void ConsoleWriteOutside(std::string_view outside_bytes);
 // A line of code page 437 text that ends with outside bytes, then the line
 // end: "Reading   : " and a file name.
 void ConsoleWriteNamedLine(std::string_view cp437_text, std::string_view outside_bytes);
+// Bytes that are the program's result rather than text to show (an escape
+// sequence asked for): off a terminal written as they are, on a terminal
+// shown as outside bytes are, so that they cannot act on it.
+void ConsoleWriteData(std::string_view bytes);
 // Screen cells: every byte a code page 437 glyph, control bytes included (a
 // picture's rows written as text).
 void ConsoleWriteGlyphs(std::string_view cp437_cells);
