@@ -20,6 +20,7 @@ constexpr platform::MachineServices platform::kMachineServices = {
 
 int main(int argc, char** argv) {
   const platform::CommandLine line = platform::StartCommandLine(argc, argv, sysinfo::kVinfoHelp);
+  if (line.Has("--json")) platform::Exit(sysinfo::RunVinfoJson());
   std::vector<std::string_view> texts;
   for (const platform::CommandWord& word : line.words) texts.emplace_back(word.text);
   platform::Exit(sysinfo::RunVinfo(texts));
