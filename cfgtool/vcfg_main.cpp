@@ -13,6 +13,7 @@
 constexpr platform::MachineServices platform::kMachineServices = {&kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
-  const platform::CommandLine line = platform::StartCommandLine(argc, argv, cfgtool::kVcfgHelp);
+  const platform::CommandLine line =
+      platform::StartCommandLine(argc, argv, cfgtool::kVcfgHelp, platform::MachineChoice::Unused);
   platform::Exit(cfgtool::RunVcfg(line));
 }

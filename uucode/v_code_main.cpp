@@ -22,7 +22,8 @@
 constexpr platform::MachineServices platform::kMachineServices = {&kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
-  const platform::CommandLine command_line = platform::StartCommandLine(argc, argv, uucode::kVcodeHelp);
+  const platform::CommandLine command_line =
+      platform::StartCommandLine(argc, argv, uucode::kVcodeHelp, platform::MachineChoice::Unused);
   const uucode::VcodeRequest request = uucode::ParseVcodeWords(command_line);
   // Data on standard output: the screen moves to standard error first.
   std::optional<uucode::DataOutput> data_output;

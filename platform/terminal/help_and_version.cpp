@@ -61,13 +61,13 @@ void AnswerHelpOrVersion(int argc, const char* const* argv, const ToolHelp& help
   Exit(0);
 }
 
-CommandLine StartCommandLine(int argc, const char* const* argv, const ToolHelp& help) {
+CommandLine StartCommandLine(int argc, const char* const* argv, const ToolHelp& help, MachineChoice machine) {
   if (argc > 0 && argv[0]) SetProgramName(argv[0]);
   AnswerHelpOrVersion(argc, argv, help);
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   ParsedCommandLine parsed = ParseCommandLine(arguments, help.options);
   if (parsed.fault) Refuse(*parsed.fault, help);
-  RefuseUnknownMachine();
+  if (machine == MachineChoice::Read) RefuseUnknownMachine();
   return std::move(parsed.line);
 }
 

@@ -40,10 +40,15 @@ void AnswerHelpOrVersion(int argc, const char* const* argv, const ToolHelp& help
 // Exit code of a command line that the rules refuse.
 inline constexpr int kExitUsage = 2;
 
+// Whether VANTOREL_MACHINE matters to a utility: the ones that do the same
+// work on every machine (v-cfg, v-code) take no notice of it.
+enum class MachineChoice { Read, Unused };
+
 // The whole start: --help and --version answered, the words parsed by the
 // utility's table, the machine's profile checked. An unknown option
 // ("dt: unknown option -h; see dt --help") or a missing value ends the
 // program with exit code 2, an unknown profile with exit code 1.
-CommandLine StartCommandLine(int argc, const char* const* argv, const ToolHelp& help);
+CommandLine StartCommandLine(int argc, const char* const* argv, const ToolHelp& help,
+                             MachineChoice machine = MachineChoice::Read);
 
 }  // namespace platform

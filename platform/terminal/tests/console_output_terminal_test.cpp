@@ -127,7 +127,7 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
   const std::string full = ": standard output: Disk full (DOS error 39)";
   const std::vector<Case> cases = {
       {"v-cfg -x E", 2, {unknown("v-cfg", "-x")}, true},
-      {"env VANTOREL_MACHINE=zz v-cfg E", 1, {profile("v-cfg", "zz")}, true},
+      {"env VANTOREL_MACHINE=zz dt tree", 1, {profile("dt", "zz")}, true},
       {"v-cfg e my.cfg", 1, {{"v-cfg: my.cfg: several files differ only in case (MY.CFG, My.cfg)"}}},
       {"v-cfg E " + long_name, 1, {{"v-cfg: " + long_name + ": No such file or directory"}}},
       {"v-cfg E " + wide_name, 1, {{"v-cfg: " + wide_name + ": No such file or directory"}}},
@@ -151,6 +151,7 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
       {"env VANTOREL_WALK_WORKERS=abc dt tree", 0,
        {{"dt: VANTOREL_WALK_WORKERS=abc is not a number in 0..64; using ", false}}},
       {"v-code E nofile", 0, {{"v-code: nofile: No such file or directory"}}},
+      {"env VANTOREL_MACHINE=zz v-code E nofile", 0, {{"v-code: nofile: No such file or directory"}}},  // not read
       {"v-code E " + long_name, 0, {{"v-code: " + long_name + ": No such file or directory"}}},
       {"v-code D sub.uue", 5, {{"v-code: sub: Access denied (DOS error 5)"}}},
       {"v-code --base 64 E x.bin", 2, {unknown("v-code", "--base")}, true},
