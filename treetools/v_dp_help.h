@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 11> kVdpNotes = {
     "Environment: VANTOREL_WALK_WORKERS (helper threads, 0 to 64); NO_COLOR;",
     "TERM; VANTOREL_MACHINE (a simulated PC, see man v-info).",
     "Exit status: 0 when the folder is gone or nothing was to be done; 1 when",
-    "it is still there, or an unknown profile; the DOS error number after a",
-    "failure to write standard output.",
+    "it is still there, or an unknown profile; 2 an unknown option; the DOS",
+    "error number after a failure to write standard output.",
     "Manual: man v-dp",
 };
 

@@ -22,9 +22,9 @@ inline constexpr std::array<std::string_view, 16> kVcodeNotes = {
     "The input name may use \\ or / and a drive letter; each part is found",
     "regardless of case when no entry has exactly that name.",
     "Environment: LANG, LC_ALL, LC_CTYPE (UTF-8 or ASCII console text).",
-    "Exit status: 0, also after the tool's own messages; the DOS error number",
-    "(5, 19, 31, 32, 39) after an input/output failure, which is named in one",
-    "line on standard error.",
+    "Exit status: 0, also after the tool's own messages; 2 an unknown option;",
+    "the DOS error number (5, 19, 31, 32, 39) after an input/output failure,",
+    "which is named in one line on standard error.",
     "Manual: man v-code",
 };
 
