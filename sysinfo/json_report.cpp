@@ -80,8 +80,12 @@ class JsonLines {
   std::vector<bool> first_;  // per open object: no member yet
 };
 
-// Texts the machine gives (ROM, CPUID) are its code page 437 bytes.
-std::string FromMachine(std::string_view cp437) { return platform::Cp437ToUtf8(cp437); }
+// A text the machine gives (ROM, CPUID), in its code page 437 bytes; none
+// when it is empty.
+std::optional<std::string> Given(std::string_view cp437) {
+  if (cp437.empty()) return std::nullopt;
+  return platform::Cp437ToUtf8(cp437);
+}
 
 // "6.22": the screen's version text with a full stop, whatever the country.
 std::string Version(VersionPair version) {
@@ -117,10 +121,9 @@ void Processor(JsonLines& json, const SystemProfile& profile, const DrawTimeFigu
     json.Null("clock_mhz");
   }
   json.Decimal("speed_index", machine.speed_index_tenths, 1);
-  json.OptionalString("maker",
-                      profile.cpu_vendor.empty() ? std::nullopt : std::optional(FromMachine(ProcessorMaker(profile.cpu_vendor))));
-  json.OptionalString("vendor", profile.cpu_vendor.empty() ? std::nullopt : std::optional(FromMachine(profile.cpu_vendor)));
-  json.OptionalString("brand", profile.cpu_brand.empty() ? std::nullopt : std::optional(FromMachine(profile.cpu_brand)));
+  json.OptionalString("maker", Given(ProcessorMaker(profile.cpu_vendor)));
+  json.OptionalString("vendor", Given(profile.cpu_vendor));
+  json.OptionalString("brand", Given(profile.cpu_brand));
   if (profile.cpu_vendor.empty()) {
     json.Null("cpuid");
   } else {
@@ -204,7 +207,7 @@ void Environment(JsonLines& json, const SystemProfile& profile, const DrawTimeFi
     json.Close();
   }
   json.Bool("mouse", profile.mouse_present);
-  json.OptionalString("bios_date", profile.bios_date.empty() ? std::nullopt : std::optional(FromMachine(profile.bios_date)));
+  json.OptionalString("bios_date", Given(profile.bios_date));
   json.Bool("ibm_ps2", figures.ibm_ps2);
   json.Bool("share", profile.share_present);
   json.Bool("superstor", profile.superstor_present);

@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kEndOfOptions = "--";
 
 const OptionWord* Declared(std::span<const OptionWord> options, std::string_view word) {
-  const auto found = std::find_if(options.begin(), options.end(), [word](const OptionWord& o) { return o.word == word; });
+  const auto found =
+      std::find_if(options.begin(), options.end(), [word](const OptionWord& o) { return o.word == word; });
   return found == options.end() ? nullptr : &*found;
 }
 
@@ -62,7 +63,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments, 
       GivenOption given{option->word, std::nullopt};
       if (!option->value.empty()) {
         if (i + 1 == arguments.size()) {
-          if (!parsed.fault) parsed.fault = CommandLineFault{CommandLineFault::Kind::MissingValue, std::string(word), option->value};
+          if (!parsed.fault) {
+            parsed.fault = CommandLineFault{CommandLineFault::Kind::MissingValue, std::string(word), option->value};
+          }
           continue;
         }
         given.value = CommandWordFrom(arguments[++i]);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -194,6 +195,16 @@ TEST(VInfoJson, EveryProfileGivesValidJsonWithTheReportsValues) {
     }
     EXPECT_EQ(value(23), kb(j["memory.ems"], j["memory.ems.free_kb"]));
 
+    // The processor column's free rows: the maker, then the brand in lines
+    // of ten (as many as fit).
+    if (j["processor.vendor"] != "null" && !Cut(rows, 17, 38, 47).empty()) {
+      EXPECT_EQ(Cut(rows, 17, 38, 47), Unquoted(j["processor.maker"]));
+      std::string shown_brand, brand = Unquoted(j["processor.brand"]);
+      for (size_t row = 18; row <= 23; ++row) shown_brand += Cut(rows, row, 38, 47);
+      std::erase(shown_brand, ' ');
+      std::erase(brand, ' ');
+      EXPECT_TRUE(brand.starts_with(shown_brand)) << shown_brand << " of " << brand;
+    }
     // The left columns: VESA, the multitasker's version, the Sound Blaster,
     // the disk cache block.
     EXPECT_EQ(Cut(rows, 9, 2, 20), j["video.vesa"] == "null" ? "VESA" : "VESA     " + Unquoted(j["video.vesa"]));
@@ -206,7 +217,8 @@ TEST(VInfoJson, EveryProfileGivesValidJsonWithTheReportsValues) {
     EXPECT_TRUE(Cut(rows, static_cast<size_t>(listed - adapters.begin()) + 4, 2, 20).starts_with(adapter + " "));
     if (j["multitasker"] != "null") {
       const std::string name = Unquoted(j["multitasker.name"]);
-      const std::vector<std::string> taskers = {"OS/2", "Windows", "DESQview", "TaskView", "TopView", "DoubleDos", "Virtual"};
+      const std::vector<std::string> taskers = {"OS/2",    "Windows",   "DESQview", "TaskView",
+                                                "TopView", "DoubleDos", "Virtual"};
       const auto state = std::find(taskers.begin(), taskers.end(), name);
       ASSERT_NE(state, taskers.end()) << name;
       const size_t row = static_cast<size_t>(state - taskers.begin()) + 4;
@@ -237,6 +249,22 @@ TEST(VInfoJson, EveryProfileGivesValidJsonWithTheReportsValues) {
       }
     }
   }
+}
+
+// The host's CPUID signature is the one the kernel read.
+TEST(VInfoJson, TheHostsCpuidIsTheKernels) {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::map<std::string, std::string> kernel;
+  for (std::string line; std::getline(cpuinfo, line) && !line.empty();) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    kernel[Trimmed(line.substr(0, line.find('\t')))] = Trimmed(line.substr(colon + 1));
+  }
+  if (!kernel.contains("cpu family") || !kernel.contains("stepping")) GTEST_SKIP() << "no x86 /proc/cpuinfo";
+  const Flat j = Flattened(RunProgram(Utility("v-info"), {"--json"}, "", "", OnProfile("host")).output);
+  EXPECT_EQ(j["processor.cpuid.family"], kernel["cpu family"]);
+  EXPECT_EQ(j["processor.cpuid.model"], kernel["model"]);
+  EXPECT_EQ(j["processor.cpuid.stepping"], kernel["stepping"]);
 }
 
 // The JSON's bytes are the same in every locale: UTF-8, not the console's set.

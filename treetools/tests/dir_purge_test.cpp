@@ -356,7 +356,8 @@ TEST(VDp, AFileSystemMountedInsideIsLeftAlone) {
   t.Dir("tree/mnt/dir");
 
   auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
-  EXPECT_TRUE(support::AreNoticesOf(Lines(run.errors), {"v-dp: cannot remove " + s.Top() + "/mnt: A file system is mounted there"}))
+  EXPECT_TRUE(support::AreNoticesOf(Lines(run.errors),
+                                    {"v-dp: cannot remove " + s.Top() + "/mnt: A file system is mounted there"}))
       << run.errors;
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(t.Exists("tree/mnt/keep"));
@@ -376,7 +377,8 @@ TEST(VDp, AnImmutableFileIsNamed) {
   testing::ScopedImmutable immutable(t.Path("tree/sub/fixed"));
   if (!immutable.ok()) GTEST_SKIP() << "the immutable flag cannot be set on " << t.Root();
   auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
-  EXPECT_TRUE(support::AreNoticesOf(Lines(run.errors), {"v-dp: cannot remove " + s.Top() + "/sub/fixed: Operation not permitted"}))
+  EXPECT_TRUE(support::AreNoticesOf(Lines(run.errors),
+                                    {"v-dp: cannot remove " + s.Top() + "/sub/fixed: Operation not permitted"}))
       << run.errors;
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(t.Exists("tree/sub/fixed"));
