@@ -147,6 +147,7 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
       {"v-light caps on", 0, {{"v-light: keyboard: no Linux console or X display: states last this run only"}}},
       {"v-light -c on", 2, {unknown("v-light", "-c")}, true},
       {"v-dp -h", 2, {unknown("v-dp", "-h")}, true},
+      {"v-dp --", 0, {}},  // no path after "--": the syntax line
       {"dt -h", 2, {unknown("dt", "-h")}, true},
       {"env VANTOREL_WALK_WORKERS=abc dt tree", 0,
        {{"dt: VANTOREL_WALK_WORKERS=abc is not a number in 0..64; using ", false}}},
