@@ -133,6 +133,7 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
       {"v-cfg E " + wide_name, 1, {{"v-cfg: " + wide_name + ": No such file or directory"}}},
       {"v-cfg E VANTOREL.CFG nodir/x.txt", 1, {{"v-cfg: nodir/x.txt: No such file or directory"}}},
       {"v-cfg E VANTOREL.CFG /dev/full", 39, {{"v-cfg: /dev/full: Disk full (DOS error 39)"}}},  // a device: a stream
+      {"v-cfg --check none.cfg", 1, {{"v-cfg: none.cfg: No such file or directory"}}},
       {"v-info --jsn", 2, {unknown("v-info", "--jsn")}, true},
       {"env VANTOREL_MACHINE=" + long_profile + " v-info", 1, {profile("v-info", long_profile)}, true},
       {"v-info >/dev/full", 39, {{"v-info" + full}}},
@@ -140,7 +141,7 @@ TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
       {"v-color --attr 256", 2, {{"v-color: --attr 256: no attribute (0 to 255, 0x00 to 0xFF, $00 to $FF)"}}, true},
       {"v-color --attr", 2, {{"v-color: --attr needs N; see v-color --help"}}, true},
       {"v-color --sgr", 2, {{"v-color: --sgr goes with --attr N; see v-color --help"}}, true},
-      {"vancostnl -- -q <keys", 0, {}},  // after "--" a word of its own, which it does not read
+      {"vancostnl -- -q <keys", 0, {{"vancostnl: PTTBASIS.DAT: No such file or directory"}}},  // "-q": not read
       {"vancostnl -q <keys", 2, {unknown("vancostnl", "-q")}, true},
       {"env VANTOREL_MACHINE=zz vancostnl <keys", 1, {profile("vancostnl", "zz")}, true},
       {"vancostnl <keys >/dev/full", 39, {{"vancostnl" + full}}},
