@@ -52,11 +52,14 @@ int Usage() {
   return kExitFailed;
 }
 
-// The message names the file; the reason goes to stderr.
-int ErrorOpening(std::string_view name) {
+using FileName = shared::FileArgument;
+
+// The message names the file as the screen shows it; the reason goes to
+// stderr with the name as the user typed it.
+int ErrorOpening(const FileName& name) {
   Line("");
-  NamedLine("Error opening: ", name);
-  platform::ReportFailureReason(name);
+  NamedLine("Error opening: ", name.shown);
+  platform::ReportFailureReason(name.path);
   return Usage();
 }
 
@@ -67,8 +70,6 @@ int FatalStop(std::string_view message, std::string_view name = {}) {
   Line("");
   return kExitFailed;
 }
-
-using FileName = shared::FileArgument;
 
 struct Names {
   FileName config{std::string(kDefaultConfigName), std::string(kDefaultConfigName)};
@@ -91,19 +92,19 @@ std::optional<int> ReadCheckedConfig(const Names& names, ConfigRecord& record, C
   NamedLine("Reading   : ", names.config.shown);
   if (platform::IsStandardStreamName(names.config.path)) {
     platform::NoteFailure("the configuration is a file, not standard input");
-    return ErrorOpening(names.config.shown);
+    return ErrorOpening(names.config);
   }
   if (auto message = CheckConfigVersion(names.config.path)) return FatalStop(*message);
   uint16_t close_error = platform::dos_error::kNone;
   switch (LoadConfig(names.config.path, record, &close_error, &file)) {
     case LoadResult::OpenFailed:
-      return ErrorOpening(names.config.shown);
+      return ErrorOpening(names.config);
     case LoadResult::ReadFailed:
       return FatalStop(read_error);
     case LoadResult::Loaded:
       break;
   }
-  if (close_error != platform::dos_error::kNone) platform::IoFailure(names.config.shown, close_error);
+  if (close_error != platform::dos_error::kNone) platform::IoFailure(names.config.path, close_error);
   Verification verification = VerifyConfig(record);
   if (verification.fingerprint_mismatch) Line(kFingerprintWarning);
   if (verification.fatal) return FatalStop(*verification.fatal);
@@ -122,7 +123,7 @@ int Export(const Names& names) {
   checks.privacy_of = config.mode;
   checks.shown_name = names.text.path;
   std::optional<platform::TextWriter> text = platform::TextWriter::Open(names.text.path, checks, &error);
-  if (!text) return ErrorOpening(names.text.shown);
+  if (!text) return ErrorOpening(names.text);
   NamedLine("Exporting : ", names.text.shown);
   const platform::LocalDateTime today = platform::ReadLocalDateTime();
   // The text is for the user's editor: in the locale's character set. Any
@@ -130,7 +131,7 @@ int Export(const Names& names) {
   // that V-CFG on DOS reads too.
   const TextCharset charset = platform::LocaleIsUtf8() ? TextCharset::Utf8 : TextCharset::Cp437;
   error = WriteExportText(record, ExportNames{names.config.shown, names.text.shown}, today, charset, *text);
-  if (error != platform::dos_error::kNone) platform::IoFailure(names.text.shown, error);
+  if (error != platform::dos_error::kNone) platform::IoFailure(names.text.path, error);
   return kExitDone;
 }
 
@@ -157,7 +158,7 @@ int Import(const Names& names) {
   ConfigFile config;
   if (auto stop = ReadCheckedConfig(names, record, config, "Error while reading old configuration")) return *stop;
   std::optional<platform::TextReader> text = OpenImportText(names.text, config);
-  if (!text) return ErrorOpening(names.text.shown);
+  if (!text) return ErrorOpening(names.text);
   platform::ConsoleWrite("Importing : ");
   platform::ConsoleWriteOutside(names.text.shown);
   platform::ConsoleWrite("      ");
@@ -172,10 +173,10 @@ int Import(const Names& names) {
   NamedLine("Writing   : ", names.config.shown);
   switch (StoreConfig(std::move(config), record)) {
     case StoreResult::CreateFailed:
-      return ErrorOpening(names.config.shown);
+      return ErrorOpening(names.config);
     case StoreResult::WriteFailed: {
       const int code = FatalStop("Error writing ", names.config.shown);
-      platform::ReportFailureReason(names.config.shown);
+      platform::ReportFailureReason(names.config.path);
       return code;
     }
     case StoreResult::Stored:
@@ -186,18 +187,20 @@ int Import(const Names& names) {
 
 }  // namespace
 
-int RunVcfg(std::span<const platform::CommandWord> words) {
+int RunVcfg(const platform::CommandLine& line) {
+  const std::span<const platform::CommandWord> words = line.words;
+  const bool inspecting = NamesInspection(line);
   const bool usage = words.empty() || words.size() > 3;
   const std::string command = usage ? std::string() : shared::UpCaseCommandWord(words[0]);
   const Names names = NamesFrom(words);
   // An export to standard output shows its text on standard error, from
   // the banner on.
-  if (!command.empty() && command.front() == 'E' &&
+  if (!inspecting && !command.empty() && command.front() == 'E' &&
       platform::OutputKindOf(names.text.path) == platform::OutputKind::StandardOutput) {
     platform::ReserveStandardOutputForData();
   }
   WriteBanner();
-  if (const std::optional<int> inspected = RunInspection(words)) return *inspected;
+  if (const std::optional<int> inspected = RunInspection(line)) return *inspected;
   if (usage) return Usage();
   int code;
   if (!command.empty() && command.front() == 'E') {

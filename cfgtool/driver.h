@@ -25,9 +25,10 @@ inline constexpr std::array<std::string_view, 10> kUsageLines = {
     "          V-CFG I VANTOREL.CFG IMPORT.TXT",
 };
 
-// Runs one command for the words after the program name; returns the exit
+// Runs one command for the command line (its words, and --check or --diff
+// among its options); returns the exit
 // code (0 done, 1 usage, "Error opening: " or a fatal stop). Unchecked
 // input/output failures end the program from inside (their error number).
-int RunVcfg(std::span<const platform::CommandWord> words);
+int RunVcfg(const platform::CommandLine& line);
 
 }  // namespace cfgtool

@@ -18,10 +18,11 @@ InspectedConfig Refused(ConfigVerdict verdict, std::string version = {}) {
   return config;
 }
 
-void ShowOpeningError(std::string_view name) {
+// The screen shows the name upper-cased; standard error as it was typed.
+void ShowOpeningError(const shared::FileArgument& name) {
   platform::ConsoleWriteLine("");
-  platform::ConsoleWriteNamedLine("Error opening: ", name);
-  platform::ReportFailureReason(name);
+  platform::ConsoleWriteNamedLine("Error opening: ", name.shown);
+  platform::ReportFailureReason(name.path);
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ InspectedConfig InspectConfig(const shared::FileArgument& name) {
   ConfigFile file;
   switch (LoadConfig(name.path, config.record, &close_error, &file)) {
     case LoadResult::OpenFailed:
-      ShowOpeningError(name.shown);
+      ShowOpeningError(name);
       return Refused(ConfigVerdict::CannotOpen);
     case LoadResult::ReadFailed:
       ShowStopMessage("Error while reading");
@@ -89,7 +90,7 @@ std::optional<platform::TextReader> OpenTextToInspect(const shared::FileArgument
   uint16_t error = platform::dos_error::kNone;
   platform::DosFile file = platform::DosFile::OpenRegular(name.path, &error);
   if (!file.IsOpen()) {
-    ShowOpeningError(name.shown);
+    ShowOpeningError(name);
     return std::nullopt;
   }
   platform::TextReader reader = platform::TextReader::Over(std::move(file));

@@ -35,18 +35,25 @@ int Usage(int exit_code) {
 
 }  // namespace
 
-std::optional<int> RunInspection(std::span<const platform::CommandWord> words) {
-  if (words.empty()) return std::nullopt;
+bool NamesInspection(const platform::CommandLine& line) {
   for (const InspectionWord& entry : kInspectionWords) {
-    if (words.front().bytes != entry.word) continue;
-    const std::size_t names = words.size() - 1;
+    if (line.Has(entry.word)) return true;
+  }
+  return false;
+}
+
+std::optional<int> RunInspection(const platform::CommandLine& line) {
+  const std::span<const platform::CommandWord> words = line.words;
+  for (const InspectionWord& entry : kInspectionWords) {
+    if (!line.Has(entry.word)) continue;
+    const std::size_t names = words.size();
     if (names < entry.fewest_names || names > entry.most_names) return Usage(entry.usage_exit);
-    const shared::FileArgument config = shared::FileArgumentFrom(words[1]);
+    const shared::FileArgument config = shared::FileArgumentFrom(words[0]);
     switch (entry.inspection) {
       case Inspection::Check:
-        return RunCheck(config, names == 2 ? std::optional(shared::FileArgumentFrom(words[2])) : std::nullopt);
+        return RunCheck(config, names == 2 ? std::optional(shared::FileArgumentFrom(words[1])) : std::nullopt);
       case Inspection::Diff:
-        return RunDiff(config, shared::FileArgumentFrom(words[2]));
+        return RunDiff(config, shared::FileArgumentFrom(words[1]));
     }
   }
   return std::nullopt;

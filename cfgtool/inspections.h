@@ -8,9 +8,12 @@
 
 namespace cfgtool {
 
-// The exit code of the inspection that the first word names; nullopt when
-// it names none (the words are then the export's or the import's). A wrong
-// number of names shows the usage text.
-std::optional<int> RunInspection(std::span<const platform::CommandWord> words);
+// Whether the command line names an inspection (its words are then the
+// inspection's names, not the export's or the import's).
+bool NamesInspection(const platform::CommandLine& line);
+
+// The exit code of the inspection that the command line names; nullopt
+// when it names none. A wrong number of names shows the usage text.
+std::optional<int> RunInspection(const platform::CommandLine& line);
 
 }  // namespace cfgtool

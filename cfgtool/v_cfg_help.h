@@ -24,8 +24,8 @@ inline constexpr std::array<std::string_view, 17> kVcfgNotes = {
     "error) and standard input for I; /dev/stdout, /dev/null are streams too.",
     "Environment: LANG, LC_ALL, LC_CTYPE (UTF-8 or ASCII console text).",
     "Exit status: 0 done; 1 the usage text, a file that cannot be opened, a",
-    "failed check or a fatal stop; the DOS error number (5, 19, 31, 39) after",
-    "an input/output failure, which is named in one line on standard error.",
+    "failed check or a fatal stop; 2 an unknown option; the DOS error number",
+    "(5, 19, 31, 39) after an input/output failure, named on standard error.",
     "Manual: man v-cfg",
 };
 
@@ -34,6 +34,13 @@ inline constexpr std::array<std::string_view, 2> kVcfgExamples = {
     "v-cfg I VANTOREL.CFG IMPORT.TXT",
 };
 
-inline constexpr platform::ToolHelp kVcfgHelp{"v-cfg", kUsageLines, kVcfgNotes, kVcfgExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 2> kVcfgOptions = {{
+    {"--check"},
+    {"--diff"},
+}};
+
+inline constexpr platform::ToolHelp kVcfgHelp{"v-cfg", kUsageLines, kVcfgNotes, kVcfgExamples, kVcfgOptions};
 
 }  // namespace cfgtool

@@ -13,7 +13,7 @@
 constexpr platform::MachineServices platform::kMachineServices = {&kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, cfgtool::kVcfgHelp);
-  const std::vector<platform::CommandWord> words = platform::CommandLineWords(argc, argv);
-  platform::Exit(cfgtool::RunVcfg(words));
+  const platform::CommandLine line =
+      platform::StartCommandLine(argc, argv, cfgtool::kVcfgHelp, platform::MachineChoice::Unused);
+  platform::Exit(cfgtool::RunVcfg(line));
 }

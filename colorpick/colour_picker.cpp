@@ -24,6 +24,34 @@ uint8_t PickColour() {
   return attribute;
 }
 
+std::optional<uint8_t> AttributeOfWord(std::string_view word) {
+  unsigned base = 10;
+  if (word.starts_with("0x") || word.starts_with("0X")) {
+    base = 16;
+    word.remove_prefix(2);
+  } else if (word.starts_with("$")) {
+    base = 16;
+    word.remove_prefix(1);
+  }
+  if (word.empty()) return std::nullopt;
+  unsigned value = 0;
+  for (char c : word) {
+    unsigned digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    value = value * base + digit;
+    if (value > 0xFF) return std::nullopt;
+  }
+  return static_cast<uint8_t>(value);
+}
+
 std::string SelectionReport(uint8_t attribute) {
   const std::string decimal = shared::NumText(attribute);
   std::string report(kLineEnd);

@@ -3,7 +3,9 @@
 // then the chosen attribute as console text in decimal, hexadecimal and binary.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace colorpick {
 
@@ -18,5 +20,9 @@ uint8_t PickColour();
 // "\r\nAnother freeware internal VANTOREL utility\r\n"
 // "Your selection: 7, ascii #7, hex 07, bin 00000111\r\n" for attribute 7.
 std::string SelectionReport(uint8_t attribute);
+
+// The attribute that --attr names: decimal ("30"), or hexadecimal after
+// "0x" ("0x1E") or "$" ("$1E"), 0 to 255; nothing for any other text.
+std::optional<uint8_t> AttributeOfWord(std::string_view word);
 
 }  // namespace colorpick

@@ -15,7 +15,7 @@ constexpr platform::MachineServices platform::kMachineServices = {
     &kDosServices, &kTerminalServices, &kBiosServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, costnl::kVancostnlHelp);
-  platform::SetProgramName(argv[0]);
+  // Its command line has no words of its own; those given are not read.
+  (void)platform::StartCommandLine(argc, argv, costnl::kVancostnlHelp);
   platform::Exit(costnl::RunCostTableGenerator());
 }

@@ -14,6 +14,5 @@ constexpr platform::MachineServices platform::kMachineServices = {
     &kDosServices, &kTerminalServices, &kBiosServices, &kKeyboardServices, &kSoundServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, lights::kVlightHelp);
-  platform::Exit(lights::RunVLight(platform::CommandLineWords(argc, argv)));
+  platform::Exit(lights::RunVLight(platform::StartCommandLine(argc, argv, lights::kVlightHelp).words));
 }

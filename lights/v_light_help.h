@@ -17,7 +17,7 @@ inline constexpr std::array<std::string_view, 9> kVlightNotes = {
     "Environment: DISPLAY; NO_COLOR; TERM;",
     "VANTOREL_MACHINE=<profile> (a simulated PC, see man v-info).",
     "Exit status: 0 done; 1 the tested lock was on, or an unknown profile; 2",
-    "the help screen (no arguments) or a wrong action word.",
+    "the help screen (no arguments), a wrong action word or an unknown option.",
     "Manual: man v-light",
 };
 

@@ -66,11 +66,6 @@ void DrawGrid(bool blink) {
   }
 }
 
-// Example: attribute 7 reads "00000111,07h,  7".
-std::string ValueLine(uint8_t attribute) {
-  return BinText(attribute) + "," + HexText2(attribute) + "h," + NumTextW(attribute, 3);
-}
-
 // Everything that follows the selection: the mark, the sample, the value
 // line and the four arrows that point at the current column and row.
 void DrawSelection(const Selection& s, uint8_t text_attr) {
@@ -78,7 +73,7 @@ void DrawSelection(const Selection& s, uint8_t text_attr) {
   WriteAtAttr(s.Col(), s.Row(), a, Cell(kCurrentMark));
   WriteAtAttr(1, kSampleRow, a, "    Sample color    ");
   const std::string blanks(kGridRight - kGridLeft + 1, ' ');
-  WriteAtAttr(kGridLeft, kValueRow, text_attr, ValueLine(a));
+  WriteAtAttr(kGridLeft, kValueRow, text_attr, ColourValueLine(a));
   WriteAtAttr(kGridLeft, kDownArrowRow, text_attr, blanks);
   WriteAtAttr(s.Col(), kDownArrowRow, text_attr, Cell(kDownArrow));
   WriteAtAttr(kGridLeft, kUpArrowRow, text_attr, blanks);
@@ -150,6 +145,10 @@ uint16_t SelectColour(uint8_t left, uint8_t top, uint8_t frame_attr, uint8_t tex
   attribute = key_code == key::kEsc ? start : s.Attribute();
   CloseWindow();
   return key_code;
+}
+
+std::string ColourValueLine(uint8_t attribute) {
+  return BinText(attribute) + "," + HexText2(attribute) + "h," + NumTextW(attribute, 3);
 }
 
 }  // namespace shared

@@ -5,6 +5,7 @@
 // colours. Modal: the screen, cursor and `CurAttr` are as before the call.
 
 #include <cstdint>
+#include <string>
 
 namespace shared {
 
@@ -13,5 +14,9 @@ namespace shared {
 // the key returned. `attribute` gives the start position (bit 7 the blink
 // state) and receives the choice unless the dialog ended with Esc.
 uint16_t SelectColour(uint8_t left, uint8_t top, uint8_t frame_attr, uint8_t text_attr, uint8_t& attribute);
+
+// The dialog's value line for an attribute: binary, hexadecimal and decimal,
+// "00000111,07h,  7" for attribute 7.
+std::string ColourValueLine(uint8_t attribute);
 
 }  // namespace shared

@@ -18,9 +18,8 @@ constexpr platform::MachineServices platform::kMachineServices = {
     &kDosServices, &kTerminalServices, &kSoundServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, sounds::kVsoundHelp);
   using namespace platform;
-  const std::vector<CommandWord> words = CommandLineWords(argc, argv);
+  const std::vector<CommandWord> words = StartCommandLine(argc, argv, sounds::kVsoundHelp).words;
   SpeakerSilence();
   ConsoleWrite("\n\rV-SOUND, The VANTOREL multi-sounder:  ");
   if (words.empty()) {

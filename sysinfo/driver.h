@@ -13,4 +13,9 @@ namespace sysinfo {
 // Runs the whole program; returns the exit code.
 int RunVinfo(const std::vector<std::string_view>& words);
 
+// v-info --json: the same examination, and what the report would show as
+// one JSON object on standard output (json_report.h); no screen, no key,
+// no sound. Returns the exit code.
+int RunVinfoJson();
+
 }  // namespace sysinfo

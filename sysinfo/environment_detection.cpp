@@ -382,6 +382,14 @@ std::optional<uint32_t> XmsFreeKb(FarAddress entry) {
   return r.dx;
 }
 
+std::optional<VersionPair> XmsVersion(FarAddress entry) {
+  if (entry.IsNull()) return std::nullopt;
+  Regs r;
+  r.set_ah(0x00);
+  platform::TheMachine().FarCall(entry.segment, entry.offset, r);
+  return VersionPair{static_cast<uint8_t>(shared::BcdValue(r.ah())), static_cast<uint8_t>(shared::BcdValue(r.al()))};
+}
+
 std::optional<uint32_t> EmsFreeKb(bool ems_present) {
   if (!ems_present) return std::nullopt;
   Regs r;

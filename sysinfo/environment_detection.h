@@ -45,6 +45,8 @@ bool IsIbmPs2();
 // Total free extended memory in kilobytes; nullopt when there is no driver
 // or its query fails.
 std::optional<uint32_t> XmsFreeKb(FarAddress entry);
+// The XMS driver's version (function 00h, BCD); nullopt without a driver.
+std::optional<VersionPair> XmsVersion(FarAddress entry);
 // Free EMS pages x 16; nullopt when the page query fails.
 std::optional<uint32_t> EmsFreeKb(bool ems_present);
 

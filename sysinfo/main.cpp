@@ -19,9 +19,9 @@ constexpr platform::MachineServices platform::kMachineServices = {
     &kDosServices, &kTerminalServices, &kBiosServices, &kSoundServices, &kDriversServices, &kProcessorServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, sysinfo::kVinfoHelp);
-  const std::vector<platform::CommandWord> words = platform::CommandLineWords(argc, argv);
+  const platform::CommandLine line = platform::StartCommandLine(argc, argv, sysinfo::kVinfoHelp);
+  if (line.Has("--json")) platform::Exit(sysinfo::RunVinfoJson());
   std::vector<std::string_view> texts;
-  for (const platform::CommandWord& word : words) texts.emplace_back(word.text);
+  for (const platform::CommandWord& word : line.words) texts.emplace_back(word.text);
   platform::Exit(sysinfo::RunVinfo(texts));
 }

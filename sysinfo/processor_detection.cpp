@@ -99,21 +99,25 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
 
 }  // namespace
 
-std::vector<std::string> ProcessorIdentityLines(const SystemProfile& profile, size_t width) {
+std::string ProcessorMaker(std::string_view cpuid_vendor) {
   struct Maker { std::string_view vendor, name; };
   // CPUID vendor   maker
   static constexpr Maker kMakers[] = {
       {"GenuineIntel", "Intel"}, {"AuthenticAMD", "AMD"},     {"CyrixInstead", "Cyrix"},
       {"CentaurHauls", "Centaur"}, {"HygonGenuine", "Hygon"}, {"  Shanghai  ", "Zhaoxin"},
   };
+  for (const Maker& m : kMakers) {
+    if (m.vendor == cpuid_vendor) return std::string(m.name);
+  }
+  return std::string(cpuid_vendor);
+}
+
+std::vector<std::string> ProcessorIdentityLines(const SystemProfile& profile, size_t width) {
   std::vector<std::string> lines;
   if (profile.cpu_vendor.empty() || width == 0) return lines;
-  std::string maker = profile.cpu_vendor.substr(0, width);
-  for (const Maker& m : kMakers) {
-    if (m.vendor == profile.cpu_vendor) maker = m.name;
-  }
+  const std::string maker = ProcessorMaker(profile.cpu_vendor);
   const std::string& brand = profile.cpu_brand;
-  if (!StartsWithWord(brand, maker)) lines.push_back(maker);
+  if (!StartsWithWord(brand, maker)) lines.push_back(maker == profile.cpu_vendor ? maker.substr(0, width) : maker);
   std::string line;
   size_t start = 0;
   while (start < brand.size()) {
@@ -159,6 +163,7 @@ void DetectProcessorInto(SystemProfile& profile) {
   if (!HasCpuid(m)) return;
   profile.cpu_vendor = VendorOf(platform::Cpuid(m, 0));
   profile.cpu_brand = platform::ProcessorBrandString(m);
+  profile.cpuid_signature = platform::Cpuid(m, 1).eax;
 }
 
 }  // namespace sysinfo

@@ -31,6 +31,10 @@ bool CoprocessorFitted();
 // An 80486 without a co-processor is an 80486sx.
 int16_t CorrectForCoprocessor(int16_t processor_class, bool coprocessor);
 
+// The maker's short name of a CPUID vendor ("GenuineIntel" is "Intel");
+// the vendor itself for one not in the table.
+std::string ProcessorMaker(std::string_view cpuid_vendor);
+
 // The CPUID vendor by its maker's short name ("GenuineIntel" is "Intel",
 // "AuthenticAMD" "AMD") and the brand string cut at blanks into lines of
 // at most `width` characters; the maker's line is left out when the brand

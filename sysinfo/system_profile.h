@@ -28,6 +28,7 @@ struct SystemProfile {
   // CPUID; empty otherwise. For the processor line of a host machine.
   std::string cpu_vendor;
   std::string cpu_brand;
+  uint32_t cpuid_signature = 0;  // EAX of leaf 1: stepping, model, family
 
   // screen layer
   uint8_t adapter_class = 0;  // AdapterType: 0 Hercules, 1 CGA, 2 EGA, 3 MCGA, 4 VGA

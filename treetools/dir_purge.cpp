@@ -10,6 +10,7 @@
 #include "platform/walk/failure_reason.h"
 #include "platform/walk/queued_removals.h"
 #include "platform/dos/dos_directories.h"
+#include "platform/process/notice.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
@@ -49,8 +50,7 @@ class FailureReport {
     std::lock_guard lock(mutex_);
     if (named_ + waiting_.size() < kNamedFailures) {
       const std::string path = failure.path.empty() ? root_ : root_ + "/" + failure.path;
-      // The console shows the name's bytes as visible characters.
-      waiting_.push_back("v-dp: cannot remove " + path + ": " + platform::FailureText(failure.reason));
+      waiting_.push_back({path, ": " + std::string(platform::FailureText(failure.reason))});
     } else {
       ++unnamed_;
     }
@@ -60,27 +60,34 @@ class FailureReport {
   // Writes the lines gathered since the last call.
   void ShowNew() {
     if (!news_.load(std::memory_order_relaxed)) return;
-    std::vector<std::string> lines;
+    std::vector<Failure> lines;
     {
       std::lock_guard lock(mutex_);
       lines.swap(waiting_);
       named_ += lines.size();
       news_ = false;
     }
-    for (const std::string& line : lines) platform::ConsoleNotice(line);
+    // The path gives way in its middle when the line would be too wide.
+    for (const Failure& line : lines) {
+      platform::Notice(platform::NoticeText{.before = "cannot remove ", .name = line.path, .after = line.reason});
+    }
   }
 
   // The count of those not named.
   void ShowRest() {
     ShowNew();
     std::lock_guard lock(mutex_);
-    if (unnamed_ > 0) platform::ConsoleNotice("v-dp: " + std::to_string(unnamed_) + " more entries not removed");
+    if (unnamed_ > 0) platform::ConsoleNotice(std::to_string(unnamed_) + " more entries not removed");
   }
 
  private:
+  struct Failure {
+    std::string path, reason;
+  };
+
   const std::string root_;
   std::mutex mutex_;
-  std::vector<std::string> waiting_;
+  std::vector<Failure> waiting_;
   size_t named_ = 0;
   uint64_t unnamed_ = 0;
   std::atomic<bool> news_{false};

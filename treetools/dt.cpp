@@ -11,8 +11,7 @@ constexpr platform::MachineServices platform::kMachineServices = {
     &kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, treetools::kDtHelp);
+  const platform::CommandLine line = platform::StartCommandLine(argc, argv, treetools::kDtHelp);
   shared::InitClock();
-  auto words = platform::CommandLineWords(argc, argv);
-  platform::Exit(treetools::RunDirTally(words));
+  platform::Exit(treetools::RunDirTally(line.words));
 }

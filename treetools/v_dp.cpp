@@ -13,8 +13,7 @@ constexpr platform::MachineServices platform::kMachineServices = {
     &kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, treetools::kVdpHelp);
+  const platform::CommandLine line = platform::StartCommandLine(argc, argv, treetools::kVdpHelp);
   shared::InitClock();
-  auto words = platform::CommandLineWords(argc, argv);
-  platform::Exit(treetools::RunDirPurge(words, std::cin));
+  platform::Exit(treetools::RunDirPurge(line.words, std::cin));
 }

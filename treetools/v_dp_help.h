@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 11> kVdpNotes = {
     "Environment: VANTOREL_WALK_WORKERS (helper threads, 0 to 64); NO_COLOR;",
     "TERM; VANTOREL_MACHINE (a simulated PC, see man v-info).",
     "Exit status: 0 when the folder is gone or nothing was to be done; 1 when",
-    "it is still there, or an unknown profile; the DOS error number after a",
-    "failure to write standard output.",
+    "it is still there, or an unknown profile; 2 an unknown option; the DOS",
+    "error number after a failure to write standard output.",
     "Manual: man v-dp",
 };
 
@@ -30,6 +30,12 @@ inline constexpr std::array<std::string_view, 2> kVdpExamples = {
     "v-dp old-build DO_NOT_ASK",
 };
 
-inline constexpr platform::ToolHelp kVdpHelp{"v-dp", kVdpUsageLines, kVdpNotes, kVdpExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 1> kVdpOptions = {{
+    {"--dry-run"},
+}};
+
+inline constexpr platform::ToolHelp kVdpHelp{"v-dp", kVdpUsageLines, kVdpNotes, kVdpExamples, kVdpOptions};
 
 }  // namespace treetools

@@ -50,7 +50,7 @@ class DecodeRun {
       Fail(*step.failure());
     } else if (step.done()) {
       FlushBytes();
-      CommitOrStop(*output_, *output_name_);
+      CommitOrStop(*output_, output_path_);
       ended_ = true;
     }
     return !ended_;
@@ -66,6 +66,7 @@ class DecodeRun {
   void CreateOutput() {
     if (data_output_) {
       output_name_ = "-";
+      output_path_ = "-";
       platform::ConsoleWriteNamedLine("Output : ", *output_name_);
       output_.emplace(std::move(*data_output_));
     } else {
@@ -73,13 +74,13 @@ class DecodeRun {
       platform::ConsoleWriteNamedLine("Output : ", *output_name_);
       // The name's bytes as they stand, beside the text; a begin line that
       // names the text itself may not replace it while it is read.
-      const std::string path = std::string(DirectoryPart(input_name_.path)) + decoder_.FileName();
+      output_path_ = std::string(DirectoryPart(input_name_.path)) + decoder_.FileName();
       uint16_t error = platform::dos_error::kNone;
       // A new file gets the mode's permission bits, as uudecode gives them.
       const platform::ReplaceChecks checks{
           .must_be = std::nullopt, .inputs = {input_}, .new_file_mode = PermissionBits(decoder_.Mode())};
-      std::optional<DataOutput> file = DataOutput::Replacing(path, checks, &error);
-      if (!file) platform::IoFailure(*output_name_, error);
+      std::optional<DataOutput> file = DataOutput::Replacing(output_path_, checks, &error);
+      if (!file) platform::IoFailure(output_path_, error);
       output_.emplace(std::move(*file));
     }
     platform::ConsoleWriteLine("");
@@ -88,7 +89,7 @@ class DecodeRun {
   }
 
   void FlushBytes() {
-    WriteOrStop(*output_, *output_name_, bytes_.Bytes());
+    WriteOrStop(*output_, output_path_, bytes_.Bytes());
     bytes_.Clear();
   }
 
@@ -96,7 +97,7 @@ class DecodeRun {
   void Fail(DecodeFailure failure) {
     if (output_) {
       FlushBytes();
-      CommitOrStop(*output_, *output_name_);
+      CommitOrStop(*output_, output_path_);
     }
     ShowFailure(decoder_.FailureLine(), DecodeFailureMessage(failure));
     ended_ = true;
@@ -111,7 +112,8 @@ class DecodeRun {
   UuDecoder decoder_;
   ProgressBar bar_;
   ByteBuffer bytes_;
-  std::optional<std::string> output_name_;
+  std::optional<std::string> output_name_;  // as the screen shows it
+  std::string output_path_;                 // as the file system sees it, for the reports
   std::optional<DataOutput> output_;
 };
 
@@ -123,7 +125,7 @@ void DecodeCommand(const VcodeRequest& request, std::optional<DataOutput>& data_
   std::optional<DataInput> input = OpenDataInput(input_name, request.standard_input, &error);
   if (!input) {
     ShowFailure(0, "Could not open ", input_name.shown);
-    return platform::ReportFailureReason(input_name.shown);
+    return platform::ReportFailureReason(input_name.path);
   }
 
   // An empty text ends as a text without a begin line: "Nothing to decode ?".
@@ -132,7 +134,7 @@ void DecodeCommand(const VcodeRequest& request, std::optional<DataOutput>& data_
   const auto take_line = [&run](std::string_view line) { return run.TakeLine(line); };
   std::vector<uint8_t> block(kIoBlockSize);
   while (!run.Ended()) {
-    const size_t count = ReadOrStop(input->file, input_name.shown, block);
+    const size_t count = ReadOrStop(input->file, input_name.path, block);
     if (count == 0 || !splitter.Push(std::span<const uint8_t>(block).first(count), take_line)) break;
   }
   // The end of the file or a byte 26: a last line without line end, then the end of the text.

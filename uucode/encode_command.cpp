@@ -79,7 +79,7 @@ void EncodeCommand(const VcodeRequest& request, std::optional<DataOutput>& data_
   std::optional<DataInput> input = OpenDataInput(input_name, request.standard_input, &error);
   if (!input) {
     ShowFailure("Could not open ", input_name.shown);
-    return platform::ReportFailureReason(input_name.shown);
+    return platform::ReportFailureReason(input_name.path);
   }
   // Standard input is encoded under the name given for it; a file under
   // its name as it is on disk, so that decoding gives the same name back.
@@ -87,6 +87,7 @@ void EncodeCommand(const VcodeRequest& request, std::optional<DataOutput>& data_
   const std::string begin_name = request.begin_name ? std::string(NamePart(named.path)) : input->disk_name;
 
   std::string output_shown = "-";
+  std::string output_path = "-";  // as the file system sees it, for the reports
   std::optional<DataOutput> output;
   if (request.standard_output) {
     platform::ConsoleWriteNamedLine("Output : ", output_shown);
@@ -94,7 +95,7 @@ void EncodeCommand(const VcodeRequest& request, std::optional<DataOutput>& data_
   } else {
     // NAME.UUE in the input's folder; the name in the case that V-CODE gives it.
     output_shown = EncodedFileName(named.shown);
-    const std::string output_path =
+    output_path =
         EncodedFileName(std::string(DirectoryPart(named.path)) + shared::UpCaseFileName(NamePart(named.path)));
     platform::ConsoleWriteNamedLine("Output : ", output_shown);
     // X.UUE would encode to itself: it may not be replaced while it is read.
@@ -103,7 +104,7 @@ void EncodeCommand(const VcodeRequest& request, std::optional<DataOutput>& data_
     if (!file) {
       input->file.Close();
       ShowFailure("Could not write to ", output_shown);
-      return platform::ReportFailureReason(output_shown);
+      return platform::ReportFailureReason(output_path);
     }
     output.emplace(std::move(*file));
   }
@@ -115,12 +116,12 @@ void EncodeCommand(const VcodeRequest& request, std::optional<DataOutput>& data_
   platform::ConsoleWriteLine("");
   platform::ConsoleWriteLine("Uuencoding file...");
   std::optional<ProgressBar> bar =
-      request.base64 ? EncodeData<Base64Encoder>(*input, input_name.shown, *output, output_shown, std::move(text))
-                     : EncodeData<UuEncoder>(*input, input_name.shown, *output, output_shown, std::move(text));
+      request.base64 ? EncodeData<Base64Encoder>(*input, input_name.path, *output, output_path, std::move(text))
+                     : EncodeData<UuEncoder>(*input, input_name.path, *output, output_path, std::move(text));
   std::string end(frame.end_line);
   end += frame.line_end;
-  WriteOrStop(*output, output_shown, end);
-  CommitOrStop(*output, output_shown);
+  WriteOrStop(*output, output_path, end);
+  CommitOrStop(*output, output_path);
   input->file.Close();
   if (bar) platform::ConsoleWriteLine(bar->Complete());
 }

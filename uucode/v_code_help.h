@@ -22,9 +22,9 @@ inline constexpr std::array<std::string_view, 16> kVcodeNotes = {
     "The input name may use \\ or / and a drive letter; each part is found",
     "regardless of case when no entry has exactly that name.",
     "Environment: LANG, LC_ALL, LC_CTYPE (UTF-8 or ASCII console text).",
-    "Exit status: 0, also after the tool's own messages; the DOS error number",
-    "(5, 19, 31, 32, 39) after an input/output failure, which is named in one",
-    "line on standard error.",
+    "Exit status: 0, also after the tool's own messages; 2 an unknown option;",
+    "the DOS error number (5, 19, 31, 32, 39) after an input/output failure,",
+    "which is named in one line on standard error.",
     "Manual: man v-code",
 };
 
@@ -33,6 +33,12 @@ inline constexpr std::array<std::string_view, 2> kVcodeExamples = {
     "v-code D PLING.UUE     # restores the file in it",
 };
 
-inline constexpr platform::ToolHelp kVcodeHelp{"v-code", kUsageLines, kVcodeNotes, kVcodeExamples};
+// The words that begin with "-" (platform/dos/command_line.h).
+//   word, what its value is
+inline constexpr std::array<platform::OptionWord, 1> kVcodeOptions = {{
+    {"--base64"},
+}};
+
+inline constexpr platform::ToolHelp kVcodeHelp{"v-code", kUsageLines, kVcodeNotes, kVcodeExamples, kVcodeOptions};
 
 }  // namespace uucode

@@ -22,9 +22,9 @@
 constexpr platform::MachineServices platform::kMachineServices = {&kDosServices, &kTerminalServices};
 
 int main(int argc, char** argv) {
-  platform::AnswerHelpOrVersion(argc, argv, uucode::kVcodeHelp);
-  const auto words = platform::CommandLineWords(argc, argv);
-  const uucode::VcodeRequest request = uucode::ParseVcodeWords(words);
+  const platform::CommandLine command_line =
+      platform::StartCommandLine(argc, argv, uucode::kVcodeHelp, platform::MachineChoice::Unused);
+  const uucode::VcodeRequest request = uucode::ParseVcodeWords(command_line);
   // Data on standard output: the screen moves to standard error first.
   std::optional<uucode::DataOutput> data_output;
   if (request.standard_output) data_output = uucode::StandardOutputForData();

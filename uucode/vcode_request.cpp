@@ -14,7 +14,8 @@ bool IsStream(const platform::CommandWord& word) { return word.bytes == kStreamN
 
 }  // namespace
 
-VcodeRequest ParseVcodeWords(std::span<const platform::CommandWord> words) {
+VcodeRequest ParseVcodeWords(const platform::CommandLine& line) {
+  const std::span<const platform::CommandWord> words = line.words;
   VcodeRequest request;
   if (words.size() < 2) return request;
   const std::string mode = shared::UpCaseCommandWord(words[0]);
@@ -27,14 +28,10 @@ VcodeRequest ParseVcodeWords(std::span<const platform::CommandWord> words) {
     return request;
   }
 
+  request.base64 = line.Has(kBase64Word);
+  if (request.base64 && letter != 'E') return request;
   std::vector<const platform::CommandWord*> names;
-  for (const platform::CommandWord& word : words.subspan(1)) {
-    if (letter == 'E' && word.bytes == kBase64Word) {
-      request.base64 = true;
-    } else {
-      names.push_back(&word);
-    }
-  }
+  for (const platform::CommandWord& word : words.subspan(1)) names.push_back(&word);
   if (names.empty()) return request;
   request.input = shared::FileArgumentFrom(*names[0]);
   request.standard_input = IsStream(*names[0]);

@@ -9,9 +9,9 @@
 //                                      TEXT, or standard output with "-"
 //   v-code D - [-]                     the text from standard input
 //
-// "--base64" may stand anywhere after the mode. Any other shape of two or
-// more words shows the usage text, and so does any other count than two
-// for a mode that is neither E nor D.
+// "--base64" (an option of the command line, anywhere before "--") goes
+// with E only. Any other shape of two or more words shows the usage text,
+// and so does any other count than two for a mode that is neither E nor D.
 
 #include <optional>
 #include <span>
@@ -32,6 +32,6 @@ struct VcodeRequest {
   bool base64 = false;
 };
 
-VcodeRequest ParseVcodeWords(std::span<const platform::CommandWord> words);
+VcodeRequest ParseVcodeWords(const platform::CommandLine& line);
 
 }  // namespace uucode

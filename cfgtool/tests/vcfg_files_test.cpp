@@ -43,11 +43,12 @@ TEST_F(VcfgFiles, TheNameAsWrittenWinsOverAnotherCase) {
   EXPECT_EQ(SoundFlagOf(Slurp(Path("my.cfg"))), 1);
   EXPECT_EQ(Slurp(Path("My.Cfg")), Bytes(record));
 
-  // Two names of another case and no exact one: neither is taken.
+  // Two names of another case and no exact one: neither is taken, and
+  // the reason names both.
   r = Run({"e", "MY.CFG"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(EndsWithErrorOpening(r.out, "MY.CFG")) << r.out;
-  EXPECT_EQ(r.err, "v-cfg: MY.CFG: No such file or directory\n");
+  EXPECT_EQ(r.err, "v-cfg: MY.CFG: several files differ only in case (My.Cfg, my.cfg)\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"My.Cfg", "in.txt", "my.cfg"}));
 }
 
@@ -72,7 +73,7 @@ TEST_F(VcfgFiles, NoOutputIsTheConfigurationItself) {
   fs::create_symlink("VANTOREL.CFG", Path("soft.txt"));
   struct Case {
     std::vector<std::string> args;
-    std::string refused;  // as shown
+    std::string refused;  // as shown; standard error names it as typed
   };
   const Case cases[] = {
       {{"E", "VANTOREL.CFG", "VANTOREL.CFG"}, "VANTOREL.CFG"},
@@ -85,7 +86,7 @@ TEST_F(VcfgFiles, NoOutputIsTheConfigurationItself) {
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.exit_code, 1) << c.args[0] << " " << c.args[2];
     EXPECT_TRUE(EndsWithErrorOpening(r.out, c.refused)) << r.out;
-    EXPECT_NE(r.err.find("v-cfg: " + c.refused + ": the same file as"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("v-cfg: " + c.args[2] + ": the same file as"), std::string::npos) << r.err;
     EXPECT_EQ(Slurp(Path("VANTOREL.CFG")), Bytes(record)) << c.args[0] << " " << c.args[2];
   }
   EXPECT_TRUE(fs::is_symlink(Path("soft.txt")));

@@ -157,12 +157,14 @@ TEST_F(VcfgStreams, StandardInputIsNeverTheConfiguration) {
   struct Case {
     std::vector<std::string> args;
     std::string input_file, refused, reason;
+    std::string typed = refused;  // as standard error names it
   };
   const Case cases[] = {
       {{"E", "-"}, "", "-", "the configuration is a file, not standard input"},
       {{"I", "-", "VANTOREL.CFG"}, "", "-", "the configuration is a file, not standard input"},
       {{"I", "VANTOREL.CFG", "-"}, "VANTOREL.CFG", "-", "the same file as the configuration"},
-      {{"I", "VANTOREL.CFG", "/dev/stdin"}, "VANTOREL.CFG", "/DEV/STDIN", "the same file as the configuration"},
+      {{"I", "VANTOREL.CFG", "/dev/stdin"}, "VANTOREL.CFG", "/DEV/STDIN", "the same file as the configuration",
+       "/dev/stdin"},
   };
   for (const Case& c : cases) {
     support::RunOptions options = Options();
@@ -170,7 +172,7 @@ TEST_F(VcfgStreams, StandardInputIsNeverTheConfiguration) {
     const support::RunResult run = support::RunProgram(support::Utility("v-cfg"), c.args, "", dir_.string(), options);
     EXPECT_EQ(run.exit_code, 1) << c.args[1];
     EXPECT_NE(run.output.find("\nError opening: " + c.refused + "\n"), std::string::npos) << run.output;
-    EXPECT_EQ(run.errors, "v-cfg: " + c.refused + ": " + c.reason + "\n");
+    EXPECT_EQ(run.errors, "v-cfg: " + c.typed + ": " + c.reason + "\n");
     EXPECT_TRUE(Slurp(Path("VANTOREL.CFG")) == Bytes(record));
   }
 }

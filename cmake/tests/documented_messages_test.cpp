@@ -97,6 +97,19 @@ const Case kCases[] = {
   {"dt",        "a tree",                              "mkdir -p t/a; dt t",                                     {}},
   {"dt",        "a key stops it",                      "mkdir -p t/a t/b; dt t",                                 TypedAhead("x")},
   {"v-sound",   "the usage, a wrong word, each effect", "v-sound; v-sound x; for n in 1 2 3 4 5 6 7 8 9; do v-sound $n; done", {}},
+  {"v-info",    "the JSON of every machine",           "for m in host xt-cga xt-mda v30-cga 80188-cga tandy-80186 at-ega at-ega-mono ps2-mcga"
+                                                       " 386-dv-ems 486-vga-sb 486sx-vga pentium-vesa ppro-win; do"
+                                                       " VANTOREL_MACHINE=$m v-info --json; done",                {}},
+  {"v-color",   "an attribute's value, a wrong one",   "v-color --attr 0x1E --sgr; v-color --attr 256",           {}},
+  {"v-cfg",     "an unknown option",                   "v-cfg -h",                                               {}},
+  {"v-info",    "an unknown option",                   "v-info -h",                                              {}},
+  {"v-color",   "an unknown option",                   "v-color -h",                                             {}},
+  {"vancostnl", "an unknown option",                   "vancostnl -h",                                           {}},
+  {"v-light",   "an unknown option",                   "v-light -h",                                             {}},
+  {"v-dp",      "an unknown option",                   "v-dp -h",                                                {}},
+  {"dt",        "an unknown option",                   "dt -h",                                                  {}},
+  {"v-code",    "an unknown option",                   "v-code -h",                                              {}},
+  {"v-sound",   "an unknown option",                   "v-sound -h",                                             {}},
 };
 // clang-format on
 

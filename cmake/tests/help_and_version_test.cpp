@@ -82,32 +82,35 @@ TEST(HelpAndVersion, VersionIsTheCommandAndTheProjectVersion) {
   }
 }
 
+// Anything else that begins with "-" is an unknown option: one line on
+// standard error and exit code 2, before the tool writes anything.
 TEST(HelpAndVersion, OnlyTheExactFirstWordCounts) {
   platform::testing::TempTree scratch;
   struct Case {
     std::string command_line;
     int exit_code;
-    std::string same_output_as;  // "": only not the help or the version
+    std::string same_output_as;  // "": nothing on standard output
+    std::string errors;
   };
-  // command line              exit  output as for
+  // command line              exit  output as for  standard error
   const Case cases[] = {
-      {"v-cfg --HELP",           1,    "v-cfg x"},
-      {"v-cfg --help=all",       1,    "v-cfg x"},
-      {"v-cfg -h",               1,    "v-cfg x"},
-      {"v-cfg --versio",         1,    "v-cfg x"},
-      {"v-cfg ' --version'",     1,    "v-cfg x"},
-      {"v-sound x --help",       0,    "v-sound x"},
-      {"v-code e --version",     0,    ""},
+      {"v-cfg --HELP",           2,    "",          "v-cfg: unknown option --HELP; see v-cfg --help\n"},
+      {"v-cfg --help=all",       2,    "",          "v-cfg: unknown option --help=all; see v-cfg --help\n"},
+      {"v-cfg -h",               2,    "",          "v-cfg: unknown option -h; see v-cfg --help\n"},
+      {"v-cfg --versio",         2,    "",          "v-cfg: unknown option --versio; see v-cfg --help\n"},
+      {"v-cfg ' --version'",     1,    "v-cfg x",   ""},
+      {"v-sound x --help",       2,    "",          "v-sound: unknown option --help; see v-sound --help\n"},
+      {"v-code e --version",     2,    "",          "v-code: unknown option --version; see v-code --help\n"},
+      {"v-sound -- --help",      0,    "v-sound x", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command_line);
     const RunResult run = RunTool(c.command_line, scratch.Root());
     EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(run.output.find("Manual: man"), std::string::npos);
     EXPECT_EQ(run.output.find("(Vantorel utilities)"), std::string::npos);
-    if (!c.same_output_as.empty()) {
-      EXPECT_EQ(run.output, RunTool(c.same_output_as, scratch.Root()).output);
-    }
+    EXPECT_EQ(run.output, c.same_output_as.empty() ? "" : RunTool(c.same_output_as, scratch.Root()).output);
   }
 }
 

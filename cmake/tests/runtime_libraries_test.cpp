@@ -90,14 +90,14 @@ TEST_F(HiddenLibraries, VLightSaysTheXKeyboardCannotBeReachedAndGoesOn) {
   const RunResult run = Run("DISPLAY=:0", ShellQuoted(Utility("v-light")) + " caps on");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(WithoutCr(run.output), "Vantorel: Setting Caps Lock On\n");
-  EXPECT_EQ(run.errors, "keyboard: no Linux console, no libX11.so.6: lock states last for this run only\n");
+  EXPECT_EQ(run.errors, "v-light: keyboard: no Linux console, no libX11.so.6: states last this run only\n");
 }
 
 TEST_F(HiddenLibraries, TheSoundIsOffWithItsOneNotice) {
   const RunResult run = Run("VANTOREL_SOUND=alsa", ShellQuoted(Utility("v-sound")) + " 1");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.output.find("Uhhiiiuhhiiiuhhii..."), std::string::npos) << run.output;
-  EXPECT_EQ(run.errors, "sound: libasound.so.2 cannot be loaded; no sound\n");
+  EXPECT_EQ(run.errors, "v-sound: sound: libasound.so.2 cannot be loaded; no sound\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace colorpick {
 namespace {
 
@@ -22,6 +24,21 @@ TEST(SelectionReport, DecimalHexAndBinary) {
               std::string("\r\nAnother freeware internal VANTOREL utility\r\n") + c.line + "\r\n")
         << int{c.attribute};
   }
+}
+
+TEST(AttributeOfWord, DecimalOrHexadecimalFrom0To255) {
+  struct Case {
+    const char* word;
+    std::optional<uint8_t> attribute;
+  };
+  const Case cases[] = {
+      {"0", 0},       {"30", 30},       {"255", 255},     {"007", 7},      {"0x1E", 0x1E}, {"0X1e", 0x1E},
+      {"$8f", 0x8F},  {"$FF", 0xFF},    {"0x0000ff", 0xFF},
+      {"256", std::nullopt},  {"0x100", std::nullopt}, {"$", std::nullopt},   {"0x", std::nullopt},
+      {"", std::nullopt},     {"-1", std::nullopt},    {"+1", std::nullopt},  {"1e", std::nullopt},
+      {"0x1G", std::nullopt}, {" 7", std::nullopt},    {"99999999999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AttributeOfWord(c.word), c.attribute) << '"' << c.word << '"';
 }
 
 }  // namespace

@@ -229,10 +229,44 @@ TEST(VColor, ATerminalWithoutASizeIsToldSo) {
   options.timeout_ms = 20000;
   const support::RunResult run = support::RunOnTerminal(ProgramPath("v-color"), {}, "", "", options);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.output.find("v-color: the terminal does not tell its size (0x0); stty rows 25 cols 80 sets it"),
+  EXPECT_NE(run.output.find("v-color: the terminal tells no size (0x0); stty rows 25 cols 80 gives it one"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("standard input and output"), std::string::npos) << run.output;
+}
+
+// --attr N gives the value line that the dialog shows for N, without a
+// terminal and without waiting; --sgr adds the attribute's SGR sequence.
+TEST(VColor, AttrPrintsTheDialogsValueLineForScripts) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+  };
+  // The dialog's lines are the ones KeysChooseTheReportedAttribute reads off
+  // its screen; the sequences are the ANSI colours (blue 4, yellow 3).
+  const Case cases[] = {
+      {{"--attr", "25"}, "00011001,19h, 25\n"},
+      {{"--attr", "0x1a"}, "00011010,1Ah, 26\n"},
+      {{"--attr", "$76"}, "01110110,76h,118\n"},
+      {{"--attr", "0X88"}, "10001000,88h,136\n"},
+      {{"--attr", "000"}, "00000000,00h,  0\n"},
+      {{"--sgr", "--attr", "0x1E"}, "00011110,1Eh, 30\n\x1b[0;93;44m\n"},
+      {{"--attr", "$8F", "--sgr"}, "10001111,8Fh,143\n\x1b[0;97;40;5m\n"},
+      {{"--attr", "7", "--sgr"}, "00000111,07h,  7\n\x1b[0;37;40m\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const support::RunResult run = support::RunProgram(ProgramPath("v-color"), c.args, "", "");
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.errors, "");
+  }
+  // On a terminal the sequence is shown, not obeyed.
+  TerminalRun run(ProgramPath("v-color"), {"--attr", "0x1E", "--sgr"}, OnMachine("host"));
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(WithoutEmptyTail(run.Text()), "00011110,1Eh, 30\n\u2190[0;93;44m");
+  EXPECT_EQ(run.Output().find("\x1b[0;93"), std::string::npos);
+  ExpectTerminalLeftClean(run);
 }
 
 }  // namespace

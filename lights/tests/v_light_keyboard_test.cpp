@@ -89,7 +89,7 @@ std::string TestLines(const std::string& lock, bool caps, bool num, bool scroll)
 }
 
 TEST(NoKeyboard, OneNoticeAndTheExitCodes) {
-  const std::string kNotice = "keyboard: no Linux console or X display: lock states last for this run only\n";
+  const std::string kNotice = "v-light: keyboard: no Linux console or X display: states last this run only\n";
   struct Case {
     std::vector<std::string> args;
     std::string display;

@@ -45,7 +45,8 @@ TEST(VLightTerminal, HelpScreenStaysOnTheNormalScreen) {
   EXPECT_EQ(run.Row(11).substr(59, 18), " Scroll Lock : Off");
   EXPECT_EQ(run.Foreground(60, 9), 0x07);
   EXPECT_EQ(run.Foreground(75, 9), 0x0E);
-  EXPECT_NE(run.Text().find("lock states last for this run only"), std::string::npos)
+  EXPECT_NE(run.Text().find("v-light: keyboard: no Linux console or X display: states last this run only"),
+            std::string::npos)
       << "the notice comes after the picture, not under it";
   EXPECT_TRUE(run.TerminalCooked());
 }

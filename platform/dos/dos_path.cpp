@@ -19,8 +19,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/cp437.h"
+#include "platform/dos/io_failure.h"
 
 namespace platform {
 
@@ -56,20 +58,21 @@ bool EntryExistsAt(int dir_fd, const std::string& name) {
 }
 
 // The one entry of the directory that equals `component` ignoring case.
+// Several leave the reason that the name is not found.
 std::optional<std::string> OnlyCaseMatchAt(int dir_fd, std::string_view component) {
   const std::string wanted = Folded(component);
-  std::optional<std::string> match;
-  bool several = false;
+  std::vector<std::string> matches;
   ForEachEntryAt(dir_fd, [&](const char* entry) {
     const std::string_view name = entry;
-    if (name == "." || name == ".." || Folded(name) != wanted) return true;
-    several = match.has_value();
-    if (several) return false;
-    match = std::string(name);
+    if (name != "." && name != ".." && Folded(name) == wanted) matches.emplace_back(name);
     return true;
   });
-  if (several) return std::nullopt;
-  return match;
+  if (matches.size() > 1) {
+    NoteCaseAmbiguity(std::move(matches));
+    return std::nullopt;
+  }
+  if (matches.empty()) return std::nullopt;
+  return std::move(matches.front());
 }
 
 }  // namespace
@@ -89,6 +92,7 @@ void ForEachEntryAt(int dir_fd, const std::function<bool(const char* name)>& vis
 }
 
 std::optional<std::string> FindEntryAt(int dir_fd, std::string_view component, bool exact_only) {
+  ForgetCaseAmbiguity();
   const std::string as_given(component);
   if (EntryExistsAt(dir_fd, as_given)) return as_given;
   if (exact_only) return std::nullopt;

@@ -1,6 +1,5 @@
 #include "platform/dos/environment_number.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -45,9 +44,11 @@ int64_t EnvironmentNumber(const char* name, int64_t fallback, int64_t min, int64
   const char* text = std::getenv(name);
   if (!text) return fallback;
   if (const auto value = ParseEnvironmentNumber(text, min, max)) return *value;
-  std::fprintf(stderr, "%s: %s=%s is not a number in %lld..%lld; using %lld\n", std::string(ProgramName()).c_str(),
-               name, Shown(text).c_str(), static_cast<long long>(min), static_cast<long long>(max),
-               static_cast<long long>(fallback));
+  const std::string before = std::string(name) + "=";
+  const std::string after = " is not a number in " + std::to_string(min) + ".." + std::to_string(max) + "; using " +
+                            std::to_string(fallback);
+  const std::string value = Shown(text);
+  Notice(NoticeText{.before = before, .name = value, .after = after});
   return fallback;
 }
 

@@ -2,8 +2,9 @@
 
 #include <errno.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos/dos_errors.h"
 #include "platform/process/exit.h"
@@ -12,31 +13,27 @@ namespace platform {
 
 namespace {
 
-void WritePrintableAscii(std::string_view line) {
-  std::string shown(line);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) c = '?';
-  }
-  std::fprintf(stderr, "%s\n", shown.c_str());
-}
-
-ReportWriter report_writer = WritePrintableAscii;
-
 std::string& LastReason() {
   thread_local std::string reason;
   return reason;
 }
 
-// The name that started the program, until argv[0] says otherwise.
-std::string& ProgramNameStorage() {
-  static std::string name = program_invocation_short_name;
-  return name;
+// Set by a lookup that found several entries differing only in case, until
+// the next lookup.
+std::string& CaseAmbiguity() {
+  thread_local std::string ambiguity;
+  return ambiguity;
 }
+
+// Names beyond these are counted, not listed.
+constexpr size_t kListedEntries = 3;
 
 }  // namespace
 
-void NoteFailure(int err) { LastReason() = std::strerror(err); }
+void NoteFailure(int err) {
+  const std::string& ambiguity = CaseAmbiguity();
+  LastReason() = err == ENOENT && !ambiguity.empty() ? ambiguity : std::string(std::strerror(err));
+}
 
 void NoteFailure(std::string_view reason) { LastReason() = reason; }
 
@@ -45,36 +42,31 @@ uint16_t DosErrorNoted(int err) {
   return DosErrorFromErrno(err);
 }
 
+void NoteCaseAmbiguity(std::vector<std::string> entries) {
+  std::sort(entries.begin(), entries.end());
+  std::string reason = "several files differ only in case (";
+  for (size_t i = 0; i < entries.size() && i < kListedEntries; ++i) reason += (i ? ", " : "") + entries[i];
+  if (entries.size() > kListedEntries) reason += " and " + std::to_string(entries.size() - kListedEntries) + " more";
+  CaseAmbiguity() = reason + ")";
+}
+
+void ForgetCaseAmbiguity() { CaseAmbiguity().clear(); }
+
 void ReportFailureReason(std::string_view file_name) {
   if (LastReason().empty()) return;
-  report_writer(std::string(ProgramName()) + ": " + std::string(file_name) + ": " + LastReason());
+  Notice(file_name, LastReason());
 }
 
-void ReportNotice(std::string_view file_name, std::string_view text) {
-  report_writer(std::string(ProgramName()) + ": " + std::string(file_name) + ": " + std::string(text));
+void ReportNotice(std::string_view file_name, std::string_view text) { Notice(file_name, text); }
+
+std::string IoFailureMessage(uint16_t dos_error) {
+  return std::string(DosErrorText(dos_error)) + " (DOS error " + std::to_string(dos_error) + ")";
 }
 
-void SetProgramName(std::string_view name) {
-  size_t slash = name.rfind('/');
-  ProgramNameStorage() = std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
-std::string_view ProgramName() { return ProgramNameStorage(); }
-
-std::string IoFailureReport(std::string_view file_name, uint16_t dos_error) {
-  std::string report(ProgramName());
-  report += ": ";
-  report += file_name;
-  report += ": ";
-  report += DosErrorText(dos_error);
-  report += " (DOS error " + std::to_string(dos_error) + ")";
-  return report;
-}
-
-void SetIoFailureWriter(ReportWriter writer) { report_writer = writer; }
+void ReportIoFailure(std::string_view file_name, uint16_t dos_error) { Notice(file_name, IoFailureMessage(dos_error)); }
 
 void IoFailure(std::string_view file_name, uint16_t dos_error) {
-  report_writer(IoFailureReport(file_name, dos_error));
+  ReportIoFailure(file_name, dos_error);
   Exit(dos_error == 0 ? 1 : dos_error);
 }
 

@@ -124,7 +124,7 @@ void GiveUnreachableNotice() {
   if (c.notice_given) return;
   c.notice_given = true;
   const std::string why = c.x11_missing.empty() ? "no Linux console or X display" : "no Linux console, " + c.x11_missing;
-  ConsoleNotice("keyboard: " + why + ": lock states last for this run only");
+  ConsoleNotice("keyboard: " + why + ": states last this run only");
 }
 
 KeyboardReach ConnectHost(Connection& c, Machine& machine) {

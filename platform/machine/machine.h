@@ -97,12 +97,18 @@ class Machine {
 
 // The machine of this run, made on first use from VANTOREL_MACHINE:
 // unset, empty or "host" gives the host; a known profile name a simulated
-// machine. An unknown name ends the program with a message listing the names.
+// machine. An unknown name ends the program with exit code 1 and one
+// notice, "v-info: VANTOREL_MACHINE: unknown profile "zz" (see man v-info)".
 // Its services are the ones the program names (kMachineServices,
 // machine_services.h).
 Machine& TheMachine();
 
 // Replaces the machine of this run (tests). Passing "host" or a profile name.
 Machine& SelectMachine(std::string_view profile_name);
+
+// Ends the program as TheMachine() would when VANTOREL_MACHINE names no
+// profile: called at the start, so that the notice comes before anything
+// else is written.
+void RefuseUnknownMachine();
 
 }  // namespace platform

@@ -1,16 +1,15 @@
 // The machine of this run, assembled from the services that the program
 // names (machine_services.h).
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/machine/machine.h"
 #include "platform/machine/machine_services.h"
 #include "platform/machine/profiles.h"
 #include "platform/process/exit.h"
+#include "platform/process/notice.h"
 
 namespace platform {
 
@@ -29,48 +28,35 @@ std::unique_ptr<Machine> MakeMachine(std::string_view name) {
   return m;
 }
 
-// The notice for an unknown profile name, in lines of at most 79 columns:
-// the name as given (cut to 35 bytes, bytes outside printable ASCII as
-// "?"), then the names of the known profiles.
-std::string UnknownProfileNotice(std::string_view name) {
-  std::string shown(name.substr(0, 35));
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) c = '?';
-  }
-  std::vector<std::string> known;
-  for (const auto& p : MachineProfiles()) known.emplace_back(p.name);
-  std::string notice = "VANTOREL_MACHINE: unknown profile \"" + shown + "\"; known:\n";
-  std::string line = " ";
-  for (size_t i = 0; i < known.size(); ++i) {
-    const std::string word = " " + known[i] + (i + 1 < known.size() ? "," : "");
-    if (line.size() + word.size() > 79) {
-      notice += line + "\n";
-      line = " ";
-    }
-    line += word;
-  }
-  return notice + line + "\n";
+// The profile name that VANTOREL_MACHINE gives ("" for the host).
+std::string_view ChosenProfile() {
+  const char* env = std::getenv("VANTOREL_MACHINE");
+  return env ? env : "";
+}
+
+[[noreturn]] void UnknownProfile(std::string_view name) {
+  // The list of profiles is longer than a line: the manual has it.
+  Notice(NoticeText{.before = "VANTOREL_MACHINE: unknown profile \"", .name = name, .after = "\" (see man v-info)"});
+  Exit(1);
 }
 
 }  // namespace
 
 Machine& SelectMachine(std::string_view profile_name) {
   auto m = MakeMachine(profile_name);
-  if (!m) {
-    std::fputs(UnknownProfileNotice(profile_name).c_str(), stderr);
-    Exit(1);
-  }
+  if (!m) UnknownProfile(profile_name);
   Current() = std::move(m);
   return *Current();
 }
 
 Machine& TheMachine() {
-  if (!Current()) {
-    const char* env = std::getenv("VANTOREL_MACHINE");
-    SelectMachine(env ? env : "");
-  }
+  if (!Current()) SelectMachine(ChosenProfile());
   return *Current();
+}
+
+void RefuseUnknownMachine() {
+  const std::string_view name = ChosenProfile();
+  if (!FindProfile(name.empty() ? "host" : name)) UnknownProfile(name);
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/processor/cpu_probe.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
 #include "platform/machine/machine.h"
+#include "platform/process/notice.h"
 #include "platform/processor/processor.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ Processor& ProcessorOf(const Machine& machine) {
   if (&machine == last_machine) return *last_processor;
   auto p = Processors().find(&machine);
   if (p == Processors().end()) {
-    std::fputs("platform: a processor probe on a machine made without the processor's services\n", stderr);
+    Notice(NoticeText{.before = "a processor probe on a machine made without the processor's services"});
     std::abort();
   }
   last_machine = &machine;

@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -49,14 +50,18 @@ struct ConsoleState {
   std::string pending;
   std::optional<PlainLines> plain;  // off a terminal
   std::unique_ptr<TerminalWriter> writer;  // once held output went out behind
+  bool failed = false;  // a write to standard output failed: the rest is dropped
 };
 
+ConsoleState& State();
+
+// Standard output failed: reported once, and nothing more is written there.
 [[noreturn]] void FailOnStandardOutput(int err, bool exiting) {
+  State().failed = true;
   const uint16_t error = err != 0 ? DosErrorFromErrno(err) : dos_error::kDiskFull;
   if (!exiting) IoFailure("standard output", error);
   // Already inside exit(): report and leave without running it again.
-  std::fprintf(stderr, "%s\n", IoFailureReport("standard output", error).c_str());
-  std::fflush(stderr);
+  ReportIoFailure("standard output", error);
   ::_exit(error);
 }
 
@@ -154,6 +159,10 @@ class TerminalWriter {
 // `behind`: held output on a terminal may go out from the writer thread;
 // otherwise everything is out when this returns.
 void FlushPending(ConsoleState& state, bool exiting = false, bool behind = false) {
+  if (state.failed) {
+    state.pending.clear();
+    return;
+  }
   if (behind && state.held && state.terminal && !exiting) {
     if (!state.writer) state.writer = std::make_unique<TerminalWriter>();
     if (state.pending.empty()) return;
@@ -170,8 +179,6 @@ void FlushPending(ConsoleState& state, bool exiting = false, bool behind = false
   state.pending.clear();
   if (err != 0) FailOnStandardOutput(err, exiting);
 }
-
-ConsoleState& State();
 
 void FinishConsole(bool exiting) {
   ConsoleState& state = State();
@@ -208,8 +215,30 @@ void WriteOutWhenDue(ConsoleState& state) {
 // PC colour number (blue = 1, red = 4) to ANSI colour number (red = 1, blue = 4).
 constexpr uint8_t kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Failure reports of the DOS layer show their names as console notices do.
-[[maybe_unused]] const bool kIoFailureWriterSet = (SetIoFailureWriter(ConsoleNotice), true);
+// "…" where the locale's set has it, else three full stops.
+std::u32string_view Ellipsis(const ConsoleCharset& charset) {
+  std::string bytes;
+  charset.AppendCharacter(bytes, U'\u2026');
+  return bytes == std::string(1, AsciiStandIn(U'\u2026')) ? std::u32string_view(U"...") : U"\u2026";
+}
+
+// Every notice of the run, whatever component it comes from: made visible,
+// fitted into its 79 columns, in the locale's character set; held while a
+// full screen is shown, else written after the output before it.
+void WriteNotice(const NoticeText& text) {
+  const ConsoleCharset& charset = LocaleCharset();
+  const std::u32string lead = VisibleText(std::string(ProgramName()) + ": " + std::string(text.before));
+  const std::u32string line = FitNoticeLine(lead, VisibleText(text.name), VisibleText(text.after), Ellipsis(charset));
+  std::string shown;
+  for (char32_t c : line) charset.AppendCharacter(shown, c);
+  if (HoldNoticeWhileScreenTaken(shown)) return;  // written once the screen is given back
+  FlushPending(State());
+  shown.push_back('\n');
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
+  std::fflush(stderr);
+}
+
+[[maybe_unused]] const bool kNoticeWriterSet = (SetNoticeWriter(WriteNotice), true);
 
 }  // namespace
 
@@ -290,6 +319,14 @@ void ConsoleWriteNamedLine(std::string_view text, std::string_view bytes) {
   ConsoleWriteLine("");
 }
 
+void ConsoleWriteData(std::string_view bytes) {
+  ConsoleState& state = State();
+  if (!state.plain) return ConsoleWriteOutside(bytes);
+  state.plain->TakeOpenLine(state.pending);
+  state.pending += bytes;
+  WriteOutWhenDue(state);
+}
+
 void ConsoleWriteGlyphs(std::string_view cells) {
   ConsoleState& state = State();
   for (char c : cells) {
@@ -349,15 +386,22 @@ void ConsoleResetAttr() {
   state.attribute_set = false;
 }
 
-void ConsoleNotice(std::string_view line) {
-  ConsoleState& state = State();
-  std::string shown;
-  for (char32_t c : VisibleText(line)) state.charset->AppendCharacter(shown, c);
-  if (HoldNoticeWhileScreenTaken(shown)) return;  // a full screen is shown: written once it is given back
-  FlushPending(state);
-  shown.push_back('\n');
-  std::fwrite(shown.data(), 1, shown.size(), stderr);
-  std::fflush(stderr);
+void ConsoleNotice(std::string_view text) {
+  const std::string own_name = std::string(ProgramName()) + ": ";
+  if (text.starts_with(own_name)) text.remove_prefix(own_name.size());
+  // The longest word (a path, most often) is what gives way.
+  size_t longest_start = 0, longest_size = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    if (end - start > longest_size) {
+      longest_start = start;
+      longest_size = end - start;
+    }
+    start = end + 1;
+  }
+  Notice(NoticeText{.before = text.substr(0, longest_start),
+                    .name = text.substr(longest_start, longest_size),
+                    .after = text.substr(longest_start + longest_size)});
 }
 
 }  // namespace platform

@@ -33,6 +33,10 @@ void ConsoleWriteOutside(std::string_view outside_bytes);
 // A line of code page 437 text that ends with outside bytes, then the line
 // end: "Reading   : " and a file name.
 void ConsoleWriteNamedLine(std::string_view cp437_text, std::string_view outside_bytes);
+// Bytes that are the program's result rather than text to show (an escape
+// sequence asked for): off a terminal written as they are, on a terminal
+// shown as outside bytes are, so that they cannot act on it.
+void ConsoleWriteData(std::string_view bytes);
 // Screen cells: every byte a code page 437 glyph, control bytes included (a
 // picture's rows written as text).
 void ConsoleWriteGlyphs(std::string_view cp437_cells);
@@ -66,10 +70,14 @@ void ConsoleSetAttr(uint8_t attribute);
 // Back to the terminal's own colours.
 void ConsoleResetAttr();
 
-// Error stream notices: platform's own one-line notices, in UTF-8, at most
-// 79 columns. Names and other outside bytes in them are shown as visible
-// characters in the locale's character set.
-void ConsoleNotice(std::string_view utf8_line);
+// One notice on the error stream (process/notice.h: the program's name in
+// front, one line of at most 79 columns, outside bytes shown as visible
+// characters in the locale's character set). `text` is what follows the
+// program's name ("keyboard: no Linux console…"); a text that begins with
+// the name already keeps it once. Its longest word (a path, most often)
+// gives way in its middle when the line is too wide; a line about a file
+// says which part is the name with Notice(name, message).
+void ConsoleNotice(std::string_view text);
 
 // The bytes that reach a terminal for code page 437 text in `charset`.
 void AppendTerminalText(std::string& out, std::string_view cp437_text, const ConsoleCharset& charset);

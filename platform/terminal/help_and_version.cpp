@@ -1,8 +1,11 @@
 #include "platform/terminal/help_and_version.h"
 
 #include <string>
+#include <vector>
 
+#include "platform/machine/machine.h"
 #include "platform/process/exit.h"
+#include "platform/process/notice.h"
 #include "platform/terminal/console.h"
 
 namespace platform {
@@ -33,6 +36,16 @@ std::string VersionLine(std::string_view command) {
   return std::string(command) + " (Vantorel utilities) " + std::string(kProjectVersion);
 }
 
+[[noreturn]] void Refuse(const CommandLineFault& fault, const ToolHelp& help) {
+  const std::string see = "; see " + std::string(help.command) + " --help";
+  if (fault.kind == CommandLineFault::Kind::UnknownOption) {
+    Notice(NoticeText{.before = "unknown option ", .name = fault.word, .after = see});
+  } else {
+    Notice(NoticeText{.before = {}, .name = fault.word, .after = " needs " + std::string(fault.value) + see});
+  }
+  Exit(kExitUsage);
+}
+
 }  // namespace
 
 void AnswerHelpOrVersion(int argc, const char* const* argv, const ToolHelp& help) {
@@ -46,6 +59,16 @@ void AnswerHelpOrVersion(int argc, const char* const* argv, const ToolHelp& help
     return;
   }
   Exit(0);
+}
+
+CommandLine StartCommandLine(int argc, const char* const* argv, const ToolHelp& help, MachineChoice machine) {
+  if (argc > 0 && argv[0]) SetProgramName(argv[0]);
+  AnswerHelpOrVersion(argc, argv, help);
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  ParsedCommandLine parsed = ParseCommandLine(arguments, help.options);
+  if (parsed.fault) Refuse(*parsed.fault, help);
+  if (machine == MachineChoice::Read) RefuseUnknownMachine();
+  return std::move(parsed.line);
 }
 
 }  // namespace platform

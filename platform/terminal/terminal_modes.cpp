@@ -284,12 +284,11 @@ void RestoreTerminal() {
 bool HoldNoticeWhileScreenTaken(std::string_view line) {
   if (!saved.screen.taken || isatty(STDERR_FILENO) != 1) return false;
   const auto held = static_cast<size_t>(saved.held_length);
-  const size_t room = kMaxHeldNotices - held;
-  if (room > 0) {
-    const size_t n = std::min(line.size(), room - 1);
-    std::memcpy(saved.held_notices + held, line.data(), n);
-    saved.held_notices[held + n] = '\n';
-    saved.held_length = static_cast<sig_atomic_t>(held + n + 1);
+  // Whole lines only: one that no longer fits is left out, never cut.
+  if (line.size() + 1 <= kMaxHeldNotices - held) {
+    std::memcpy(saved.held_notices + held, line.data(), line.size());
+    saved.held_notices[held + line.size()] = '\n';
+    saved.held_length = static_cast<sig_atomic_t>(held + line.size() + 1);
   }
   return true;
 }

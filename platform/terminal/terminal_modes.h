@@ -54,10 +54,11 @@ unsigned ColourResets();
 void RestoreTerminal();
 
 // While the screen is taken and standard error is a terminal, a notice
-// would land on the picture: it is kept (up to 4 KiB of them) and written
-// to standard error once the terminal is given back, on every exit path
-// and around a stop. Returns false, keeping nothing, otherwise. `line` is
-// the notice as it goes out: visible characters in the terminal's set.
+// would land on the picture: the line (its bytes as they go out: visible
+// characters in the terminal's set, without the line end) is kept, whole,
+// while 4 KiB hold it, and written to standard error once the terminal is
+// given back, on every exit path and around a stop. Returns false, keeping
+// nothing, otherwise.
 bool HoldNoticeWhileScreenTaken(std::string_view line);
 
 // True once after the terminal was resized or the program resumed from a

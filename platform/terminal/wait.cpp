@@ -1,11 +1,11 @@
 #include "platform/terminal/wait.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/machine/machine.h"
+#include "platform/process/notice.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace platform {
@@ -29,7 +29,7 @@ void CallWaitService(Regs& regs) {
   regs.set_carry(true);  // an answered wait clears it
   TheMachine().Intr(kWaitVector, regs);
   if (!regs.carry()) return;
-  std::fputs("platform: a wait on a machine made without the terminal's services\n", stderr);
+  Notice(NoticeText{.before = "a wait on a machine made without the terminal's services"});
   std::abort();
 }
 

@@ -84,7 +84,6 @@ TEST_F(VSound, PrintsBannerThenNameUsageOrDigitMessage) {
       {{"0"}, only},
       {{"x"}, only},
       {{""}, only},  // an empty first argument
-      {{"-1"}, only},
       {{"10"}, "Uhhiiiuhhiiiuhhii...\n"},  // only the first character counts
       {{"2"}, "grgrsfsdfrfgsfdlkjf...\n"},
       {{"3"}, "Uhiiiiiiuhhhuuuuuu...\n"},
@@ -302,7 +301,7 @@ TEST_F(VSound, WithoutItsBackendTheSoundIsOffWithOneNoticeLine) {
     const support::RunResult r = Run(sound, {"2"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.output, std::string(kBanner) + "grgrsfsdfrfgsfdlkjf...\n");
-    EXPECT_TRUE(r.errors.starts_with("sound: ")) << r.errors;
+    EXPECT_TRUE(r.errors.starts_with("v-sound: sound: ")) << r.errors;
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
     EXPECT_LE(r.errors.size(), 80u) << "a notice fits in 79 columns: " << r.errors;
   }

@@ -422,7 +422,7 @@ TEST(VInfo, NoSoundNoticeOverTheReport) {
   run.Send(keys::kEsc);
   EXPECT_EQ(run.WaitForExit(), 0);
   // Below the advertisement, once the terminal is the shell's again.
-  EXPECT_EQ(run.Row(23).rfind("sound: ", 0), 0u) << run.Text();
+  EXPECT_EQ(run.Row(23).rfind("v-info: sound: ", 0), 0u) << run.Text();
 }
 
 // v-info with standard output not on a terminal, and standard input a pipe

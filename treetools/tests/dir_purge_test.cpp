@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/notice_lines.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_tree.h"
 #include "treetools/tests/walker_fixtures.h"
@@ -285,13 +286,12 @@ TEST_P(VDpWorkers, WhatCannotBeRemovedIsNamedAndNotCounted) {
   auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers(GetParam(), RunAs::Nobody));
   if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
   EXPECT_EQ(run.exit_code, 1);
-  std::vector<std::string> lines = Lines(run.errors);
-  std::sort(lines.begin(), lines.end());
   const std::string named = "v-dp: cannot remove " + s.Top();
-  EXPECT_EQ(lines, (std::vector<std::string>{named + "/roots/f: Permission denied",
-                                             named + "/unreadable: Permission denied",
-                                             named + "/unsearchable/f: Permission denied",
-                                             named + "/unsearchable/sub: Permission denied"}));
+  EXPECT_TRUE(support::AreNoticesOf(Lines(run.errors), {named + "/roots/f: Permission denied",
+                                                        named + "/unreadable: Permission denied",
+                                                        named + "/unsearchable/f: Permission denied",
+                                                        named + "/unsearchable/sub: Permission denied"}))
+      << run.errors;
   EXPECT_FALSE(t.Exists("tree/gone"));
   EXPECT_FALSE(t.Exists("tree/open"));
   EXPECT_TRUE(t.Exists("tree/roots/f"));
@@ -356,7 +356,9 @@ TEST(VDp, AFileSystemMountedInsideIsLeftAlone) {
   t.Dir("tree/mnt/dir");
 
   auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
-  EXPECT_EQ(run.errors, "v-dp: cannot remove " + s.Top() + "/mnt: A file system is mounted there\n");
+  EXPECT_TRUE(support::AreNoticesOf(Lines(run.errors),
+                                    {"v-dp: cannot remove " + s.Top() + "/mnt: A file system is mounted there"}))
+      << run.errors;
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(t.Exists("tree/mnt/keep"));
   EXPECT_TRUE(t.Exists("tree/mnt/dir"));
@@ -375,7 +377,9 @@ TEST(VDp, AnImmutableFileIsNamed) {
   testing::ScopedImmutable immutable(t.Path("tree/sub/fixed"));
   if (!immutable.ok()) GTEST_SKIP() << "the immutable flag cannot be set on " << t.Root();
   auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
-  EXPECT_EQ(run.errors, "v-dp: cannot remove " + s.Top() + "/sub/fixed: Operation not permitted\n");
+  EXPECT_TRUE(support::AreNoticesOf(Lines(run.errors),
+                                    {"v-dp: cannot remove " + s.Top() + "/sub/fixed: Operation not permitted"}))
+      << run.errors;
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(t.Exists("tree/sub/fixed"));
   EXPECT_FALSE(t.Exists("tree/sub/loose"));

@@ -168,6 +168,27 @@ TEST_F(ScratchDir, OnlyRegularFilesOpenAsRegularAndAtOnce) {
   EXPECT_EQ(testing::ReasonLine("none"), std::string(ProgramName()) + ": none: No such file or directory");
 }
 
+// Several entries that differ only in case, none of them exact: the reason
+// names them (on disk, sorted), and the folder part of a path alike.
+TEST_F(ScratchDir, ANameOfSeveralEntriesSaysWhichOnes) {
+  for (const char* name : {"abc", "ABC", "Abc", "aBc"}) Put(name, "x");
+  Put("Dir/f", "x");
+  Put("DIR/f", "x");
+  struct Case {
+    const char* typed;
+    const char* reason;
+  } cases[] = {
+      {"abC", "several files differ only in case (ABC, Abc, aBc and 1 more)"},
+      {"dIr/f", "several files differ only in case (DIR, Dir)"},
+      {"none", "No such file or directory"},  // nothing left over from the last lookup
+  };
+  for (const Case& c : cases) {
+    uint16_t error = 0;
+    EXPECT_FALSE(DosFile::OpenRegular(c.typed, &error).IsOpen()) << c.typed;
+    EXPECT_EQ(testing::ReasonLine(c.typed), std::string(ProgramName()) + ": " + c.typed + ": " + c.reason);
+  }
+}
+
 TEST_F(ScratchDir, TemporaryFilesHaveNoNameInTheFolder) {
   uint16_t error = 0;
   DosFile temporary = DosFile::CreateTemporary(".", &error);

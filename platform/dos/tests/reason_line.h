@@ -9,12 +9,12 @@
 
 namespace platform::testing {
 
-// "" when no reason is known. The catcher stays the report's writer; the
-// tests of the file services write no other report.
+// "" when no reason is known. The catcher stays the notices' writer; the
+// tests of the file services write no other notice.
 inline std::string ReasonLine(std::string_view file_name) {
   static std::string caught;
   caught.clear();
-  SetIoFailureWriter([](std::string_view line) { caught = line; });
+  SetNoticeWriter([](const NoticeText& text) { caught = NoticeLine(text); });
   ReportFailureReason(file_name);
   return caught;
 }

@@ -69,7 +69,7 @@ mode_t ModeOf(const std::string& path) {
 // The notices of the writes, caught instead of written.
 std::vector<std::string>& Notices() {
   static std::vector<std::string> lines;
-  SetIoFailureWriter([](std::string_view line) { lines.emplace_back(line); });
+  SetNoticeWriter([](const NoticeText& text) { lines.emplace_back(NoticeLine(text)); });
   return lines;
 }
 

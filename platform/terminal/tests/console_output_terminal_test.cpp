@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/harness/terminal_run.h"
+#include "tests/support/notice_lines.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -95,28 +96,96 @@ TEST_F(ConsoleOutput, APipeGetsPlainLinesWithoutCarriageReturnsBackspacesOrColou
   }
 }
 
-// Every line that a utility or the platform writes on the error stream.
+// Every line that a utility or the platform writes on the error stream:
+// it begins with the utility's name, fits in 79 columns (a long name gives
+// way in its middle), says each failure once, and names a file as the user
+// typed it. A refused command line or profile says so before anything
+// else is written.
 TEST_F(ConsoleOutput, EveryNoticeFitsIn79Columns) {
+  WriteFile(dir_ / "MY.CFG", "");
+  WriteFile(dir_ / "My.cfg", "");
+  const std::string long_name = std::string(120, 'n') + ".cfg";
+  std::string wide_name;
+  for (int i = 0; i < 60; ++i) wide_name += "\u540d";  // two columns each
+  const std::string long_profile(200, 'p');
+  struct Expected {
+    std::string text;
+    bool whole = true;  // false: the line begins so (its end depends on the machine)
+  };
   struct Case {
     std::string command;
-    std::string begins;  // the notice's first words
+    int exit_code;
+    std::vector<Expected> lines;
+    bool nothing_written = false;  // standard output stays empty
   };
+  auto unknown = [](const std::string& program, const std::string& word) {
+    return Expected{program + ": unknown option " + word + "; see " + program + " --help"};
+  };
+  auto profile = [](const std::string& program, const std::string& name) {
+    return Expected{program + ": VANTOREL_MACHINE: unknown profile \"" + name + "\" (see man v-info)"};
+  };
+  const std::string full = ": standard output: Disk full (DOS error 39)";
   const std::vector<Case> cases = {
-      {"v-color", "v-color: needs a terminal"},
-      {"v-light caps on", "keyboard: "},
-      {"env VANTOREL_SOUND=pulse v-sound 1", "sound: VANTOREL_SOUND=pulse is not"},
-      {"env VANTOREL_SOUND=wav:no/such/dir/x.wav v-sound 1", "sound: cannot create no/such/dir/x.wav"},
-      {"env VANTOREL_MACHINE=no-such-pc v-info", "VANTOREL_MACHINE: unknown profile \"no-such-pc\""},
-      {"v-code D sub.uue", "v-code: sub: Access denied"},
-      {"v-cfg E VANTOREL.CFG /dev/full", "v-cfg: /DEV/FULL: Disk full (DOS error 39)"},  // a device: a stream
-      {"env VANTOREL_WALK_WORKERS=abc dt", "dt: VANTOREL_WALK_WORKERS=abc is not a number"},
+      {"v-cfg -x E", 2, {unknown("v-cfg", "-x")}, true},
+      {"env VANTOREL_MACHINE=zz dt tree", 1, {profile("dt", "zz")}, true},
+      {"v-cfg e my.cfg", 1, {{"v-cfg: my.cfg: several files differ only in case (MY.CFG, My.cfg)"}}},
+      {"v-cfg E " + long_name, 1, {{"v-cfg: " + long_name + ": No such file or directory"}}},
+      {"v-cfg E " + wide_name, 1, {{"v-cfg: " + wide_name + ": No such file or directory"}}},
+      {"v-cfg E VANTOREL.CFG nodir/x.txt", 1, {{"v-cfg: nodir/x.txt: No such file or directory"}}},
+      {"v-cfg E VANTOREL.CFG /dev/full", 39, {{"v-cfg: /dev/full: Disk full (DOS error 39)"}}},  // a device: a stream
+      {"v-cfg --check none.cfg", 1, {{"v-cfg: none.cfg: No such file or directory"}}},
+      {"v-info --jsn", 2, {unknown("v-info", "--jsn")}, true},
+      {"env VANTOREL_MACHINE=" + long_profile + " v-info", 1, {profile("v-info", long_profile)}, true},
+      {"v-info >/dev/full", 39, {{"v-info" + full}}},
+      {"v-color", 1, {{"v-color: needs a terminal for its dialog (standard input and output)"}}},
+      {"v-color --attr 256", 2, {{"v-color: --attr 256: no attribute (0 to 255, 0x00 to 0xFF, $00 to $FF)"}}, true},
+      {"v-color --attr", 2, {{"v-color: --attr needs N; see v-color --help"}}, true},
+      {"v-color --sgr", 2, {{"v-color: --sgr goes with --attr N; see v-color --help"}}, true},
+      {"vancostnl -- -q <keys", 0, {{"vancostnl: PTTBASIS.DAT: No such file or directory"}}},  // "-q": not read
+      {"vancostnl -q <keys", 2, {unknown("vancostnl", "-q")}, true},
+      {"env VANTOREL_MACHINE=zz vancostnl <keys", 1, {profile("vancostnl", "zz")}, true},
+      {"vancostnl <keys >/dev/full", 39, {{"vancostnl" + full}}},
+      {"v-light caps on", 0, {{"v-light: keyboard: no Linux console or X display: states last this run only"}}},
+      {"v-light -c on", 2, {unknown("v-light", "-c")}, true},
+      {"v-dp -h", 2, {unknown("v-dp", "-h")}, true},
+      {"v-dp --", 0, {}},  // no path after "--": the syntax line
+      {"dt -h", 2, {unknown("dt", "-h")}, true},
+      {"env VANTOREL_WALK_WORKERS=abc dt tree", 0,
+       {{"dt: VANTOREL_WALK_WORKERS=abc is not a number in 0..64; using ", false}}},
+      {"v-code E nofile", 0, {{"v-code: nofile: No such file or directory"}}},
+      {"env VANTOREL_MACHINE=zz v-code E nofile", 0, {{"v-code: nofile: No such file or directory"}}},  // not read
+      {"v-code E " + long_name, 0, {{"v-code: " + long_name + ": No such file or directory"}}},
+      {"v-code D sub.uue", 5, {{"v-code: sub: Access denied (DOS error 5)"}}},
+      {"v-code --base 64 E x.bin", 2, {unknown("v-code", "--base")}, true},
+      {"v-sound -1", 2, {unknown("v-sound", "-1")}, true},
+      {"v-sound 4 >/dev/full", 39, {{"v-sound" + full}}},
+      {"env VANTOREL_SOUND=pulse v-sound 1", 0,
+       {{"v-sound: sound: VANTOREL_SOUND=pulse is not alsa, wav:PATH or off; no sound"}}},
+      {"env VANTOREL_SOUND=wav:no/such/dir/" + long_name + ".wav v-sound 1", 0,
+       {{"v-sound: sound: cannot create no/such/dir/" + long_name + ".wav: No such file or directory; no sound"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.command);
-    const Piped piped = Pipe("C.UTF-8", c.command);
-    EXPECT_TRUE(piped.err.starts_with(c.begins)) << piped.err;
-    std::istringstream lines(piped.err);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.command + " under LC_ALL=" + locale);
+      support::RunOptions options;
+      options.locale = locale;
+      options.environment = {{"PATH", fs::path(ProgramPath("v-cfg")).parent_path().string() + ":/usr/bin:/bin"}};
+      const support::RunResult run = support::RunShell(c.command, dir_.string(), options);
+      EXPECT_EQ(run.exit_code, c.exit_code) << run.errors;
+      if (c.nothing_written) {
+        EXPECT_EQ(run.output, "");
+      }
+      const std::vector<std::string> lines = support::ErrorLines(run.errors);
+      ASSERT_EQ(lines.size(), c.lines.size()) << run.errors;
+      const std::string program = c.command.substr(c.command.starts_with("env ") ? c.command.find(' ', 4) + 1 : 0);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].starts_with(program.substr(0, program.find(' ')) + ": ")) << lines[i];
+        EXPECT_LE(support::DisplayColumns(lines[i]), 79u) << lines[i];
+        if (std::string_view(locale) == "C") continue;  // the same lines, with ASCII stand-ins
+        const Expected& e = c.lines[i];
+        EXPECT_TRUE(e.whole ? support::IsNoticeOf(lines[i], e.text) : lines[i].starts_with(e.text)) << lines[i];
+      }
+    }
   }
 }
 
