@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "cmake/tests/utilities.h"
 #include "tests/harness/terminal_run.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_tree.h"
@@ -103,10 +104,11 @@ class Scratch {
   std::string Path(const std::string& relative) const { return tree_.Path(relative); }
 
   // The command line as typed on the page, with the page's /tmp folder and
-  // the build's program folder (build/release/bin) made this one's.
+  // the build's program folder (build/release/bin) made this one's. The
+  // /tmp folder goes first: the build itself may lie under /tmp.
   std::string Localised(std::string command) const {
-    for (auto [from, to] : {std::pair<std::string, std::string>{"build/release/bin/", support::Utility("")},
-                            std::pair<std::string, std::string>{"/tmp/", Path("tmp/")}}) {
+    for (auto [from, to] : {std::pair<std::string, std::string>{"/tmp/", Path("tmp/")},
+                            std::pair<std::string, std::string>{"build/release/bin/", support::Utility("")}}) {
       for (size_t at = command.find(from); at != std::string::npos; at = command.find(from, at + to.size())) {
         command.replace(at, from.size(), to);
       }
@@ -140,6 +142,16 @@ class Scratch {
       for (const char* opened : {"", "home", "tmp", ".stand-ins"}) {
         std::filesystem::permissions(Path(opened), std::filesystem::perms(0777));
       }
+      // The build's folder may be closed to that user (a checkout in a
+      // private folder): the shell finds copies that it can reach.
+      std::string path = Path(".stand-ins");
+      for (const char* utility : packaging::testing::kUtilities) {
+        std::string why;
+        const std::string copy = support::program_run_detail::Runnable(support::Utility(utility), options, &why);
+        if (copy.empty()) return {"", "", -1, why};
+        path += ":" + std::filesystem::path(copy).parent_path().string();
+      }
+      options.environment.front().second = path + ":/usr/sbin:/usr/bin:/sbin:/bin";
     }
     const std::string line = Localised(command);
     if (way.terminal && !way.keys.empty()) return OnTerminal(line, way.keys, environment);
