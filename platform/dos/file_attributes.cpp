@@ -154,7 +154,9 @@ int GiveAttributesOf(int folder_fd, const char* name, const struct stat& old, in
   // The owner where the user may give it (root), else the group where the
   // user is in it, else neither: then the new file is the user's, as any
   // file the user creates.
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither could be given; what the file has is read back below.
+  }
   struct stat now {};
   ::fstat(fd, &now);
   const bool owner_kept = now.st_uid == old.st_uid;
