@@ -50,8 +50,11 @@ DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOpti
     DirUse use(*top.dir);
     int reason = failure::kNone;
     const detail::WalkContext walk{top.identity.device, options.ordinary_files_only};
-    listing = detail::ReadEntries(top.dir, use.fd(), top.identity, walk, &dos_error, &reason);
-    if (listing) listing->walked = true;
+    listing = detail::ReadEntries(top.dir, use.fd(), top.identity, walk, "", &dos_error, &reason, false);
+    if (listing) {
+      listing->walked = true;
+      Workers().Join(listing);
+    }
   }
   if (dos_error == dos_error::kNone) dos_error = dos_error::kPathNotFound;
   if (error) *error = listing ? dos_error::kNone : dos_error;
@@ -118,11 +121,13 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error, int* reason) const {
       e.read_reason = why;
       e.mount_point = why == failure::kMountPoint;
     }
-    // The new directory is walked next, then the rest of this one; this one
-    // is topped up in quarters, so that workers are woken for several at once.
-    constexpr size_t kTopUpBelow = detail::kReadaheadPerLevel * 3 / 4;
-    const Listing* rest = listing_->readahead_waiting <= kTopUpBelow ? listing_.get() : nullptr;
-    Workers().QueueSubdirectories(result.get(), rest, detail::kReadaheadPerLevel, false);
+    // The walker enters the first subdirectory of one it read itself at
+    // once: no worker would read it sooner. One read by a worker is on the
+    // frontier already.
+    if (result && !result->background) {
+      detail::SkipFirstSubdirectory(*result);
+      Workers().Join(result);
+    }
   }
   if (error) *error = err;
   if (reason) *reason = result ? failure::kNone : why;
@@ -161,7 +166,7 @@ void DirSearch::QueueRemoveFoundDirectory() {
   if (!listing_ || index_ >= listing_->entries.size()) return;
   const Entry& e = listing_->entries[index_];
   if (e.kind != EntryKind::Directory) return;
-  detail::QueueDirectoryRemoval({listing_->dir, e.disk_name, e.walked, e.read_reason, e.mount_point});
+  detail::QueueDirectoryRemoval(erasures_, {listing_->dir, e.disk_name, e.walked, e.read_reason, e.mount_point});
 }
 
 }  // namespace platform
