@@ -119,6 +119,7 @@ struct SharedExamination {
 
 std::string ChildOrder(const Listing& listing, size_t index) {
   std::string order = listing.order;
+  if (order.size() >= 4 * kOrderLevels) return order;
   for (int shift = 24; shift >= 0; shift -= 8) order.push_back(static_cast<char>((index >> shift) & 0xFF));
   return order;
 }

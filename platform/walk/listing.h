@@ -66,6 +66,9 @@ struct Listing {
   // Its place in the walk: the indexes of the entries that lead to it from
   // the top, each as 4 bytes, highest first, so that comparing two orders
   // as strings tells which directory a depth-first walk comes to first.
+  // Only the first kOrderLevels levels count (below them, directories of
+  // one branch are taken in any order), so that memory stays linear in
+  // the depth.
   std::string order;
   std::vector<Entry> entries;  // "." and ".." first, except in the root
   size_t subdirectories = 0;   // entries that are directories, "." and ".." aside
@@ -78,6 +81,9 @@ struct Listing {
   mutable std::mutex readahead_mutex;
   mutable size_t readahead_scanned = 0;
 };
+
+// The levels of a directory's place in the walk that order the readahead.
+constexpr size_t kOrderLevels = 64;
 
 // Entries of one directory past which the workers help to examine them.
 constexpr size_t kSharedExamination = 4096;
