@@ -108,4 +108,16 @@ void ReopenParentThrough(DirHandle& child);
 // Directories the handles may hold open at once.
 size_t HandleBudget();
 
+// When descriptors run out, an open closes idle handles, else waits for
+// other threads to give some back: nothing is skipped for want of them.
+// Within this scope the thread's opens give up at once instead (a read
+// ahead, which the walker does again).
+class SpeculativeOpens {
+ public:
+  SpeculativeOpens();
+  ~SpeculativeOpens();
+  SpeculativeOpens(const SpeculativeOpens&) = delete;
+  SpeculativeOpens& operator=(const SpeculativeOpens&) = delete;
+};
+
 }  // namespace platform::detail

@@ -40,15 +40,15 @@ DirListing::~DirListing() {
   Workers().Dispose(std::move(impl_));
 }
 
-DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOptions options) {
+DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOptions options, TopFailure* failure) {
   Workers();  // raises the open-file limit before the first directory is opened
   int err = 0;
   detail::Top top = detail::OpenTop(dos_path, options.top_names, options.follow_top_link, &err);
+  int reason = err;
   uint16_t dos_error = detail::DirectoryError(err);
   std::shared_ptr<Listing> listing;
   if (top.dir) {
     DirUse use(*top.dir);
-    int reason = failure::kNone;
     const detail::WalkContext walk{top.identity.device, options.ordinary_files_only};
     listing = detail::ReadEntries(top.dir, use.fd(), top.identity, walk, "", &dos_error, &reason, false);
     if (listing) {
@@ -58,8 +58,11 @@ DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOpti
   }
   if (dos_error == dos_error::kNone) dos_error = dos_error::kPathNotFound;
   if (error) *error = listing ? dos_error::kNone : dos_error;
+  if (failure) *failure = listing ? TopFailure{} : TopFailure{reason == 0 ? ENOENT : reason, top.exists};
   return DirListing(std::move(listing));
 }
+
+std::string DirListing::KernelPath() const { return impl_ ? detail::KernelPath(*impl_->dir) : ""; }
 
 bool DirListing::IsRoot() const { return impl_ && impl_->is_root; }
 
@@ -101,6 +104,15 @@ uint16_t DirSearch::Seek(size_t from) {
     return dos_error::kNone;
   }
   return dos_error::kNoMoreFiles;
+}
+
+const std::string& DirSearch::FoundDiskName() const {
+  static const std::string none;
+  return listing_ && index_ < listing_->entries.size() ? listing_->entries[index_].disk_name : none;
+}
+
+int DirSearch::FoundFailure() const {
+  return listing_ && index_ < listing_->entries.size() ? listing_->entries[index_].examine_reason : failure::kNone;
 }
 
 DirListing DirSearch::ReadFoundDirectory(uint16_t* error, int* reason) const {

@@ -78,6 +78,8 @@ void Examine(Entry& e, int fd, const WalkContext& walk) {
       if (e.kind == EntryKind::Regular || e.kind == EntryKind::Link) e.size = st.stx_size;
       e.mount_point = e.kind == EntryKind::Directory &&
                       walk.Leaves(makedev(st.stx_dev_major, st.stx_dev_minor), IsMountRoot(st));
+    } else {
+      e.examine_reason = errno;
     }
   }
   e.attributes = AttributesOf(e);

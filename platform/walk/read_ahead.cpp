@@ -68,6 +68,7 @@ void SkipFirstSubdirectory(const Listing& listing) {
 }
 
 void ReadAhead(PendingRead& job) {
+  const SpeculativeOpens speculative;  // out of descriptors, the walker reads it again
   job.result = ReadSubdirectory(job.parent, job.disk_name, job.walk, job.order, &job.error, &job.reason, true);
   job.entries = job.result ? job.result->entries.size() : 0;
   pending_entries.fetch_add(job.entries, std::memory_order_relaxed);

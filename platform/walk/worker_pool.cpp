@@ -1,13 +1,16 @@
 #include "platform/walk/worker_pool.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
-#include <system_error>
+#include <thread>
 
 #include "platform/dos/environment_number.h"
 #include "platform/machine/clock.h"
@@ -45,6 +48,33 @@ void GrowDescriptorTable() {
   close(probe);
 }
 
+// A worker's stack: the walk's work needs little of it, and under a limit
+// on memory (ulimit -v) each of the system's default 8 MiB is one worker
+// fewer.
+constexpr size_t kWorkerStack = size_t{512} << 10;
+// What a worker is allowed of a limited address space: its stack, its
+// buffers and the listings it holds.
+constexpr size_t kWorkerMemory = size_t{16} << 20;
+
+// The workers that a limit on the address space leaves room for, beside
+// what the program uses now; `wanted` without a limit. Under a limit the
+// threads share one allocator arena, whose reserve (64 MiB each) would
+// leave the walker no memory.
+size_t WorkersMemoryAllows(size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  mallopt(M_ARENA_MAX, 1);
+  size_t pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  const size_t used = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t room = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+  // Half the room stays the walker's.
+  return std::min(wanted, room / 2 / kWorkerMemory);
+}
+
 std::optional<DirRemoval> Run(Disposal& disposal) {
   disposal.listings.clear();
   return std::nullopt;
@@ -71,45 +101,55 @@ WorkerPool::~WorkerPool() {
   }
   // The first worker may still be starting others: those it starts are joined in the next round.
   for (;;) {
-    std::vector<std::thread> joining;
+    std::vector<pthread_t> joining;
     {
       std::lock_guard threads(threads_mutex_);
       joining.swap(threads_);
     }
     if (joining.empty()) return;
     Wake(joining.size() + wanted_);
-    for (auto& t : joining) t.join();
+    for (pthread_t t : joining) pthread_join(t, nullptr);
   }
+}
+
+bool WorkerPool::StartThread(bool first) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_attr_setstacksize(&attributes, kWorkerStack);
+  pthread_t thread;
+  auto run = first ? +[](void* pool) -> void* {
+    static_cast<WorkerPool*>(pool)->StartMore();
+    static_cast<WorkerPool*>(pool)->Work();
+    return nullptr;
+  } : +[](void* pool) -> void* {
+    static_cast<WorkerPool*>(pool)->Work();
+    return nullptr;
+  };
+  const bool started = pthread_create(&thread, &attributes, run, this) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started) threads_.push_back(thread);
+  return started;
 }
 
 void WorkerPool::Start() {
   std::lock_guard threads(threads_mutex_);
   if (started_.load() || wanted_ == 0) return;
+  allowed_ = WorkersMemoryAllows(wanted_);
+  if (allowed_ == 0) return;
   GrowDescriptorTable();
-  try {
-    // The first worker starts the others, so that the walker goes on at once.
-    threads_.emplace_back([this] {
-      StartMore();
-      Work();
-    });
-  } catch (const std::exception&) {
-    return;  // no thread to be had: the walker does all
-  }
-  started_.store(true, std::memory_order_release);
+  // The first worker starts the others, so that the walker goes on at
+  // once. No thread to be had (a process limit): the walker does all.
+  if (StartThread(true)) started_.store(true, std::memory_order_release);
 }
 
 void WorkerPool::StartMore() {
   std::lock_guard threads(threads_mutex_);
-  while (threads_.size() < wanted_) {
+  while (threads_.size() < allowed_) {
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
     }
-    try {
-      threads_.emplace_back([this] { Work(); });
-    } catch (const std::exception&) {
-      break;  // fewer workers: a process limit, or no memory for a stack
-    }
+    if (!StartThread(false)) break;  // fewer workers: a process limit, or no memory for a stack
   }
 }
 
@@ -169,7 +209,7 @@ void WorkerPool::Share(const std::function<void()>& help, size_t helpers) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    helpers = std::min(helpers, wanted_);
+    helpers = std::min(helpers, allowed_);
     for (size_t i = 0; i < helpers; ++i) helps_.push_back(help);
   }
   Wake(helpers);

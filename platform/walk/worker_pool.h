@@ -16,6 +16,8 @@
 // queued subdirectory that the walk comes to first; queued removals in
 // order, since the walker waits for reads and only at its end for removals.
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -24,7 +26,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -98,6 +99,9 @@ class WorkerPool {
   bool Started() const { return started_.load(std::memory_order_acquire); }
   // Starts the first worker, which starts the others.
   void Start();
+  // Starts one worker (the `first` starts the others); false when no
+  // thread can be had.
+  bool StartThread(bool first);
   // Starts workers until there are `wanted_`; fewer when no more can be had.
   void StartMore();
   // The next subdirectory to read ahead, with mutex_ held; null when there
@@ -128,7 +132,8 @@ class WorkerPool {
   const uint64_t created_us_;  // when the walk began
   std::atomic<bool> started_{false};
   bool stopping_ = false;
-  std::vector<std::thread> threads_;  // guarded by threads_mutex_
+  size_t allowed_ = 0;              // of them, what memory allows; set at the start
+  std::vector<pthread_t> threads_;  // guarded by threads_mutex_
   std::mutex threads_mutex_;
 };
 
