@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "platform/walk/dir_search.h"
+#include "platform/walk/failure_reason.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
 #include "shared/format.h"
+#include "treetools/failure_report.h"
 #include "treetools/tree_report.h"
 #include "treetools/tree_walk.h"
 #include "treetools/wide_numbers.h"
@@ -75,16 +77,20 @@ void WriteDirectoryLine(uint64_t bytes, uint64_t files, const std::string& shown
 
 class TreeLister {
  public:
+  explicit TreeLister(FailureReport& report) : report_(report) {}
+
   const TreeTotals& Totals() const { return totals_; }
 
   // One line for the top directory `shown` (a full path ending in "\"),
   // read as `top`, then the lines of the directories below it, depth first.
   // A directory that could not be read, or that another file system is
-  // mounted on, shows 0 and 0 and has no subdirectories.
+  // mounted on, shows 0 and 0 and has no subdirectories; one that could
+  // not be read, and an entry that could not be examined, are named.
   void ListTree(platform::DirListing top, const std::string& shown) {
     TreeWalk walk(shown);
     List(walk, std::move(top));
     while (!walk.Done()) {
+      report_.ShowNew();
       WalkLevel& level = walk.Current();
       if (!level.Step(kEveryEntry)) {
         walk.Leave();
@@ -92,7 +98,12 @@ class TreeLister {
       }
       if (!IsSubdirectory(level.search.Found())) continue;
       walk.FoundPath();
-      List(walk, level.search.ReadFoundDirectory());
+      int reason = platform::failure::kNone;
+      platform::DirListing subdirectory = level.search.ReadFoundDirectory(nullptr, &reason);
+      if (reason != platform::failure::kNone && reason != platform::failure::kMountPoint) {
+        report_.Add(walk.DiskPath(), reason);
+      }
+      List(walk, std::move(subdirectory));
     }
   }
 
@@ -105,6 +116,10 @@ class TreeLister {
     for (uint16_t rc = search.First(listing, kOrdinaryFiles); rc == 0 && KeepWalking(); rc = search.Next()) {
       bytes += search.Found().size;
       ++files;
+      if (const int reason = search.FoundFailure(); reason != platform::failure::kNone) {
+        const std::string& dir = walk.DiskPath();
+        report_.Add(dir.empty() ? search.FoundDiskName() : dir + "/" + search.FoundDiskName(), reason);
+      }
     }
     WriteDirectoryLine(bytes, files, walk.Path());
     totals_.bytes += bytes;
@@ -112,6 +127,7 @@ class TreeLister {
     if (listing.IsOpen()) walk.Enter(std::move(listing));
   }
 
+  FailureReport& report_;
   TreeTotals totals_;
 };
 
@@ -121,17 +137,26 @@ int RunDirTally(std::span<const platform::CommandWord> words) {
   WriteBannerAndHeader();
   BeginWalkOutput();
   const std::string top = TopPathOf(words);
-  TreeLister lister;
+  FailureReport report("dt", "cannot read", "more entries not read",
+                       NamedRoot(words.empty() ? std::string() : words[0].bytes));
+  TreeLister lister(report);
   // A top named by a link is followed, as du -H does; only the ordinary
   // files' sizes are looked at.
   const platform::WalkOptions options{.follow_top_link = true, .ordinary_files_only = true};
-  lister.ListTree(platform::DirListing::Read(top, nullptr, options), ShownPathOf(top));
+  platform::TopFailure failure;
+  platform::DirListing listing = platform::DirListing::Read(top, nullptr, options, &failure);
+  if (!listing.IsOpen()) report.Add("", failure.reason);
+  std::string shown = KernelShownPath(top, listing);
+  if (shown.empty()) shown = ShownPathOf(top);
+  lister.ListTree(std::move(listing), shown);
+  report.ShowRest();
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
   WriteSummary(lister.Totals(), "Searched", shared::ElapsedSeconds(kStartTimer));
   EndWalkOutput();
   if (platform::KeyWaiting()) (void)platform::TakeKey();
-  return 0;
+  // What could not be read is named above; the figures leave it out.
+  return report.Any() ? 1 : 0;
 }
 
 }  // namespace treetools

@@ -11,15 +11,16 @@ namespace treetools {
 
 inline constexpr std::array<std::string_view, 1> kDtUsageLines = {kDirTallySyntax};
 
-inline constexpr std::array<std::string_view, 9> kDtNotes = {
+inline constexpr std::array<std::string_view, 10> kDtNotes = {
     "Without a path the current folder is listed. The path may use \\ or / and",
     "a drive letter; each part is found regardless of case when no entry has",
     "exactly that name. A link given as the path is followed, links inside",
     "the tree never are. A key pressed on the terminal stops the listing.",
     "Environment: VANTOREL_WALK_WORKERS (helper threads, 0 to 64); NO_COLOR;",
     "TERM; VANTOREL_MACHINE (a simulated PC, see man v-info).",
-    "Exit status: 0 for what the tool reports itself; 1 an unknown profile;",
-    "the DOS error number after a failure to write standard output.",
+    "Exit status: 0 when everything was read; 1 when the path or an entry",
+    "below it could not be read (each named on standard error), or an unknown",
+    "profile; the DOS error number after a failure to write standard output.",
     "Manual: man dt",
 };
 

@@ -11,7 +11,7 @@ namespace treetools {
 
 inline constexpr std::array<std::string_view, 1> kVdpUsageLines = {kDirPurgeSyntax};
 
-inline constexpr std::array<std::string_view, 11> kVdpNotes = {
+inline constexpr std::array<std::string_view, 12> kVdpNotes = {
     "The path may use \\ or / and a drive letter; the folder must be named",
     "exactly, with its case. Links are removed, never followed; a folder with",
     "another file system mounted on it is left alone.",
@@ -20,8 +20,9 @@ inline constexpr std::array<std::string_view, 11> kVdpNotes = {
     "Environment: VANTOREL_WALK_WORKERS (helper threads, 0 to 64); NO_COLOR;",
     "TERM; VANTOREL_MACHINE (a simulated PC, see man v-info).",
     "Exit status: 0 when the folder is gone or nothing was to be done; 1 when",
-    "it is still there, or an unknown profile; the DOS error number after a",
-    "failure to write standard output.",
+    "it is still there (also when refused: empty, the root, ending in . or ..),",
+    "or an unknown profile; the DOS error number after a failure to write",
+    "standard output.",
     "Manual: man v-dp",
 };
 

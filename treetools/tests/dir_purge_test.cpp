@@ -132,10 +132,12 @@ TEST(VDp, SyntaxMissingPathAndTheRoot) {
   EXPECT_EQ(missing.output, kBanner + "Path not found: " + t.DosRoot() + "\\missing\\\n");
 
   // Asked for the root, the remover stops before its question; should that
-  // ever break, the reply "n" still keeps everything.
-  for (const char* root : {"/", "C:\\", "\\..", "/tmp/.."}) {
+  // ever break, the reply "n" still keeps everything. The root is still
+  // there: exit code 1.
+  for (const char* root : {"/", "C:\\", "\\", "//"}) {
     auto refused = RunProgram(Utility("v-dp"), {root}, "n\n", t.Root(), Walkers());
     EXPECT_EQ(refused.output, kBanner + "The root directory is never killed: C:\\\n") << root;
+    EXPECT_EQ(refused.exit_code, 1) << root;
   }
 }
 
@@ -147,11 +149,14 @@ TEST(VDp, AnEmptyPathOrAnotherCaseRemovesNothing) {
   t.File("here", 1);
   struct Case {
     std::string path, shown;
+    int exit_code;
   };
-  const Case cases[] = {{"", ""}, {"build", t.DosRoot() + "\\build\\"}, {"BUILD\\", t.DosRoot() + "\\BUILD\\"}};
+  // Nothing by that name is there: exit code 0; the empty name is refused: 1.
+  const Case cases[] = {
+      {"", "", 1}, {"build", t.DosRoot() + "\\build\\", 0}, {"BUILD\\", t.DosRoot() + "\\BUILD\\", 0}};
   for (const Case& c : cases) {
     auto run = RunProgram(Utility("v-dp"), {c.path, "DO_NOT_ASK"}, "", t.Root(), Walkers());
-    EXPECT_EQ(run.exit_code, 0) << c.path;
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.path;
     EXPECT_EQ(run.output, kBanner + "Path not found: " + c.shown + "\n") << c.path;
   }
   EXPECT_TRUE(t.Exists("Build/keep"));
@@ -186,12 +191,95 @@ TEST(VDp, ATopThatIsALinkIsNotFollowed) {
   TempTree target;
   target.File("keep", 1);
   s.scratch.Link("tree", target.Root());
+  // Something is there, and it is no folder to walk: named, exit code 1.
   for (const std::string& named : {s.Top(), s.Top() + "/"}) {
     auto run = RunProgram(Utility("v-dp"), {named, "DO_NOT_ASK"}, "", "/", Walkers());
-    EXPECT_EQ(run.output, kBanner + "Path not found: " + s.DosTop() + "\\\n") << named;
+    EXPECT_EQ(run.output, kBanner) << named;
+    EXPECT_EQ(run.errors, "v-dp: cannot read " + s.Top() + ": Not a directory\n") << named;
+    EXPECT_EQ(run.exit_code, 1) << named;
   }
   EXPECT_TRUE(target.Exists("keep"));
   EXPECT_TRUE(s.scratch.Exists("tree"));
+}
+
+// As rm does: a top whose last part is "." or ".." (or the current folder
+// as "C:") is another name for a folder it would not say; refused in one
+// line, exit code 1, nothing removed.
+TEST(VDp, ATopEndingInDotOrDotDotIsRefused) {
+  Scene s;
+  s.scratch.Dir("tree");
+  s.scratch.Dir("tree/sub");
+  s.scratch.File("tree/sub/f", 1);
+  for (const char* typed : {".", "..", "./", "sub/.", "sub/..", "sub\\..\\", "C:", "C:.", "\\..", "/tmp/.."}) {
+    auto run = RunProgram(Utility("v-dp"), {typed, "DO_NOT_ASK"}, "", s.Top(), Walkers());
+    EXPECT_EQ(run.output, kBanner) << typed;
+    EXPECT_EQ(run.errors, std::string("v-dp: refusing to kill '.' or '..': ") + typed + "\n") << typed;
+    EXPECT_EQ(run.exit_code, 1) << typed;
+    EXPECT_TRUE(s.scratch.Exists("tree/sub/f")) << typed;
+  }
+}
+
+// A folder that is there but cannot be read is named with the reason, not
+// taken for one that is not there; it stays, and the exit code says so.
+TEST(VDp, AFolderThatCannotBeReadIsNamedWithItsReason) {
+  for (const mode_t mode : {0000, 0100, 0200}) {
+    Scene s;
+    chmod(s.scratch.Root().c_str(), 0777);
+    s.scratch.Dir("tree", mode);
+    ASSERT_EQ(chown(s.Top().c_str(), 65534, 65534), 0);
+    auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers("4", RunAs::Nobody));
+    if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+    EXPECT_EQ(run.output, kBanner) << std::oct << mode;
+    EXPECT_EQ(run.errors, "v-dp: cannot read " + s.Top() + ": Permission denied\n") << std::oct << mode;
+    EXPECT_EQ(run.exit_code, 1) << std::oct << mode;
+    EXPECT_TRUE(s.scratch.Exists("tree")) << std::oct << mode;
+  }
+}
+
+// ".." after a link is the parent of the link's target, as the kernel
+// resolves it: what goes is what the path leads to, and what is shown.
+TEST(VDp, DotDotAfterALinkIsTheParentOfItsTarget) {
+  TempTree t;
+  t.Dir("here");
+  t.Dir("here/victim");
+  t.File("here/victim/keep", 1);
+  t.Dir("far");
+  t.Dir("far/away");
+  t.Dir("far/victim");
+  t.File("far/victim/gone", 1);
+  t.Link("here/link", t.Path("far/away"));
+  auto run = RunProgram(Utility("v-dp"), {"here/link/../victim", "DO_NOT_ASK"}, "", t.Root(), Walkers());
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_FALSE(t.Exists("far/victim"));
+  EXPECT_TRUE(t.Exists("here/victim/keep"));
+  EXPECT_NE(run.output.find(kRule + t.DosRoot() + "\\far\\victim\n"), std::string::npos) << run.output;
+
+  t.Dir("far/asked");
+  auto asked = RunProgram(Utility("v-dp"), {"here/link/../asked"}, "n\n", t.Root(), Walkers());
+  EXPECT_TRUE(asked.output.ends_with(t.DosRoot() + "\\far\\asked\\\n" + kQuestion)) << asked.output;
+}
+
+// A helper thread or memory that cannot be had means fewer workers, down
+// to none, never an abort: the tree is removed in full.
+TEST(VDp, NoThreadsOrLittleMemoryMeanFewerWorkers) {
+  const std::string v_dp = support::ShellQuoted(Utility("v-dp"));
+  for (const std::string limit : {"ulimit -v 40000; exec ", "exec /usr/bin/prlimit --nproc=1 "}) {
+    Scene s;
+    chmod(s.scratch.Root().c_str(), 0777);
+    s.scratch.Dir("tree");
+    for (int i = 0; i < 300; ++i) {
+      s.scratch.Dir("tree/d" + std::to_string(i));
+      for (int f = 0; f < 5; ++f) s.scratch.File("tree/d" + std::to_string(i) + "/f" + std::to_string(f), 2);
+    }
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + support::ShellQuoted(s.Top())).c_str()), 0);
+    auto run = support::RunShell(limit + v_dp + " " + support::ShellQuoted(s.Top()) + " DO_NOT_ASK", "/",
+                                 WithWorkers("30", RunAs::Nobody));
+    if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+    EXPECT_EQ(run.exit_code, 0) << limit << "\n" << run.errors;
+    EXPECT_EQ(DirectoriesKilled(run.output), "301") << limit;
+    EXPECT_NE(run.output.find(kRule + "         3.000  1500   0 mb"), std::string::npos) << limit << run.output;
+    EXPECT_FALSE(s.scratch.Exists("tree")) << limit;
+  }
 }
 
 TEST(VDp, RunFromInsideTheTreeLeavesItAndRemovesIt) {
@@ -199,8 +287,7 @@ TEST(VDp, RunFromInsideTheTreeLeavesItAndRemovesIt) {
     const char* inside;
     const char* named;
   };
-  for (const Case& c : {Case{"tree", nullptr}, Case{"tree/sub/inner", nullptr}, Case{"tree", "."},
-                        Case{"tree/sub", "..\\"}}) {
+  for (const Case& c : {Case{"tree", nullptr}, Case{"tree/sub/inner", nullptr}, Case{"tree/sub", "..\\..\\tree"}}) {
     Scene s;
     s.scratch.Dir("tree");
     s.scratch.Dir("tree/sub");
