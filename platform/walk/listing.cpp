@@ -89,7 +89,7 @@ void Examine(Entry& e, int fd, const WalkContext& walk) {
 // the workers take in turn. The reader holds the directory's descriptor
 // until every chunk is done.
 struct SharedExamination {
-  static constexpr size_t kChunk = 512;
+  static constexpr size_t kChunk = 256;
 
   SharedExamination(std::vector<Entry>& all, int descriptor, const WalkContext& context)
       : entries(all), fd(descriptor), walk(context), chunks((all.size() + kChunk - 1) / kChunk) {}

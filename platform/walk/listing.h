@@ -87,7 +87,7 @@ struct Listing {
 constexpr size_t kOrderLevels = 64;
 
 // Entries of one directory past which the workers help to examine them.
-constexpr size_t kSharedExamination = 4096;
+constexpr size_t kSharedExamination = 1024;
 
 // The entries of the directory `dir` (whose descriptor `fd` is in use),
 // examined (those of a wide directory by the workers too). One read in the
