@@ -213,14 +213,17 @@ DirHandle::~DirHandle() {
   }
 }
 
-DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, DirIdentity* identity, int* fd,
-                 int* err) {
+DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, bool keep_access_time,
+                 DirIdentity* identity, int* fd, int* err) {
   DirUse use(*parent);
   if (use.fd() < 0) {
     *err = use.error();
     return nullptr;
   }
-  *fd = OpenAt(use.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | (follow_link ? 0 : O_NOFOLLOW), err);
+  const int flags = O_RDONLY | O_DIRECTORY | (follow_link ? 0 : O_NOFOLLOW);
+  // O_NOATIME is the owner's (or root's) to ask for: refused, the directory is read as any other.
+  *fd = keep_access_time ? OpenAt(use.fd(), name.c_str(), flags | O_NOATIME, err) : -1;
+  if (*fd < 0) *fd = OpenAt(use.fd(), name.c_str(), flags, err);
   if (*fd < 0) return nullptr;
   if (!IdentityOf(*fd, identity, err)) {
     close(*fd);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -43,13 +44,14 @@ DirListing::~DirListing() {
 DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOptions options, TopFailure* failure) {
   Workers();  // raises the open-file limit before the first directory is opened
   int err = 0;
-  detail::Top top = detail::OpenTop(dos_path, options.top_names, options.follow_top_link, &err);
+  detail::Top top =
+      detail::OpenTop(dos_path, options.top_names, options.follow_top_link, options.keep_access_times, &err);
   int reason = err;
   uint16_t dos_error = detail::DirectoryError(err);
   std::shared_ptr<Listing> listing;
   if (top.dir) {
     DirUse use(*top.dir);
-    const detail::WalkContext walk{top.identity.device, options.ordinary_files_only};
+    const detail::WalkContext walk{top.identity.device, options.ordinary_files_only, options.keep_access_times};
     listing = detail::ReadEntries(top.dir, use.fd(), top.identity, walk, "", &dos_error, &reason, false);
     if (listing) {
       listing->walked = true;
@@ -65,6 +67,30 @@ DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOpti
 std::string DirListing::KernelPath() const { return impl_ ? detail::KernelPath(*impl_->dir) : ""; }
 
 bool DirListing::IsRoot() const { return impl_ && impl_->is_root; }
+
+namespace {
+
+// Whether this process may delete entries of the directory `dir`: 0 or why not.
+int MayDeleteIn(detail::DirHandle& dir, bool owner_may_fix) {
+  DirUse use(dir);
+  if (use.fd() < 0) return use.error();
+  if (faccessat(use.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0) return 0;
+  const int reason = errno;
+  struct stat st{};
+  // A removal makes its owner's folder writable (SetFoundAttributes on ".").
+  const bool fixed = owner_may_fix && reason == EACCES && fstat(use.fd(), &st) == 0 && st.st_uid == geteuid() &&
+                     (st.st_mode & S_IXUSR) != 0;
+  return fixed ? 0 : reason;
+}
+
+}  // namespace
+
+int DirListing::MayEmpty() const { return impl_ ? MayDeleteIn(*impl_->dir, true) : ENOENT; }
+
+int DirListing::MayRemoveSelf() const {
+  if (!impl_ || !impl_->dir->parent) return EBUSY;
+  return MayDeleteIn(*impl_->dir->parent, false);
+}
 
 void DirListing::LeaveIfInside() const {
   if (impl_) detail::LeaveIfInside(*impl_->dir);

@@ -44,6 +44,10 @@ struct WalkOptions {
   // entries, devices, FIFOs and sockets keep size 0 and a clear read-only
   // bit, which saves a call for each.
   bool ordinary_files_only = false;
+  // Directories are read without changing their access times, where the
+  // process may ask so (its own, or as root): a walk that must leave the
+  // tree as it found it.
+  bool keep_access_times = false;
 };
 
 // Why the top of a walk was not read.
@@ -74,6 +78,14 @@ class DirListing {
   // The Linux path of the top (read by Read) as the kernel resolved it, ""
   // when it cannot tell.
   std::string KernelPath() const;
+
+  // Whether this process may delete the entries of this directory: 0, or
+  // the reason it may not (it needs write and search permission, which a
+  // removal gives a folder of the process's own owner first; a read-only
+  // file system). What a removal would meet, known without changing anything.
+  int MayEmpty() const;
+  // The same for removing this directory (a top read by Read) from its parent.
+  int MayRemoveSelf() const;
 
   // For the top of a removal: when the working directory is this directory
   // or lies below it, it changes to this directory's parent.

@@ -192,7 +192,7 @@ std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::strin
                                           std::string order, uint16_t* error, int* reason, bool background) {
   DirIdentity identity;
   int err = 0, fd = -1;
-  DirPtr dir = OpenChild(parent, name, false, &identity, &fd, &err);
+  DirPtr dir = OpenChild(parent, name, false, walk.keep_access_times, &identity, &fd, &err);
   if (!dir) {
     *reason = err;
     *error = DirectoryError(err);

@@ -51,6 +51,8 @@ struct WalkContext {
   dev_t device = 0;  // the file system of the walk's top
   // Only what a search for ordinary files finds is examined (WalkOptions).
   bool ordinary_files_only = false;
+  // Directories are read without changing their access times (WalkOptions).
+  bool keep_access_times = false;
 
   // Whether a directory on `on_device` leaves the walk: another file system,
   // or one mounted on it.

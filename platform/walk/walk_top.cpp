@@ -86,7 +86,7 @@ std::string NameIn(int parent_fd, const DirHandle& dir) {
 
 }  // namespace
 
-Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, int* err) {
+Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, bool keep_access_time, int* err) {
   const LinuxComponents path = ComponentsOf(dos_path, names);
   const bool named = !path.names.empty() && path.names.back() != "..";
   int parent_fd = -1, fd = -1;
@@ -95,7 +95,9 @@ Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, int* er
     parent_fd = OpenComponents(path, path.names.size() - 1, O_PATH | O_DIRECTORY);
     if (parent_fd >= 0) {
       name = path.names.back();
-      fd = openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW));
+      const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
+      if (keep_access_time) fd = openat(parent_fd, name.c_str(), flags | O_NOATIME);
+      if (fd < 0) fd = openat(parent_fd, name.c_str(), flags);
     }
   } else {
     // "/", "." or "..": the name in the parent is found when it is needed.

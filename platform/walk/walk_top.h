@@ -24,9 +24,10 @@ struct Top {
 };
 
 // Opens the directory that `dos_path` names, its components found under
-// `names`; a link as the last component is followed only if `follow_link`.
-// *err tells why it could not be opened.
-Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, int* err);
+// `names`; a link as the last component is followed only if `follow_link`;
+// without changing its access time, where the process may, when
+// `keep_access_time`. *err tells why it could not be opened.
+Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, bool keep_access_time, int* err);
 
 // When the working directory is `top` or lies below it, changes to the
 // parent of `top`.
