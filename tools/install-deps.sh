@@ -19,7 +19,8 @@ dev_packages=(
   xvfb x11-xserver-utils xauth          # XKB keyboard lights, tested under Xvfb
   tmux sharutils python3                # end-to-end peers: tmux, uuencode/uudecode
   groff-base man-db                     # man pages: rendering and their warnings check
-  hyperfine time gdu strace             # whole-process benchmarks: peers, counts of calls
+  hyperfine time gdu ncdu strace        # whole-process benchmarks and export checks: peers, counts of calls
+  linux-perf stress-ng                  # where the time goes; processors kept busy for runs under load
 )
 
 packages=("${tools_packages[@]}")

@@ -15,6 +15,7 @@
 #include "shared/command_words.h"
 #include "shared/format.h"
 #include "treetools/failure_report.h"
+#include "treetools/purge_dry_run.h"
 #include "treetools/tree_report.h"
 #include "treetools/tree_walk.h"
 
@@ -34,6 +35,7 @@ constexpr uint8_t kEveryEntry = 63;
 constexpr std::string_view kBanner = "DIRPURGE, Another freeware internal VANTOREL utility";
 constexpr std::string_view kQuestion = "Maybe it's a special branch, are you sure you want to KILL (y/n): ";
 constexpr std::string_view kRootRefused = "The root directory is never killed: ";
+constexpr std::string_view kDryRun = "--dry-run";
 
 // Empties the tree below `top` (shown as `shown`, ending in "\"): the
 // subdirectories' contents first, depth first, then every entry of each
@@ -86,9 +88,36 @@ std::string TopPathOf(const std::string& argument) {
   return (full ? full->dos : argument) + "\\";
 }
 
+// The dry run: the walk and the summary of a removal, in words of its own,
+// with what would stay named; nothing changes. Exit code 0 when everything
+// would go.
+int DryRun(platform::DirListing listing, const std::string& top, const std::string& typed) {
+  BeginWalkOutput();
+  WriteRule();
+  FailureReport report("v-dp", "would not remove", "more entries would not be removed", NamedRoot(typed));
+  const DryRunOutcome outcome = DryRunTree(std::move(listing), top, report);
+  report.ShowRest();
+  if (platform::KeyWaiting()) WriteTerminated();
+  WriteRule();
+  WriteSummary(outcome.would_go, "Would be killed", shared::ElapsedSeconds(kStartTimer));
+  EndWalkOutput();
+  if (platform::KeyWaiting()) (void)platform::TakeKey();
+  return outcome.everything ? 0 : 1;
+}
+
 }  // namespace
 
-int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& replies) {
+int RunDirPurge(std::span<const platform::CommandWord> command_words, std::istream& replies) {
+  // --dry-run, anywhere: the walk of a removal that removes nothing.
+  std::vector<platform::CommandWord> words;
+  bool dry_run = false;
+  for (const platform::CommandWord& word : command_words) {
+    if (word.bytes == kDryRun) {
+      dry_run = true;
+    } else {
+      words.push_back(word);
+    }
+  }
   platform::ConsoleWrite("\r\n\n");
   platform::ConsoleWriteLine(kBanner);
   if (words.empty()) {
@@ -115,9 +144,10 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   uint16_t error = 0;
   platform::TopFailure failure;
   // Opened from the working directory, every directory named exactly, a
-  // link refused.
+  // link refused; a dry run leaves even the access times as they were.
   platform::DirListing listing =
-      platform::DirListing::Read(typed, &error, {.top_names = platform::NameRule::Exact}, &failure);
+      platform::DirListing::Read(typed, &error, {.top_names = platform::NameRule::Exact, .keep_access_times = dry_run},
+                                 &failure);
   std::string top = KernelShownPath(typed, listing);
   if (top.empty()) top = TopPathOf(typed);
   if (!listing.IsOpen() && failure.exists) {
@@ -135,6 +165,7 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
     return 1;
   }
   bool asked_off = words.size() > 1 && shared::UpCaseCommandWord(words[1]) == "DO_NOT_ASK";
+  if (dry_run) return DryRun(std::move(listing), top, typed);
   if (probe_rc == 0 && !asked_off) {
     platform::ConsoleWriteNamedLine("", top);
     platform::ConsoleWrite(kQuestion);

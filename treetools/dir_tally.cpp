@@ -1,15 +1,20 @@
 #include "treetools/dir_tally.h"
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/walk/dir_search.h"
 #include "platform/walk/failure_reason.h"
 #include "platform/dos/dos_directories.h"
+#include "platform/dos/io_failure.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
 #include "shared/format.h"
 #include "treetools/failure_report.h"
+#include "treetools/scan_export.h"
 #include "treetools/tree_report.h"
 #include "treetools/tree_walk.h"
 #include "treetools/wide_numbers.h"
@@ -77,23 +82,26 @@ void WriteDirectoryLine(uint64_t bytes, uint64_t files, const std::string& shown
 
 class TreeLister {
  public:
-  explicit TreeLister(FailureReport& report) : report_(report) {}
+  TreeLister(FailureReport& report, ScanExport* scan) : report_(report), scan_(scan) {}
 
   const TreeTotals& Totals() const { return totals_; }
 
   // One line for the top directory `shown` (a full path ending in "\"),
-  // read as `top`, then the lines of the directories below it, depth first.
-  // A directory that could not be read, or that another file system is
-  // mounted on, shows 0 and 0 and has no subdirectories; one that could
-  // not be read, and an entry that could not be examined, are named.
-  void ListTree(platform::DirListing top, const std::string& shown) {
+  // read as `top` (named `top_name` in the export), then the lines of the
+  // directories below it, depth first. A directory that could not be read,
+  // or that another file system is mounted on, shows 0 and 0 and has no
+  // subdirectories; one that could not be read, and an entry that could
+  // not be examined, are named.
+  void ListTree(platform::DirListing top, const std::string& shown, const std::string& top_name) {
     TreeWalk walk(shown);
-    List(walk, std::move(top));
+    const int reason = top.IsOpen() ? platform::failure::kNone : ENOENT;
+    List(walk, std::move(top), top_name, reason);
     while (!walk.Done()) {
       report_.ShowNew();
       WalkLevel& level = walk.Current();
       if (!level.Step(kEveryEntry)) {
         walk.Leave();
+        if (scan_) scan_->EndFolder();
         continue;
       }
       if (!IsSubdirectory(level.search.Found())) continue;
@@ -103,22 +111,33 @@ class TreeLister {
       if (reason != platform::failure::kNone && reason != platform::failure::kMountPoint) {
         report_.Add(walk.DiskPath(), reason);
       }
-      List(walk, std::move(subdirectory));
+      List(walk, std::move(subdirectory), level.search.FoundDiskName(), reason);
     }
   }
 
  private:
   // The line of the directory at walk.Path(), then its subdirectories come next.
-  void List(TreeWalk& walk, platform::DirListing listing) {
+  void List(TreeWalk& walk, platform::DirListing listing, const std::string& name, int reason) {
     ++totals_.directories;
+    if (scan_) {
+      scan_->BeginFolder(name, listing.IsOpen()                        ? ScanExport::Folder::Read
+                               : reason == platform::failure::kMountPoint ? ScanExport::Folder::OtherFileSystem
+                                                                          : ScanExport::Folder::ReadError);
+    }
     uint64_t bytes = 0, files = 0;
     platform::DirSearch search;
     for (uint16_t rc = search.First(listing, kOrdinaryFiles); rc == 0 && KeepWalking(); rc = search.Next()) {
-      bytes += search.Found().size;
+      const platform::FileInfo& found = search.Found();
+      bytes += found.size;
       ++files;
-      if (const int reason = search.FoundFailure(); reason != platform::failure::kNone) {
+      const int failure = search.FoundFailure();
+      if (failure != platform::failure::kNone) {
         const std::string& dir = walk.DiskPath();
-        report_.Add(dir.empty() ? search.FoundDiskName() : dir + "/" + search.FoundDiskName(), reason);
+        report_.Add(dir.empty() ? search.FoundDiskName() : dir + "/" + search.FoundDiskName(), failure);
+      }
+      if (scan_) {
+        scan_->File(search.FoundDiskName(), found.size, (found.attributes & attr::kArchive) != 0,
+                    failure != platform::failure::kNone);
       }
     }
     WriteDirectoryLine(bytes, files, walk.Path());
@@ -128,18 +147,47 @@ class TreeLister {
   }
 
   FailureReport& report_;
+  ScanExport* scan_;
   TreeTotals totals_;
 };
 
+// The command words: the path, and `--export FILE` anywhere.
+struct TallyWords {
+  std::vector<platform::CommandWord> path;  // none, or the path
+  std::optional<std::string> export_name;
+};
+
+TallyWords ParseWords(std::span<const platform::CommandWord> words) {
+  TallyWords out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i].bytes == "--export" && i + 1 < words.size()) {
+      out.export_name = words[++i].bytes;
+    } else if (out.path.empty()) {
+      out.path.push_back(words[i]);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-int RunDirTally(std::span<const platform::CommandWord> words) {
+int RunDirTally(std::span<const platform::CommandWord> command_words) {
+  const TallyWords words = ParseWords(command_words);
+  // Opened before anything is written: an export to standard output sends
+  // the listing to standard error.
+  std::optional<ScanExport> scan;
+  if (words.export_name) {
+    uint16_t error = 0;
+    std::optional<platform::WalkExport> out = platform::WalkExport::Open(*words.export_name, &error);
+    if (!out) platform::IoFailure(*words.export_name, error);
+    scan.emplace(std::move(*out));
+  }
   WriteBannerAndHeader();
   BeginWalkOutput();
-  const std::string top = TopPathOf(words);
+  const std::string top = TopPathOf(words.path);
   FailureReport report("dt", "cannot read", "more entries not read",
-                       NamedRoot(words.empty() ? std::string() : words[0].bytes));
-  TreeLister lister(report);
+                       NamedRoot(words.path.empty() ? std::string() : words.path[0].bytes));
+  TreeLister lister(report, scan ? &*scan : nullptr);
   // A top named by a link is followed, as du -H does; only the ordinary
   // files' sizes are looked at.
   const platform::WalkOptions options{.follow_top_link = true, .ordinary_files_only = true};
@@ -148,13 +196,20 @@ int RunDirTally(std::span<const platform::CommandWord> words) {
   if (!listing.IsOpen()) report.Add("", failure.reason);
   std::string shown = KernelShownPath(top, listing);
   if (shown.empty()) shown = ShownPathOf(top);
-  lister.ListTree(std::move(listing), shown);
+  std::string top_name = listing.KernelPath();
+  if (top_name.empty()) top_name = words.path.empty() ? "." : words.path[0].bytes;
+  lister.ListTree(std::move(listing), shown, top_name);
   report.ShowRest();
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
   WriteSummary(lister.Totals(), "Searched", shared::ElapsedSeconds(kStartTimer));
   EndWalkOutput();
   if (platform::KeyWaiting()) (void)platform::TakeKey();
+  if (scan) {
+    if (const uint16_t error = scan->Finish(); error != platform::dos_error::kNone) {
+      platform::IoFailure(*words.export_name, error);
+    }
+  }
   // What could not be read is named above; the figures leave it out.
   return report.Any() ? 1 : 0;
 }

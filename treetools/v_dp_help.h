@@ -11,7 +11,9 @@ namespace treetools {
 
 inline constexpr std::array<std::string_view, 1> kVdpUsageLines = {kDirPurgeSyntax};
 
-inline constexpr std::array<std::string_view, 12> kVdpNotes = {
+inline constexpr std::array<std::string_view, 14> kVdpNotes = {
+    "v-dp path --dry-run walks as a removal would and shows its figures, names",
+    "what would stay, and changes nothing; exit status 0 when all would go.",
     "The path may use \\ or / and a drive letter; the folder must be named",
     "exactly, with its case. Links are removed, never followed; a folder with",
     "another file system mounted on it is left alone.",

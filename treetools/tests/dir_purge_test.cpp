@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,98 @@ TEST(VDp, NoThreadsOrLittleMemoryMeanFewerWorkers) {
     EXPECT_NE(run.output.find(kRule + "         3.000  1500   0 mb"), std::string::npos) << limit << run.output;
     EXPECT_FALSE(s.scratch.Exists("tree")) << limit;
   }
+}
+
+// Every entry below `root` with its mode, times and size, as lstat tells
+// them (no folder is read: that would change access times).
+std::vector<std::string> Snapshot(const std::vector<std::string>& paths) {
+  std::vector<std::string> seen;
+  for (const std::string& path : paths) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) {
+      seen.push_back(path + " gone");
+      continue;
+    }
+    seen.push_back(path + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_atim.tv_sec) + "." +
+                   std::to_string(st.st_atim.tv_nsec) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                   std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ctim.tv_sec) + "." +
+                   std::to_string(st.st_ctim.tv_nsec) + " " + std::to_string(st.st_size));
+  }
+  return seen;
+}
+
+// A dry run walks as a removal does (the same folder lines), counts what it
+// would remove (the same figures as the removal that follows), asks
+// nothing and changes nothing: no entry, mode or time, access times of the
+// folders it read included.
+TEST(VDpDryRun, ChangesNothingAndCountsWhatARemovalRemoves) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"--dry-run"},
+                                                std::vector<std::string>{"DO_NOT_ASK", "--dry-run"},
+                                                std::vector<std::string>{"--dry-run", "do_not_ask"}}) {
+    Scene s;
+    const TempTree& t = s.scratch;
+    t.Dir("tree");
+    t.File("tree/plain", 1000);
+    t.File("tree/ro", 24, 0444);
+    t.File("tree/.hidden", 100);
+    t.Fifo("tree/pipe");
+    t.Link("tree/link", "/etc");
+    t.Dir("tree/sub", 0555);
+    t.File("tree/sub/inner", 2000000);
+    t.Dir("tree/sub/.deep");
+    const std::vector<std::string> paths = {s.Top(), t.Path("tree/plain"), t.Path("tree/ro"),
+                                            t.Path("tree/.hidden"), t.Path("tree/pipe"), t.Path("tree/link"),
+                                            t.Path("tree/sub"), t.Path("tree/sub/inner"), t.Path("tree/sub/.deep")};
+    // Access times of a day ago, which reading would change even under relatime.
+    for (const std::string& path : paths) {
+      const timespec old[2] = {{time(nullptr) - 86400 * 2, 0}, {0, UTIME_OMIT}};
+      utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW);
+    }
+    const std::vector<std::string> before = Snapshot(paths);
+    std::vector<std::string> args{s.Top()};
+    args.insert(args.end(), words.begin(), words.end());
+    auto dry = RunProgram(Utility("v-dp"), args, "", "/", Walkers());
+    EXPECT_EQ(dry.exit_code, 0) << words[0] << "\n" << dry.errors;
+    EXPECT_EQ(dry.errors, "") << words[0];
+    EXPECT_EQ(Snapshot(paths), before) << words[0];
+
+    auto real = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
+    EXPECT_FALSE(t.Exists("tree"));
+    std::string expected = WithoutSeconds(real.output);
+    expected.replace(expected.find("  Killed "), 9, "  Would be killed ");
+    EXPECT_EQ(WithoutSeconds(dry.output), expected) << words[0];
+  }
+}
+
+// What a removal would not remove is named ("would not remove"), nothing
+// changes, and the exit code says the folder would stay.
+TEST(VDpDryRun, NamesWhatWouldStayAndExitsOne) {
+  Scene s;
+  const TempTree& t = s.scratch;
+  chmod(t.Root().c_str(), 0755);
+  t.Dir("tree");
+  t.File("tree/gone", 7);
+  t.Dir("tree/roots");
+  t.File("tree/roots/f", 2);
+  t.Dir("tree/unreadable");
+  t.File("tree/unreadable/f", 3);
+  for (const char* mine : {"tree", "tree/gone", "tree/unreadable", "tree/unreadable/f"}) {
+    ASSERT_EQ(chown(t.Path(mine).c_str(), 65534, 65534), 0) << mine;
+  }
+  chmod(t.Path("tree/unreadable").c_str(), 0300);
+  auto run = RunProgram(Utility("v-dp"), {s.Top(), "--dry-run"}, "", "/", WithWorkers("4", RunAs::Nobody));
+  if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+  EXPECT_EQ(run.exit_code, 1);
+  std::vector<std::string> lines = Lines(run.errors);
+  std::sort(lines.begin(), lines.end());
+  const std::string named = "v-dp: would not remove " + s.Top();
+  EXPECT_EQ(lines, (std::vector<std::string>{named + "/roots/f: Permission denied",
+                                             named + "/unreadable: Permission denied"}));
+  // Would go: the file gone (7 bytes); no folder.
+  EXPECT_NE(run.output.find(kRule + "             7     1   0 mb"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Would be killed 0 directories"), std::string::npos) << run.output;
+  EXPECT_TRUE(t.Exists("tree/gone"));
+  chmod(t.Path("tree/unreadable").c_str(), 0755);
 }
 
 TEST(VDp, RunFromInsideTheTreeLeavesItAndRemovesIt) {
