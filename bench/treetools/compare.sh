@@ -9,7 +9,9 @@
 # warm cache, medians. Beside each row: the kernel's floor for the same
 # calls (syscall-floor, bench/treetools/syscall_floor.cpp) on one thread and
 # on every processor; dt on a terminal (on-terminal: a pseudo-terminal whose
-# output is read and dropped); the peak memory of dt and v-dp. Checks that
+# output is read and dropped); dt --export (the scan for ncdu and gdu, to a
+# file on the same file system) against dt alone; the peak memory of dt,
+# dt --export and v-dp. Checks that
 # dt's byte total is the apparent size of the non-hidden regular files, and
 # that v-dp leaves nothing. Prints one table at the end.
 #
@@ -103,7 +105,8 @@ for fs in $filesystems; do
       ${before:+"dt before" "$before/dt $master"} \
       "du" "du -sb $master" \
       "gdu" "gdu -n -p -a $master" \
-      "dt on a terminal" "$term $bin/dt $master"
+      "dt on a terminal" "$term $bin/dt $master" \
+      "dt --export" "$bin/dt --export $place/scan.json $master"
     $side --runs "$runs" --prepare "$(declare -f make copy); here='$here'; copy $shape $master $work" \
       --json "$out-remove.json" \
       "v-dp" "$bin/v-dp $work DO_NOT_ASK" \
@@ -111,7 +114,9 @@ for fs in $filesystems; do
       "rm" "rm -rf $work"
     copy "$shape" "$master" "$work"
     peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
-    echo "$(peak "$bin/dt" "$master") $(peak "$bin/v-dp" "$work" DO_NOT_ASK)" >"$out-peak.txt"
+    echo "$(peak "$bin/dt" "$master") $(peak "$bin/v-dp" "$work" DO_NOT_ASK)" \
+      "$(peak "$bin/dt" --export "$place/scan.json" "$master")" >"$out-peak.txt"
+    rm -f "$place/scan.json"
     [ ! -e "$work" ] || { echo "v-dp left $work behind"; exit 1; }
 
     "$floor" read "$master" >"$out-floor.txt"
@@ -131,7 +136,7 @@ results, filesystems, shapes, before = sys.argv[1], sys.argv[2].split(), sys.arg
 def ms(r, name): return r[name]["median"] * 1e3
 def cpu(r, name): return (r[name]["user"] + r[name]["system"]) * 1e3
 head = ["file system", "tree", "entries", "dt", "du -sb", "gdu", "dt/du", "dt/gdu", "floor 1", "floor all", "dt/floor",
-        "dt term", "dt KiB"]
+        "dt term", "dt KiB", "export/dt", "export KiB"]
 if before: head[4:4] = ["dt before"]
 head += ["v-dp", "rm -rf", "v-dp/rm", "cpu v-dp/rm", "unlink floor all", "v-dp KiB"]
 if before: head[-5:-5] = ["v-dp before"]
@@ -151,7 +156,8 @@ for fs in filesystems:
         row = [fs, shape, entries, f"{dt:.1f}", f"{ms(walk, 'du'):.1f}", f"{ms(walk, 'gdu'):.1f}",
                f"{ms(walk, 'du') / dt:.2f}x", f"{ms(walk, 'gdu') / dt:.2f}x",
                f"{reads[0]:.1f}" if reads else "", f"{reads[1]:.1f}" if len(reads) > 1 else "",
-               f"{dt / min(reads):.2f}x" if reads else "", f"{ms(walk, 'dt on a terminal'):.1f}", peaks[0]]
+               f"{dt / min(reads):.2f}x" if reads else "", f"{ms(walk, 'dt on a terminal'):.1f}", peaks[0],
+               f"{ms(walk, 'dt --export') / dt:.2f}x", peaks[2]]
         if before: row[4:4] = [f"{ms(walk, 'dt before'):.1f}"]
         vdp = ms(rem, "v-dp")
         row += [f"{vdp:.1f}", f"{ms(rem, 'rm'):.1f}", f"{ms(rem, 'rm') / vdp:.2f}x",

@@ -284,8 +284,33 @@ TEST(VDp, NoThreadsOrLittleMemoryMeanFewerWorkers) {
   }
 }
 
-// Every entry below `root` with its mode, times and size, as lstat tells
-// them (no folder is read: that would change access times).
+// A tree in Scene `s` with what user nobody may not remove: the contents of
+// a directory it cannot search (0600), of one it cannot write (root's), and
+// one it cannot read (0300); beside them, what it may.
+void MakeWhatNobodyCannotRemove(const Scene& s) {
+  const TempTree& t = s.scratch;
+  chmod(t.Root().c_str(), 0755);
+  t.Dir("tree");
+  t.File("tree/gone", 7);
+  t.Dir("tree/unsearchable");
+  t.File("tree/unsearchable/f", 1);
+  t.Dir("tree/unsearchable/sub");
+  t.Dir("tree/roots");
+  t.File("tree/roots/f", 2);
+  t.Dir("tree/unreadable");
+  t.File("tree/unreadable/f", 3);
+  t.Dir("tree/open");
+  t.File("tree/open/g", 5);
+  for (const char* mine : {"tree", "tree/gone", "tree/unsearchable", "tree/unsearchable/f", "tree/unsearchable/sub",
+                           "tree/unreadable", "tree/unreadable/f", "tree/open", "tree/open/g"}) {
+    ASSERT_EQ(chown(t.Path(mine).c_str(), 65534, 65534), 0) << mine;
+  }
+  chmod(t.Path("tree/unsearchable").c_str(), 0600);
+  chmod(t.Path("tree/unreadable").c_str(), 0300);
+}
+
+// Each of `paths` with its mode, times and size, as lstat tells them (no
+// folder is read: that would change access times).
 std::vector<std::string> Snapshot(const std::vector<std::string>& paths) {
   std::vector<std::string> seen;
   for (const std::string& path : paths) {
@@ -345,34 +370,32 @@ TEST(VDpDryRun, ChangesNothingAndCountsWhatARemovalRemoves) {
   }
 }
 
-// What a removal would not remove is named ("would not remove"), nothing
-// changes, and the exit code says the folder would stay.
-TEST(VDpDryRun, NamesWhatWouldStayAndExitsOne) {
+// What a removal would not remove is named ("would not remove") as the
+// removal that follows names it ("cannot remove"), the figures are the
+// ones of that removal, nothing changes before it, and the exit code says
+// the folder would stay.
+TEST(VDpDryRun, NamesWhatWouldStayAsTheRemovalDoes) {
   Scene s;
   const TempTree& t = s.scratch;
-  chmod(t.Root().c_str(), 0755);
-  t.Dir("tree");
-  t.File("tree/gone", 7);
-  t.Dir("tree/roots");
-  t.File("tree/roots/f", 2);
-  t.Dir("tree/unreadable");
-  t.File("tree/unreadable/f", 3);
-  for (const char* mine : {"tree", "tree/gone", "tree/unreadable", "tree/unreadable/f"}) {
-    ASSERT_EQ(chown(t.Path(mine).c_str(), 65534, 65534), 0) << mine;
-  }
-  chmod(t.Path("tree/unreadable").c_str(), 0300);
-  auto run = RunProgram(Utility("v-dp"), {s.Top(), "--dry-run"}, "", "/", WithWorkers("4", RunAs::Nobody));
-  if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
-  EXPECT_EQ(run.exit_code, 1);
-  std::vector<std::string> lines = Lines(run.errors);
-  std::sort(lines.begin(), lines.end());
-  const std::string named = "v-dp: would not remove " + s.Top();
-  EXPECT_EQ(lines, (std::vector<std::string>{named + "/roots/f: Permission denied",
-                                             named + "/unreadable: Permission denied"}));
-  // Would go: the file gone (7 bytes); no folder.
-  EXPECT_NE(run.output.find(kRule + "             7     1   0 mb"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("Would be killed 0 directories"), std::string::npos) << run.output;
-  EXPECT_TRUE(t.Exists("tree/gone"));
+  MakeWhatNobodyCannotRemove(s);
+  const std::vector<std::string> paths = {s.Top(), t.Path("tree/gone"), t.Path("tree/roots/f"), t.Path("tree/open"),
+                                          t.Path("tree/open/g")};
+  const std::vector<std::string> before = Snapshot(paths);
+  auto dry = RunProgram(Utility("v-dp"), {s.Top(), "--dry-run"}, "", "/", WithWorkers("4", RunAs::Nobody));
+  if (!dry.not_run.empty()) GTEST_SKIP() << dry.not_run;
+  EXPECT_EQ(dry.exit_code, 1);
+  EXPECT_EQ(Snapshot(paths), before);
+  auto real = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers("4", RunAs::Nobody));
+  std::vector<std::string> would = Lines(dry.errors), did = Lines(real.errors);
+  for (std::string& line : would) line.replace(line.find("would not remove"), 16, "cannot remove");
+  std::sort(would.begin(), would.end());
+  std::sort(did.begin(), did.end());
+  EXPECT_EQ(would, did);
+  ASSERT_EQ(did.size(), 4u) << real.errors;
+  std::string expected = WithoutSeconds(real.output);
+  expected.replace(expected.find("  Killed "), 9, "  Would be killed ");
+  EXPECT_EQ(WithoutSeconds(dry.output), expected);
+  chmod(t.Path("tree/unsearchable").c_str(), 0755);
   chmod(t.Path("tree/unreadable").c_str(), 0755);
 }
 
@@ -416,31 +439,13 @@ TEST(VDp, EmptyTreeAndLongPaths) {
   EXPECT_NE(deep.output.find("level-5-with-a-name-of-some-length\n"), std::string::npos);
 }
 
-// What nobody may not remove: the contents of a directory it cannot search
-// (0600), of one it cannot write (root's), and one it cannot read (0300).
-// Each is named once with its reason, the directories above it are not, the
+// What nobody may not remove (MakeWhatNobodyCannotRemove): each is named
+// once with its reason, the directories above it are not, the
 // summary counts what went, and the exit code says the top is still there.
 TEST_P(VDpWorkers, WhatCannotBeRemovedIsNamedAndNotCounted) {
   Scene s;
   const TempTree& t = s.scratch;
-  chmod(t.Root().c_str(), 0755);
-  t.Dir("tree");
-  t.File("tree/gone", 7);
-  t.Dir("tree/unsearchable");
-  t.File("tree/unsearchable/f", 1);
-  t.Dir("tree/unsearchable/sub");
-  t.Dir("tree/roots");
-  t.File("tree/roots/f", 2);
-  t.Dir("tree/unreadable");
-  t.File("tree/unreadable/f", 3);
-  t.Dir("tree/open");
-  t.File("tree/open/g", 5);
-  for (const char* mine : {"tree", "tree/gone", "tree/unsearchable", "tree/unsearchable/f", "tree/unsearchable/sub",
-                           "tree/unreadable", "tree/unreadable/f", "tree/open", "tree/open/g"}) {
-    ASSERT_EQ(chown(t.Path(mine).c_str(), 65534, 65534), 0) << mine;
-  }
-  chmod(t.Path("tree/unsearchable").c_str(), 0600);
-  chmod(t.Path("tree/unreadable").c_str(), 0300);
+  MakeWhatNobodyCannotRemove(s);
 
   auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers(GetParam(), RunAs::Nobody));
   if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
