@@ -265,7 +265,7 @@ TEST(VDp, DotDotAfterALinkIsTheParentOfItsTarget) {
 // to none, never an abort: the tree is removed in full.
 TEST(VDp, NoThreadsOrLittleMemoryMeanFewerWorkers) {
   const std::string v_dp = support::ShellQuoted(Utility("v-dp"));
-  for (const std::string limit : {"ulimit -v 40000; exec ", "exec /usr/bin/prlimit --nproc=1 "}) {
+  for (size_t limit = 0; limit < testing::UnderScarceResources("").size(); ++limit) {
     Scene s;
     chmod(s.scratch.Root().c_str(), 0777);
     s.scratch.Dir("tree");
@@ -274,13 +274,14 @@ TEST(VDp, NoThreadsOrLittleMemoryMeanFewerWorkers) {
       for (int f = 0; f < 5; ++f) s.scratch.File("tree/d" + std::to_string(i) + "/f" + std::to_string(f), 2);
     }
     ASSERT_EQ(std::system(("chown -R 65534:65534 " + support::ShellQuoted(s.Top())).c_str()), 0);
-    auto run = support::RunShell(limit + v_dp + " " + support::ShellQuoted(s.Top()) + " DO_NOT_ASK", "/",
-                                 WithWorkers("30", RunAs::Nobody));
+    const std::string line =
+        testing::UnderScarceResources(v_dp + " " + support::ShellQuoted(s.Top()) + " DO_NOT_ASK")[limit];
+    auto run = support::RunShell(line, "/", WithWorkers("30", RunAs::Nobody));
     if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
-    EXPECT_EQ(run.exit_code, 0) << limit << "\n" << run.errors;
-    EXPECT_EQ(DirectoriesKilled(run.output), "301") << limit;
-    EXPECT_NE(run.output.find(kRule + "         3.000  1500   0 mb"), std::string::npos) << limit << run.output;
-    EXPECT_FALSE(s.scratch.Exists("tree")) << limit;
+    EXPECT_EQ(run.exit_code, 0) << line << "\n" << run.errors;
+    EXPECT_EQ(DirectoriesKilled(run.output), "301") << line;
+    EXPECT_NE(run.output.find(kRule + "         3.000  1500   0 mb"), std::string::npos) << line << run.output;
+    EXPECT_FALSE(s.scratch.Exists("tree")) << line;
   }
 }
 

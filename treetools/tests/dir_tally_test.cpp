@@ -285,8 +285,7 @@ TEST(Dt, NoThreadsOrLittleMemoryMeanFewerWorkers) {
     for (int f = 0; f < 5; ++f) t.File("d" + std::to_string(i) + "/f" + std::to_string(f), 2);
   }
   const std::string dt = support::ShellQuoted(Utility("dt")) + " " + support::ShellQuoted(t.Root());
-  for (const std::string& line : {"ulimit -v 40000; exec " + dt, "ulimit -v 120000; exec " + dt,
-                                  "exec /usr/bin/prlimit --nproc=1 " + dt}) {
+  for (const std::string& line : testing::UnderScarceResources(dt)) {
     auto run = support::RunShell(line, "/", WithWorkers("30", support::RunAs::Nobody));
     if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
     EXPECT_EQ(run.exit_code, 0) << line << "\n" << run.errors;
