@@ -15,11 +15,13 @@
 # dt's byte total is the apparent size of the non-hidden regular files, and
 # that v-dp leaves nothing. Prints one table at the end.
 #
-# bench/treetools/compare.sh [--runs N] [--shapes "usr source ..."] [--tmpfs-only]
+# bench/treetools/compare.sh [--runs N] [--shapes "usr source ..."] [--tmpfs-only] [--busy]
 #   Shapes (bench/treetools/make_shapes.py, make_tree.py): usr (this
 #   machine's /usr, files as holes), source, random, folder (one folder of
 #   200,000 files), chain (3,000 deep), big (a few big files), wide (20
-#   groups of 1,000 folders of 10 files). Runs: 5 unless told.
+#   groups of 1,000 folders of 10 files). Runs: 5 unless told. --busy keeps
+#   every processor busy meanwhile (stress-ng --cpu, one per processor), to
+#   see that the walkers do not fall behind the others under load.
 #   VANTOREL_BIN=DIR takes dt and v-dp from DIR (default: the release
 #   build); VANTOREL_BIN_BEFORE=DIR adds the dt and v-dp of DIR (another
 #   build, main's for instance) to every round, as "dt before" and "v-dp
@@ -31,13 +33,14 @@ bin="${VANTOREL_BIN:-$here/../../build/release/bin}"
 before="${VANTOREL_BIN_BEFORE:-}"
 floor="$here/../../build/release/bench/syscall-floor"
 term="$here/../../build/release/bench/on-terminal"
-runs=5 shapes="usr source random folder chain big wide" filesystems="tmpfs ext4"
+runs=5 shapes="usr source random folder chain big wide" filesystems="tmpfs ext4" busy=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --shapes) shapes="$2"; shift 2 ;;
     --tmpfs-only) filesystems="tmpfs"; shift ;;
-    *) echo "usage: $0 [--runs N] [--shapes \"usr source ...\"] [--tmpfs-only]" >&2; exit 2 ;;
+    --busy) busy=1; shift ;;
+    *) echo "usage: $0 [--runs N] [--shapes \"usr source ...\"] [--tmpfs-only] [--busy]" >&2; exit 2 ;;
   esac
 done
 for tool in "$floor" "$term" "$bin/dt" "$bin/v-dp" ${before:+"$before/dt" "$before/v-dp"}; do
@@ -77,6 +80,12 @@ copy() {
 }
 
 side="python3 $here/side_by_side.py"
+if [ -n "$busy" ]; then
+  command -v stress-ng >/dev/null || { echo "stress-ng is missing: run tools/install-deps.sh"; exit 1; }
+  stress-ng --cpu "$(nproc)" --quiet &
+  cleanup+=("kill $!; wait $! 2>/dev/null")
+  echo "every processor kept busy by stress-ng --cpu $(nproc)"
+fi
 echo "$(nproc) processors; load $(cut -d' ' -f1-3 /proc/loadavg)"
 for fs in $filesystems; do
   if [ "$fs" = ext4 ]; then
