@@ -20,17 +20,24 @@ ScanExport::ScanExport(platform::WalkExport out) : out_(std::move(out)) {
 
 void ScanExport::Name(std::string_view name) {
   text_ += "{\"name\":\"";
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  auto escape = [this](unsigned code) {
+    text_ += "\\u00";
+    text_ += kHex[code >> 4];
+    text_ += kHex[code & 0x0F];
+  };
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+    if (byte == '"' || byte == '\\') {
       text_ += '\\';
-      text_ += c;
-    } else if (byte < 0x20) {
-      text_ += "\\u00";
-      text_ += kHex[byte >> 4];
-      text_ += kHex[byte & 0x0F];
+      text_ += name[i];
+    } else if (byte < 0x20 || byte == 0x7F) {
+      escape(byte);
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      escape(next);  // a C1 control in UTF-8: the same character, and no control on a terminal
+      ++i;
     } else {
-      text_ += c;
+      text_ += name[i];
     }
   }
   text_ += '"';

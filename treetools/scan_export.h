@@ -15,8 +15,9 @@
 //   [{"name":"sub","asize":0,"dsize":0},
 //   {"name":"link","asize":12,"dsize":12,"notreg":true}]]]
 //
-// A name is its bytes on disk in a JSON string: '"', '\' and control bytes
-// escaped, the rest as it is.
+// A name is its bytes on disk in a JSON string: '"', '\', control bytes and
+// C1 controls in UTF-8 escaped (so that none reaches a terminal as a
+// control), the rest as it is.
 
 #include <cstddef>
 #include <cstdint>

@@ -11,9 +11,9 @@
 # on every processor; dt on a terminal (on-terminal: a pseudo-terminal whose
 # output is read and dropped); dt --export (the scan for ncdu and gdu, to a
 # file on the same file system) against dt alone; the peak memory of dt,
-# dt --export and v-dp. Checks that
-# dt's byte total is the apparent size of the non-hidden regular files, and
-# that v-dp leaves nothing. Prints one table at the end.
+# dt --export and v-dp. Checks that dt's byte total is the apparent size of
+# the non-hidden regular files and links, and that v-dp leaves nothing.
+# Prints one table at the end.
 #
 # bench/treetools/compare.sh [--runs N] [--shapes "usr source ..."] [--tmpfs-only] [--busy]
 #   Shapes (bench/treetools/make_shapes.py, make_tree.py): usr (this
@@ -104,9 +104,9 @@ for fs in $filesystems; do
     make "$shape" "$master"
     entries=$(find "$master" | wc -l)
     echo "== $fs, $shape: $entries entries"
-    counted=$(find "$master" -type f ! -name '.*' -printf '%s\n' | awk '{s += $1} END {print s + 0}')
+    counted=$(find "$master" \( -type f -o -type l \) ! -name '.*' -printf '%s\n' | awk '{s += $1} END {printf "%.0f\n", s}')
     shown=$("$bin/dt" "$master" | tail -n 2 | head -n 1 | awk '{print $1}' | tr -d '.')
-    [ "$shown" = "$counted" ] || { echo "dt total $shown differs from the files' $counted bytes"; exit 1; }
+    [ "$shown" = "$counted" ] || { echo "dt total $shown differs from the files' and links' $counted bytes"; exit 1; }
 
     out="$results/$fs-$shape"
     $side --runs "$runs" --warmup 1 --json "$out-walk.json" \

@@ -43,7 +43,7 @@ void MakeScanned(const TempTree& t) {
   t.Link("link", "target-of-twenty-one");  // 20 bytes
   t.Dir("sub");
   t.File("sub/quote\"back\\slash", 2000);
-  t.File("sub/tab\tand\x01", 7);
+  t.File("sub/tab\tand\x01\x1b[2J\xc2\x9b", 7);
   t.Dir("sub/caf\xc3\xa9");
   t.File("sub/caf\xc3\xa9/f", 30);
   t.Dir("sub/empty");
@@ -64,6 +64,8 @@ TEST(DtExport, NcduAndGduReadBackTheTotalsOfDt) {
     EXPECT_NE(plain.output.find("     3.657     6   0 mb"), std::string::npos) << plain.output;
 
     EXPECT_EQ(RunShell(kTotals + " < " + ShellQuoted(json), "/").output, "3657 4\n");
+    EXPECT_EQ(testing::FirstControlByte(RunShell("cat " + ShellQuoted(json), "/").output), -1)
+        << "names from the disk never hold a control for a terminal";
     if (Have("ncdu")) {
       EXPECT_EQ(RunShell("ncdu -f " + ShellQuoted(json) + " -o- | " + kTotals, "/").output, "3657 4\n");
     }
