@@ -20,7 +20,8 @@ dev_packages=(
   tmux sharutils python3                # end-to-end peers: tmux, uuencode/uudecode
   groff-base man-db                     # man pages: rendering and their warnings check
   lintian bash-completion               # the package's check; the completion functions' test
-  hyperfine time gdu strace             # whole-process benchmarks: peers, counts of calls
+  hyperfine time gdu ncdu strace        # whole-process benchmarks and export checks: peers, counts of calls
+  linux-perf stress-ng                  # where the time goes; processors kept busy for runs under load
   bindfs                                # a FUSE mount without O_TMPFILE: the writers' named way
 )
 

@@ -1,7 +1,5 @@
 #include "treetools/dir_purge.h"
 
-#include <atomic>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +9,14 @@
 #include "platform/walk/queued_removals.h"
 #include "platform/dos/dos_directories.h"
 #include "platform/process/notice.h"
+#include "platform/dos/dos_path.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
 #include "shared/command_words.h"
 #include "shared/format.h"
+#include "treetools/failure_report.h"
+#include "treetools/purge_dry_run.h"
 #include "treetools/tree_report.h"
 #include "treetools/tree_walk.h"
 
@@ -35,63 +36,6 @@ constexpr uint8_t kEveryEntry = 63;
 constexpr std::string_view kBanner = "DIRPURGE, Another freeware internal VANTOREL utility";
 constexpr std::string_view kQuestion = "Maybe it's a special branch, are you sure you want to KILL (y/n): ";
 constexpr std::string_view kRootRefused = "The root directory is never killed: ";
-
-// Entries that could not be removed, on stderr: the first kNamedFailures
-// each on a line of its own as they come, the rest counted at the end.
-// Failures come from the removal workers; the lines are written by the walk.
-class FailureReport {
- public:
-  static constexpr size_t kNamedFailures = 20;
-
-  // `root` is the top as the user named it, shown before the paths below it.
-  explicit FailureReport(std::string root) : root_(std::move(root)) {}
-
-  void Add(const platform::RemovalFailure& failure) {
-    std::lock_guard lock(mutex_);
-    if (named_ + waiting_.size() < kNamedFailures) {
-      const std::string path = failure.path.empty() ? root_ : root_ + "/" + failure.path;
-      waiting_.push_back({path, ": " + std::string(platform::FailureText(failure.reason))});
-    } else {
-      ++unnamed_;
-    }
-    news_ = true;
-  }
-
-  // Writes the lines gathered since the last call.
-  void ShowNew() {
-    if (!news_.load(std::memory_order_relaxed)) return;
-    std::vector<Failure> lines;
-    {
-      std::lock_guard lock(mutex_);
-      lines.swap(waiting_);
-      named_ += lines.size();
-      news_ = false;
-    }
-    // The path gives way in its middle when the line would be too wide.
-    for (const Failure& line : lines) {
-      platform::Notice(platform::NoticeText{.before = "cannot remove ", .name = line.path, .after = line.reason});
-    }
-  }
-
-  // The count of those not named.
-  void ShowRest() {
-    ShowNew();
-    std::lock_guard lock(mutex_);
-    if (unnamed_ > 0) platform::ConsoleNotice(std::to_string(unnamed_) + " more entries not removed");
-  }
-
- private:
-  struct Failure {
-    std::string path, reason;
-  };
-
-  const std::string root_;
-  std::mutex mutex_;
-  std::vector<Failure> waiting_;
-  size_t named_ = 0;
-  uint64_t unnamed_ = 0;
-  std::atomic<bool> news_{false};
-};
 
 // Empties the tree below `top` (shown as `shown`, ending in "\"): the
 // subdirectories' contents first, depth first, then every entry of each
@@ -144,20 +88,26 @@ std::string TopPathOf(const std::string& argument) {
   return (full ? full->dos : argument) + "\\";
 }
 
-// The top as the user gave it, for messages: "/" separating, no drive and
-// no closing separator.
-std::string NamedRoot(std::string root) {
-  if (root.size() >= 2 && root[1] == ':') root.erase(0, 2);
-  for (char& c : root) {
-    if (c == '\\') c = '/';
-  }
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return root.empty() ? "." : root;
+// The dry run: the walk and the summary of a removal, in words of its own,
+// with what would stay named; nothing changes. Exit code 0 when everything
+// would go.
+int DryRun(platform::DirListing listing, const std::string& top, const std::string& typed) {
+  BeginWalkOutput();
+  WriteRule();
+  FailureReport report("would not remove ", "more entries would not be removed", NamedRoot(typed));
+  const DryRunOutcome outcome = DryRunTree(std::move(listing), top, report);
+  report.ShowRest();
+  if (platform::KeyWaiting()) WriteTerminated();
+  WriteRule();
+  WriteSummary(outcome.would_go, "Would be killed", shared::ElapsedSeconds(kStartTimer));
+  EndWalkOutput();
+  if (platform::KeyWaiting()) (void)platform::TakeKey();
+  return outcome.everything ? 0 : 1;
 }
 
 }  // namespace
 
-int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& replies) {
+int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& replies, bool dry_run) {
   platform::ConsoleWrite("\r\n\n");
   platform::ConsoleWriteLine(kBanner);
   if (words.empty()) {
@@ -166,18 +116,34 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
     return 0;
   }
   shared::StampTimer(kStartTimer);
+  // Every refusal leaves the top there: exit code 1.
   // An empty argument (an unset variable in a script) names no tree.
-  if (words[0].bytes.empty()) {
+  const std::string& typed = words[0].bytes;
+  if (typed.empty()) {
     platform::ConsoleWriteLine("Path not found: ");
-    return 0;
+    return 1;
   }
-  const std::string top = TopPathOf(words[0].bytes);
+  // As rm does: "d/." and "d/.." are d and its parent under other names.
+  const platform::DosPathParts parts = platform::SplitDosPath(typed);
+  if ((parts.components.empty() && !parts.absolute) ||
+      (!parts.components.empty() && (parts.components.back() == "." || parts.components.back() == ".."))) {
+    platform::ConsoleNotice("v-dp: refusing to kill '.' or '..': " + typed);
+    return 1;
+  }
 
   uint16_t error = 0;
+  platform::TopFailure failure;
   // Opened from the working directory, every directory named exactly, a
-  // link refused.
+  // link refused; a dry run leaves even the access times as they were.
   platform::DirListing listing =
-      platform::DirListing::Read(words[0].bytes, &error, {.top_names = platform::NameRule::Exact});
+      platform::DirListing::Read(typed, &error, {.top_names = platform::NameRule::Exact, .keep_access_times = dry_run},
+                                 &failure);
+  std::string top = KernelShownPath(typed, listing);
+  if (top.empty()) top = TopPathOf(typed);
+  if (!listing.IsOpen() && failure.exists) {
+    platform::ConsoleNotice("v-dp: cannot read " + NamedRoot(typed) + ": " + platform::FailureText(failure.reason));
+    return 1;
+  }
   platform::DirSearch probe;
   uint16_t probe_rc = probe.First(listing, kEveryEntry);
   if (probe_rc != 0 && probe_rc != platform::dos_error::kNoMoreFiles) {
@@ -186,22 +152,25 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   }
   if (listing.IsRoot()) {
     platform::ConsoleWriteNamedLine(kRootRefused, StripTrailingBackslash(top));
-    return 0;
+    return 1;
   }
   bool asked_off = words.size() > 1 && shared::UpCaseCommandWord(words[1]) == "DO_NOT_ASK";
+  if (dry_run) return DryRun(std::move(listing), top, typed);
   if (probe_rc == 0 && !asked_off) {
     platform::ConsoleWriteNamedLine("", top);
     platform::ConsoleWrite(kQuestion);
     platform::ConsoleFlush();
     std::string reply;
     std::getline(replies, reply);
+    platform::ConsoleWriteReply(reply);
     if (reply.empty() || (reply[0] != 'Y' && reply[0] != 'y')) return 0;
   }
 
   BeginWalkOutput();
   WriteRule();
-  FailureReport report(NamedRoot(words[0].bytes));
-  platform::SetRemovalFailureHook([&report](const platform::RemovalFailure& failure) { report.Add(failure); });
+  FailureReport report("cannot remove ", "more entries not removed", NamedRoot(words[0].bytes));
+  platform::SetRemovalFailureHook(
+      [&report](const platform::RemovalFailure& removal) { report.Add(removal.path, removal.reason); });
   EmptyTree(listing, top, report);
   platform::FinishQueuedRemovals();
   bool top_removed = false;
@@ -209,7 +178,7 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
     listing.LeaveIfInside();
     int reason = platform::failure::kNone;
     top_removed = listing.RemoveSelf(&reason) == platform::dos_error::kNone;
-    if (!top_removed && reason != platform::failure::kKeptEntries) report.Add({"", reason});
+    if (!top_removed && reason != platform::failure::kKeptEntries) report.Add("", reason);
   }
   platform::SetRemovalFailureHook(nullptr);
   report.ShowRest();

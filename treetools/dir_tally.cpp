@@ -1,13 +1,20 @@
 #include "treetools/dir_tally.h"
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/walk/dir_search.h"
+#include "platform/walk/failure_reason.h"
 #include "platform/dos/dos_directories.h"
+#include "platform/dos/io_failure.h"
 #include "platform/terminal/type_ahead.h"
 #include "shared/clock.h"
 #include "shared/format.h"
+#include "treetools/failure_report.h"
+#include "treetools/scan_export.h"
 #include "treetools/tree_report.h"
 #include "treetools/tree_walk.h"
 #include "treetools/wide_numbers.h"
@@ -75,36 +82,63 @@ void WriteDirectoryLine(uint64_t bytes, uint64_t files, const std::string& shown
 
 class TreeLister {
  public:
+  TreeLister(FailureReport& report, ScanExport* scan) : report_(report), scan_(scan) {}
+
   const TreeTotals& Totals() const { return totals_; }
 
   // One line for the top directory `shown` (a full path ending in "\"),
-  // read as `top`, then the lines of the directories below it, depth first.
-  // A directory that could not be read, or that another file system is
-  // mounted on, shows 0 and 0 and has no subdirectories.
-  void ListTree(platform::DirListing top, const std::string& shown) {
+  // read as `top` (named `top_name` in the export), then the lines of the
+  // directories below it, depth first. A directory that could not be read,
+  // or that another file system is mounted on, shows 0 and 0 and has no
+  // subdirectories; one that could not be read, and an entry that could
+  // not be examined, are named.
+  void ListTree(platform::DirListing top, const std::string& shown, const std::string& top_name) {
     TreeWalk walk(shown);
-    List(walk, std::move(top));
+    const int top_reason = top.IsOpen() ? platform::failure::kNone : ENOENT;
+    List(walk, std::move(top), top_name, top_reason);
     while (!walk.Done()) {
+      report_.ShowNew();
       WalkLevel& level = walk.Current();
       if (!level.Step(kEveryEntry)) {
         walk.Leave();
+        if (scan_) scan_->EndFolder();
         continue;
       }
       if (!IsSubdirectory(level.search.Found())) continue;
       walk.FoundPath();
-      List(walk, level.search.ReadFoundDirectory());
+      int reason = platform::failure::kNone;
+      platform::DirListing subdirectory = level.search.ReadFoundDirectory(nullptr, &reason);
+      if (reason != platform::failure::kNone && reason != platform::failure::kMountPoint) {
+        report_.Add(walk.DiskPath(), reason);
+      }
+      List(walk, std::move(subdirectory), level.search.FoundDiskName(), reason);
     }
   }
 
  private:
   // The line of the directory at walk.Path(), then its subdirectories come next.
-  void List(TreeWalk& walk, platform::DirListing listing) {
+  void List(TreeWalk& walk, platform::DirListing listing, const std::string& name, int reason) {
     ++totals_.directories;
+    if (scan_) {
+      scan_->BeginFolder(name, listing.IsOpen()                        ? ScanExport::Folder::Read
+                               : reason == platform::failure::kMountPoint ? ScanExport::Folder::OtherFileSystem
+                                                                          : ScanExport::Folder::ReadError);
+    }
     uint64_t bytes = 0, files = 0;
     platform::DirSearch search;
     for (uint16_t rc = search.First(listing, kOrdinaryFiles); rc == 0 && KeepWalking(); rc = search.Next()) {
-      bytes += search.Found().size;
+      const platform::FileInfo& found = search.Found();
+      bytes += found.size;
       ++files;
+      const int failure = search.FoundFailure();
+      if (failure != platform::failure::kNone) {
+        const std::string& dir = walk.DiskPath();
+        report_.Add(dir.empty() ? search.FoundDiskName() : dir + "/" + search.FoundDiskName(), failure);
+      }
+      if (scan_) {
+        scan_->File(search.FoundDiskName(), found.size, (found.attributes & attr::kArchive) != 0,
+                    failure != platform::failure::kNone);
+      }
     }
     WriteDirectoryLine(bytes, files, walk.Path());
     totals_.bytes += bytes;
@@ -112,26 +146,55 @@ class TreeLister {
     if (listing.IsOpen()) walk.Enter(std::move(listing));
   }
 
+  FailureReport& report_;
+  ScanExport* scan_;
   TreeTotals totals_;
 };
 
 }  // namespace
 
-int RunDirTally(std::span<const platform::CommandWord> words) {
+int RunDirTally(std::span<const platform::CommandWord> command_words, const platform::CommandWord* export_name) {
+  // Only the first word is used: the path.
+  const std::span<const platform::CommandWord> path = command_words.first(command_words.empty() ? 0 : 1);
+  // Opened before anything is written: an export to standard output sends
+  // the listing to standard error.
+  std::optional<ScanExport> scan;
+  if (export_name != nullptr) {
+    uint16_t error = 0;
+    std::optional<platform::WalkExport> out = platform::WalkExport::Open(export_name->bytes, &error);
+    if (!out) platform::IoFailure(export_name->bytes, error);
+    scan.emplace(std::move(*out));
+  }
   WriteBannerAndHeader();
   BeginWalkOutput();
-  const std::string top = TopPathOf(words);
-  TreeLister lister;
+  const std::string top = TopPathOf(path);
+  FailureReport report("cannot read ", "more entries not read",
+                       NamedRoot(path.empty() ? std::string() : path[0].bytes));
+  TreeLister lister(report, scan ? &*scan : nullptr);
   // A top named by a link is followed, as du -H does; only the ordinary
   // files' sizes are looked at.
   const platform::WalkOptions options{.follow_top_link = true, .ordinary_files_only = true};
-  lister.ListTree(platform::DirListing::Read(top, nullptr, options), ShownPathOf(top));
+  platform::TopFailure failure;
+  platform::DirListing listing = platform::DirListing::Read(top, nullptr, options, &failure);
+  if (!listing.IsOpen()) report.Add("", failure.reason);
+  std::string shown = KernelShownPath(top, listing);
+  if (shown.empty()) shown = ShownPathOf(top);
+  std::string top_name = listing.KernelPath();
+  if (top_name.empty()) top_name = path.empty() ? "." : path[0].bytes;
+  lister.ListTree(std::move(listing), shown, top_name);
+  report.ShowRest();
   if (platform::KeyWaiting()) WriteTerminated();
   WriteRule();
   WriteSummary(lister.Totals(), "Searched", shared::ElapsedSeconds(kStartTimer));
   EndWalkOutput();
   if (platform::KeyWaiting()) (void)platform::TakeKey();
-  return 0;
+  if (scan) {
+    if (const uint16_t error = scan->Finish(); error != platform::dos_error::kNone) {
+      platform::IoFailure(export_name->bytes, error);
+    }
+  }
+  // What could not be read is named above; the figures leave it out.
+  return report.Any() ? 1 : 0;
 }
 
 }  // namespace treetools

@@ -13,5 +13,5 @@ constexpr platform::MachineServices platform::kMachineServices = {
 int main(int argc, char** argv) {
   const platform::CommandLine line = platform::StartCommandLine(argc, argv, treetools::kDtHelp);
   shared::InitClock();
-  platform::Exit(treetools::RunDirTally(line.words));
+  platform::Exit(treetools::RunDirTally(line.words, line.ValueOf("--export")));
 }

@@ -11,7 +11,9 @@ namespace treetools {
 
 inline constexpr std::array<std::string_view, 1> kDtUsageLines = {kDirTallySyntax};
 
-inline constexpr std::array<std::string_view, 10> kDtNotes = {
+inline constexpr std::array<std::string_view, 12> kDtNotes = {
+    "dt [path] --export FILE also writes the scan for ncdu -f and gdu -f (ncdu's",
+    "JSON format; - for standard output, the listing then on standard error).",
     "Without a path the current folder is listed. The path may use \\ or / and",
     "a drive letter; each part is found regardless of case when no entry has",
     "exactly that name. A link given as the path is followed, links inside",

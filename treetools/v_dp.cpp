@@ -15,5 +15,5 @@ constexpr platform::MachineServices platform::kMachineServices = {
 int main(int argc, char** argv) {
   const platform::CommandLine line = platform::StartCommandLine(argc, argv, treetools::kVdpHelp);
   shared::InitClock();
-  platform::Exit(treetools::RunDirPurge(line.words, std::cin));
+  platform::Exit(treetools::RunDirPurge(line.words, std::cin, line.Has("--dry-run")));
 }

@@ -11,7 +11,9 @@ namespace treetools {
 
 inline constexpr std::array<std::string_view, 1> kVdpUsageLines = {kDirPurgeSyntax};
 
-inline constexpr std::array<std::string_view, 11> kVdpNotes = {
+inline constexpr std::array<std::string_view, 14> kVdpNotes = {
+    "v-dp path --dry-run walks as a removal would and shows its figures, names",
+    "what would stay, and changes nothing; exit status 0 when all would go.",
     "The path may use \\ or / and a drive letter; the folder must be named",
     "exactly, with its case. Links are removed, never followed; a folder with",
     "another file system mounted on it is left alone.",
@@ -20,8 +22,9 @@ inline constexpr std::array<std::string_view, 11> kVdpNotes = {
     "Environment: VANTOREL_WALK_WORKERS (helper threads, 0 to 64); NO_COLOR;",
     "TERM; VANTOREL_MACHINE (a simulated PC, see man v-info).",
     "Exit status: 0 when the folder is gone or nothing was to be done; 1 when",
-    "it is still there, or an unknown profile; 2 an unknown option; the DOS",
-    "error number after a failure to write standard output.",
+    "it is still there (also when refused: empty, the root, ending in . or ..),",
+    "or an unknown profile; 2 an unknown option; the DOS error number after a",
+    "failure to write standard output.",
     "Manual: man v-dp",
 };
 

@@ -60,6 +60,7 @@ struct ExampleWay {
   RunWay way;
   const char* prepare;
   const char* writes;  // a file it leaves, "" for none
+  const char* left = "";  // shell, after it, in place of its utility's
 };
 
 const ExampleWay kExampleWays[] = {
@@ -74,6 +75,8 @@ const ExampleWay kExampleWays[] = {
   {"v-code d ~/mail/message.txt",                       {}, "mkdir -p ~/mail && printf 'From: anna\\r\\n\\r\\n"
                                                         "begin 644 HI.TXT\\r\\n#2&DA\\r\\n`\\r\\nend\\r\\n' >~/mail/message.txt",
                                                         "home/mail/HI.TXT"},
+  {"dt /srv --export srv.json && ncdu -f srv.json",     OnTerminal({"q"}), "", "srv.json"},
+  {"v-dp old-build --dry-run",                          {}, "", "", "test -f \"$1/sub/file\""},
 };
 // clang-format on
 
@@ -173,11 +176,15 @@ void ExpectRunsAsDocumented(const Example& example, const Scratch& scratch) {
       shown = u.shown;
     }
   }
+  // A README line's comment is not part of its command.
+  std::string command = example.command.substr(0, example.command.find("  #"));
+  while (command.ends_with(' ')) command.pop_back();
   for (const ExampleWay& e : kExampleWays) {
-    if (example.command == e.command) {
+    if (command == e.command) {
       way = e.way;
       if (*e.prepare) prepare = e.prepare;
       if (*e.writes) writes = e.writes;
+      if (*e.left) left = e.left;
     }
   }
   const std::string words = WordsAfter(example.command, utility);

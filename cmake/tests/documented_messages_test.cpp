@@ -94,7 +94,12 @@ const Case kCases[] = {
   {"v-dp",      "a key stops it",                      "mkdir -p t/a t/b; v-dp t DO_NOT_ASK",                    TypedAhead("x")},
   {"v-dp",      "what cannot be removed",              "v-dp top DO_NOT_ASK",                                    AsNobody("mkdir -p top/locked && touch top/locked/file &&"
                                                                                                                   " chown nobody top")},
+  {"v-dp",      "a top it cannot read, . and .., a link", "v-dp top; v-dp d/..; v-dp link",                     AsNobody("mkdir -p top d && chmod 0 top && ln -s d link")},
+  {"v-dp",      "a dry run of what it cannot remove",  "v-dp top --dry-run",                                     AsNobody("mkdir -p top/locked && touch top/locked/file &&"
+                                                                                                                  " chown nobody top")},
   {"dt",        "a tree",                              "mkdir -p t/a; dt t",                                     {}},
+  {"dt",        "entries it cannot read",              "dt top; dt many",                                        AsNobody("mkdir -p top/locked && for i in $(seq 25); do"
+                                                                                                                  " mkdir -p many/$i; done && chmod 0 top/locked many/*")},
   {"dt",        "a key stops it",                      "mkdir -p t/a t/b; dt t",                                 TypedAhead("x")},
   {"v-sound",   "the usage, a wrong word, each effect", "v-sound; v-sound x; for n in 1 2 3 4 5 6 7 8 9; do v-sound $n; done", {}},
   {"v-info",    "the JSON of every machine",           "for m in host xt-cga xt-mda v30-cga 80188-cga tandy-80186 at-ega at-ega-mono ps2-mcga"

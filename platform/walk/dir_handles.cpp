@@ -99,24 +99,41 @@ HandleTable& Table() {
   return table;
 }
 
-// openat that, when descriptors run out, closes idle handles and tries again.
+// Opens given up on at once when descriptors run out (SpeculativeOpens).
+thread_local bool speculative = false;
+
+// How long an open waits for descriptors that other threads give back,
+// in steps of kDescriptorWaitMicros.
+constexpr int kDescriptorWaitMicros = 200;
+constexpr int kDescriptorWaitSteps = 25000;  // 5 seconds
+
+bool OutOfDescriptors(int err) { return err == EMFILE || err == ENFILE; }
+
+// openat that, when descriptors run out, closes idle handles and tries
+// again; with none idle, waits for other threads to give some back (unless
+// speculative), so that nothing is skipped for want of them.
 int OpenAt(int at_fd, const char* name, int flags, int* err) {
-  for (;;) {
+  for (int step = 0;; ++step) {
     int fd = openat(at_fd, name, flags | O_CLOEXEC);
     if (fd >= 0) return fd;
     *err = errno;
-    if (*err != EMFILE && *err != ENFILE) return -1;
-    std::lock_guard lock(Table().mutex);
-    if (Table().CloseIdle(1) == 0) return -1;
+    if (!OutOfDescriptors(*err)) return -1;
+    {
+      std::lock_guard lock(Table().mutex);
+      if (Table().CloseIdle(1) > 0) continue;
+    }
+    if (speculative || step >= kDescriptorWaitSteps) return -1;
+    usleep(kDescriptorWaitMicros);
   }
 }
 
-// openat with the table locked: when descriptors run out, closes one idle
-// handle and tries once more. Returns -1 with errno set.
+// openat with the table locked: when descriptors run out, closes idle
+// handles and tries again. Returns -1 with errno set (Use waits, unlocked).
 int OpenAtLocked(HandleTable& table, int at_fd, const char* name, int flags) {
-  int fd = openat(at_fd, name, flags);
-  if (fd < 0 && (errno == EMFILE || errno == ENFILE) && table.CloseIdle(1) > 0) fd = openat(at_fd, name, flags);
-  return fd;
+  for (;;) {
+    int fd = openat(at_fd, name, flags);
+    if (fd >= 0 || !OutOfDescriptors(errno) || table.CloseIdle(1) == 0) return fd;
+  }
 }
 
 // The descriptor of `dir` for one more user, with the table locked: as it
@@ -196,14 +213,17 @@ DirHandle::~DirHandle() {
   }
 }
 
-DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, DirIdentity* identity, int* fd,
-                 int* err) {
+DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, bool keep_access_time,
+                 DirIdentity* identity, int* fd, int* err) {
   DirUse use(*parent);
   if (use.fd() < 0) {
     *err = use.error();
     return nullptr;
   }
-  *fd = OpenAt(use.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | (follow_link ? 0 : O_NOFOLLOW), err);
+  const int flags = O_RDONLY | O_DIRECTORY | (follow_link ? 0 : O_NOFOLLOW);
+  // O_NOATIME is the owner's (or root's) to ask for: refused, the directory is read as any other.
+  *fd = keep_access_time ? OpenAt(use.fd(), name.c_str(), flags | O_NOATIME, err) : -1;
+  if (*fd < 0) *fd = OpenAt(use.fd(), name.c_str(), flags, err);
   if (*fd < 0) return nullptr;
   if (!IdentityOf(*fd, identity, err)) {
     close(*fd);
@@ -226,12 +246,18 @@ DirPtr AdoptPermanent(int fd, DirPtr parent, std::string name, const DirIdentity
 }
 
 int Use(DirHandle& dir, int* err) {
-  dir.uses.fetch_add(1);
-  if (int fd = dir.fd.load(); fd >= 0) return fd;
-  dir.uses.fetch_sub(1);
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  return UseLocked(table, dir, err);
+  for (int step = 0;; ++step) {
+    dir.uses.fetch_add(1);
+    if (int fd = dir.fd.load(); fd >= 0) return fd;
+    dir.uses.fetch_sub(1);
+    HandleTable& table = Table();
+    {
+      std::lock_guard lock(table.mutex);
+      if (const int fd = UseLocked(table, dir, err); fd >= 0) return fd;
+    }
+    if (!OutOfDescriptors(*err) || speculative || step >= kDescriptorWaitSteps) return -1;
+    usleep(kDescriptorWaitMicros);
+  }
 }
 
 void Release(DirHandle& dir) {
@@ -260,5 +286,8 @@ void ReopenParentThrough(DirHandle& child) {
 }
 
 size_t HandleBudget() { return Table().budget; }
+
+SpeculativeOpens::SpeculativeOpens() { speculative = true; }
+SpeculativeOpens::~SpeculativeOpens() { speculative = false; }
 
 }  // namespace platform::detail

@@ -70,10 +70,11 @@ inline bool SameDirectory(const DirHandle& dir, const DirIdentity& found) {
 }
 
 // Opens the directory `name` in `parent`, not following a link unless
-// `follow_link`. The new handle is in use by the caller (Release it); its
-// descriptor is in *fd.
-DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, DirIdentity* identity, int* fd,
-                 int* err);
+// `follow_link`, and where the process may, without changing its access
+// time when `keep_access_time`. The new handle is in use by the caller
+// (Release it); its descriptor is in *fd.
+DirPtr OpenChild(const DirPtr& parent, const std::string& name, bool follow_link, bool keep_access_time,
+                 DirIdentity* identity, int* fd, int* err);
 
 // Takes over an open descriptor as a handle that is never closed while it lives.
 DirPtr AdoptPermanent(int fd, DirPtr parent, std::string name, const DirIdentity& identity, bool is_top);
@@ -107,5 +108,17 @@ void ReopenParentThrough(DirHandle& child);
 
 // Directories the handles may hold open at once.
 size_t HandleBudget();
+
+// When descriptors run out, an open closes idle handles, else waits for
+// other threads to give some back: nothing is skipped for want of them.
+// Within this scope the thread's opens give up at once instead (a read
+// ahead, which the walker does again).
+class SpeculativeOpens {
+ public:
+  SpeculativeOpens();
+  ~SpeculativeOpens();
+  SpeculativeOpens(const SpeculativeOpens&) = delete;
+  SpeculativeOpens& operator=(const SpeculativeOpens&) = delete;
+};
 
 }  // namespace platform::detail

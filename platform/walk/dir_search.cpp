@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -40,25 +41,56 @@ DirListing::~DirListing() {
   Workers().Dispose(std::move(impl_));
 }
 
-DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOptions options) {
+DirListing DirListing::Read(std::string_view dos_path, uint16_t* error, WalkOptions options, TopFailure* failure) {
   Workers();  // raises the open-file limit before the first directory is opened
   int err = 0;
-  detail::Top top = detail::OpenTop(dos_path, options.top_names, options.follow_top_link, &err);
+  detail::Top top =
+      detail::OpenTop(dos_path, options.top_names, options.follow_top_link, options.keep_access_times, &err);
+  int reason = err;
   uint16_t dos_error = detail::DirectoryError(err);
   std::shared_ptr<Listing> listing;
   if (top.dir) {
     DirUse use(*top.dir);
-    int reason = failure::kNone;
-    const detail::WalkContext walk{top.identity.device, options.ordinary_files_only};
-    listing = detail::ReadEntries(top.dir, use.fd(), top.identity, walk, &dos_error, &reason);
-    if (listing) listing->walked = true;
+    const detail::WalkContext walk{top.identity.device, options.ordinary_files_only, options.keep_access_times};
+    listing = detail::ReadEntries(top.dir, use.fd(), top.identity, walk, "", &dos_error, &reason, false);
+    if (listing) {
+      listing->walked = true;
+      Workers().Join(listing);
+    }
   }
   if (dos_error == dos_error::kNone) dos_error = dos_error::kPathNotFound;
   if (error) *error = listing ? dos_error::kNone : dos_error;
+  if (failure) *failure = listing ? TopFailure{} : TopFailure{reason == 0 ? ENOENT : reason, top.exists};
   return DirListing(std::move(listing));
 }
 
+std::string DirListing::KernelPath() const { return impl_ ? detail::KernelPath(*impl_->dir) : ""; }
+
 bool DirListing::IsRoot() const { return impl_ && impl_->is_root; }
+
+namespace {
+
+// Whether this process may delete entries of the directory `dir`: 0 or why not.
+int MayDeleteIn(detail::DirHandle& dir, bool owner_may_fix) {
+  DirUse use(dir);
+  if (use.fd() < 0) return use.error();
+  if (faccessat(use.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0) return 0;
+  const int reason = errno;
+  struct stat st{};
+  // A removal makes its owner's folder writable (SetFoundAttributes on ".").
+  const bool fixed = owner_may_fix && reason == EACCES && fstat(use.fd(), &st) == 0 && st.st_uid == geteuid() &&
+                     (st.st_mode & S_IXUSR) != 0;
+  return fixed ? 0 : reason;
+}
+
+}  // namespace
+
+int DirListing::MayEmpty() const { return impl_ ? MayDeleteIn(*impl_->dir, true) : ENOENT; }
+
+int DirListing::MayRemoveSelf() const {
+  if (!impl_ || !impl_->dir->parent) return EBUSY;
+  return MayDeleteIn(*impl_->dir->parent, false);
+}
 
 void DirListing::LeaveIfInside() const {
   if (impl_) detail::LeaveIfInside(*impl_->dir);
@@ -100,6 +132,15 @@ uint16_t DirSearch::Seek(size_t from) {
   return dos_error::kNoMoreFiles;
 }
 
+const std::string& DirSearch::FoundDiskName() const {
+  static const std::string none;
+  return listing_ && index_ < listing_->entries.size() ? listing_->entries[index_].disk_name : none;
+}
+
+int DirSearch::FoundFailure() const {
+  return listing_ && index_ < listing_->entries.size() ? listing_->entries[index_].examine_reason : failure::kNone;
+}
+
 DirListing DirSearch::ReadFoundDirectory(uint16_t* error, int* reason) const {
   uint16_t err = dos_error::kPathNotFound;
   int why = ENOTDIR;
@@ -118,11 +159,13 @@ DirListing DirSearch::ReadFoundDirectory(uint16_t* error, int* reason) const {
       e.read_reason = why;
       e.mount_point = why == failure::kMountPoint;
     }
-    // The new directory is walked next, then the rest of this one; this one
-    // is topped up in quarters, so that workers are woken for several at once.
-    constexpr size_t kTopUpBelow = detail::kReadaheadPerLevel * 3 / 4;
-    const Listing* rest = listing_->readahead_waiting <= kTopUpBelow ? listing_.get() : nullptr;
-    Workers().QueueSubdirectories(result.get(), rest, detail::kReadaheadPerLevel, false);
+    // The walker enters the first subdirectory of one it read itself at
+    // once: no worker would read it sooner. One read by a worker is on the
+    // frontier already.
+    if (result && !result->background) {
+      detail::SkipFirstSubdirectory(*result);
+      Workers().Join(result);
+    }
   }
   if (error) *error = err;
   if (reason) *reason = result ? failure::kNone : why;
@@ -161,7 +204,7 @@ void DirSearch::QueueRemoveFoundDirectory() {
   if (!listing_ || index_ >= listing_->entries.size()) return;
   const Entry& e = listing_->entries[index_];
   if (e.kind != EntryKind::Directory) return;
-  detail::QueueDirectoryRemoval({listing_->dir, e.disk_name, e.walked, e.read_reason, e.mount_point});
+  detail::QueueDirectoryRemoval(erasures_, {listing_->dir, e.disk_name, e.walked, e.read_reason, e.mount_point});
 }
 
 }  // namespace platform

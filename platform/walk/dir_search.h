@@ -44,6 +44,16 @@ struct WalkOptions {
   // entries, devices, FIFOs and sockets keep size 0 and a clear read-only
   // bit, which saves a call for each.
   bool ordinary_files_only = false;
+  // Directories are read without changing their access times, where the
+  // process may ask so (its own, or as root): a walk that must leave the
+  // tree as it found it.
+  bool keep_access_times = false;
+};
+
+// Why the top of a walk was not read.
+struct TopFailure {
+  int reason = failure::kNone;  // the host's error number, or the walk's own
+  bool exists = false;          // something is there: not a directory, or not readable
 };
 
 class DirListing {
@@ -58,12 +68,24 @@ class DirListing {
   ~DirListing();
 
   // Reads the directory a DOS path names (a closing "\" is accepted), the
-  // top of a walk (walk_top.h).
-  static DirListing Read(std::string_view dos_path, uint16_t* error = nullptr, WalkOptions options = {});
+  // top of a walk (walk_top.h); `failure` tells why it was not.
+  static DirListing Read(std::string_view dos_path, uint16_t* error = nullptr, WalkOptions options = {},
+                         TopFailure* failure = nullptr);
 
   bool IsOpen() const { return impl_ != nullptr; }
   // True for the file system root, which holds no "." and "..".
   bool IsRoot() const;
+  // The Linux path of the top (read by Read) as the kernel resolved it, ""
+  // when it cannot tell.
+  std::string KernelPath() const;
+
+  // Whether this process may delete the entries of this directory: 0, or
+  // the reason it may not (it needs write and search permission, which a
+  // removal gives a folder of the process's own owner first; a read-only
+  // file system). What a removal would meet, known without changing anything.
+  int MayEmpty() const;
+  // The same for removing this directory (a top read by Read) from its parent.
+  int MayRemoveSelf() const;
 
   // For the top of a removal: when the working directory is this directory
   // or lies below it, it changes to this directory's parent.
@@ -96,6 +118,11 @@ class DirSearch {
   // Find-next: 0 with the next matching entry, 18 at the end.
   uint16_t Next();
   const FileInfo& Found() const { return found_; }
+  // The found entry's name as it is on disk.
+  const std::string& FoundDiskName() const;
+  // Why the found entry could not be examined (its type, mode and size
+  // then unknown: 0), or failure::kNone.
+  int FoundFailure() const;
 
   // The found subdirectory, read (or taken from the readahead). "." and
   // "..", and anything that is not a real directory, give DOS error 3, a

@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <string_view>
 
@@ -67,14 +68,72 @@ bool Examined(const Entry& e, const WalkContext& walk) {
   }
 }
 
+void Examine(Entry& e, int fd, const WalkContext& walk) {
+  if (Examined(e, walk)) {
+    struct statx st{};
+    constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_SIZE;
+    if (statx(fd, e.disk_name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &st) == 0) {
+      e.kind = KindOfMode(st.stx_mode);
+      e.mode = st.stx_mode;
+      if (e.kind == EntryKind::Regular || e.kind == EntryKind::Link) e.size = st.stx_size;
+      e.mount_point = e.kind == EntryKind::Directory &&
+                      walk.Leaves(makedev(st.stx_dev_major, st.stx_dev_minor), IsMountRoot(st));
+    } else {
+      e.examine_reason = errno;
+    }
+  }
+  e.attributes = AttributesOf(e);
+}
+
+// The entries of one wide directory, examined in chunks that the reader and
+// the workers take in turn. The reader holds the directory's descriptor
+// until every chunk is done.
+struct SharedExamination {
+  static constexpr size_t kChunk = 256;
+
+  SharedExamination(std::vector<Entry>& all, int descriptor, const WalkContext& context)
+      : entries(all), fd(descriptor), walk(context), chunks((all.size() + kChunk - 1) / kChunk) {}
+
+  // Examines chunks until none is left.
+  void Help() {
+    for (size_t chunk; (chunk = next.fetch_add(1)) < chunks;) {
+      const size_t end = std::min(entries.size(), (chunk + 1) * kChunk);
+      for (size_t i = chunk * kChunk; i < end; ++i) Examine(entries[i], fd, walk);
+      if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == chunks) done.notify_all();
+    }
+  }
+
+  // Helps, then waits for the chunks that others took.
+  void Run() {
+    Help();
+    for (size_t seen; (seen = done.load(std::memory_order_acquire)) < chunks;) done.wait(seen);
+  }
+
+  std::vector<Entry>& entries;
+  const int fd;
+  const WalkContext walk;
+  const size_t chunks;
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> done{0};
+};
+
 }  // namespace
 
+std::string ChildOrder(const Listing& listing, size_t index) {
+  std::string order = listing.order;
+  if (order.size() >= 4 * kOrderLevels) return order;
+  for (int shift = 24; shift >= 0; shift -= 8) order.push_back(static_cast<char>((index >> shift) & 0xFF));
+  return order;
+}
+
 std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentity& identity, const WalkContext& walk,
-                                     uint16_t* error, int* reason) {
+                                     std::string order, uint16_t* error, int* reason, bool background) {
   auto listing = std::make_shared<Listing>();
   listing->dir = dir;
   listing->walk = walk;
+  listing->order = std::move(order);
   listing->is_root = IsFileSystemRoot(identity);
+  listing->background = background;
   if (!listing->is_root) {
     Entry dot;
     dot.disk_name = ".";
@@ -115,31 +174,25 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
     }
   }
 
-  for (Entry& e : listing->entries) {
-    if (Examined(e, walk)) {
-      struct statx st{};
-      constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_SIZE;
-      if (statx(fd, e.disk_name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &st) == 0) {
-        e.kind = KindOfMode(st.stx_mode);
-        e.mode = st.stx_mode;
-        if (e.kind == EntryKind::Regular || e.kind == EntryKind::Link) e.size = st.stx_size;
-        e.mount_point = e.kind == EntryKind::Directory &&
-                        walk.Leaves(makedev(st.stx_dev_major, st.stx_dev_minor), IsMountRoot(st));
-      }
-    }
-    e.attributes = AttributesOf(e);
+  if (listing->entries.size() >= kSharedExamination && Workers().Available()) {
+    auto shared = std::make_shared<SharedExamination>(listing->entries, fd, walk);
+    Workers().Share([shared] { shared->Help(); }, shared->chunks - 1);
+    shared->Run();
+  } else {
+    for (Entry& e : listing->entries) Examine(e, fd, walk);
   }
-  Workers().QueueSubdirectories(listing.get(), nullptr, kReadaheadOnRead, true);
+  for (const Entry& e : listing->entries) listing->subdirectories += e.kind == EntryKind::Directory ? 1 : 0;
+  if (background) Workers().Join(listing);
   *error = dos_error::kNone;
   *reason = failure::kNone;
   return listing;
 }
 
 std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::string& name, const WalkContext& walk,
-                                          uint16_t* error, int* reason) {
+                                          std::string order, uint16_t* error, int* reason, bool background) {
   DirIdentity identity;
   int err = 0, fd = -1;
-  DirPtr dir = OpenChild(parent, name, false, &identity, &fd, &err);
+  DirPtr dir = OpenChild(parent, name, false, walk.keep_access_times, &identity, &fd, &err);
   if (!dir) {
     *reason = err;
     *error = DirectoryError(err);
@@ -150,7 +203,7 @@ std::shared_ptr<Listing> ReadSubdirectory(const DirPtr& parent, const std::strin
     *reason = failure::kMountPoint;
     *error = DirectoryError(*reason);
   } else {
-    listing = ReadEntries(dir, fd, identity, walk, error, reason);
+    listing = ReadEntries(dir, fd, identity, walk, std::move(order), error, reason, background);
   }
   Release(*dir);
   return listing;

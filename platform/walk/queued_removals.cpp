@@ -17,9 +17,6 @@ using detail::DirHandle;
 using detail::DirRemoval;
 using detail::QueuedRemovalState;
 
-// Deletions go to the workers in batches of up to kEraseBatchNames.
-constexpr size_t kEraseBatchNames = 64;
-
 std::atomic<uint64_t> removed_files{0};
 std::atomic<uint64_t> removed_bytes{0};
 std::atomic<uint64_t> removed_directories{0};
@@ -84,16 +81,24 @@ RemovalTally QueuedRemovalsDone() {
 
 namespace detail {
 
-void QueueErasure(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir, const std::string& name, uint64_t size) {
+namespace {
+
+EraseBatch& BatchFor(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir) {
   if (!batch) {
     batch = std::make_unique<EraseBatch>();
     batch->dir = dir;
     CountInside(*dir->removals);  // from the first name on, so that the directory's removal waits for it
   }
-  batch->names.append(name);
-  batch->names.push_back('\0');
-  batch->sizes.push_back(size);
-  if (batch->sizes.size() >= kEraseBatchNames) FlushErasures(batch);
+  return *batch;
+}
+
+}  // namespace
+
+void QueueErasure(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir, const std::string& name, uint64_t size) {
+  EraseBatch& gathered = BatchFor(batch, dir);
+  gathered.names.append(name);
+  gathered.names.push_back('\0');
+  gathered.sizes.push_back(size);
 }
 
 void FlushErasures(std::unique_ptr<EraseBatch>& batch) {
@@ -102,16 +107,17 @@ void FlushErasures(std::unique_ptr<EraseBatch>& batch) {
   batch.reset();
 }
 
-void QueueDirectoryRemoval(DirRemoval removal) {
-  CountInside(*removal.parent->removals);
+void QueueDirectoryRemoval(std::unique_ptr<EraseBatch>& batch, DirRemoval removal) {
   if (removal.self) {
     std::lock_guard lock(removal.self->mutex);
     if (removal.self->pending > 0) {
+      CountInside(*removal.parent->removals);
       removal.self->waiting_removal = {std::move(removal.parent), std::move(removal.name), removal.read_reason};
       return;
     }
   }
-  Workers().Submit(std::move(removal));
+  const DirPtr parent = removal.parent;
+  BatchFor(batch, parent).directories.push_back(std::move(removal));
 }
 
 int RemoveDirectoryIn(const DirUse& parent, const std::string& name, const QueuedRemovalState* dir,
@@ -123,6 +129,24 @@ int RemoveDirectoryIn(const DirUse& parent, const std::string& name, const Queue
   const bool not_empty = reason == ENOTEMPTY || reason == EEXIST;
   return not_empty && read_reason != failure::kNone ? read_reason : reason;
 }
+
+namespace {
+
+// Removes a directory that nothing queued inside it waits for, from its
+// parent (in use, or why not).
+void RemoveDue(const DirUse& parent, DirRemoval& removal) {
+  const int reason = removal.mount_point
+                         ? failure::kMountPoint
+                         : RemoveDirectoryIn(parent, removal.name, removal.self.get(), removal.read_reason);
+  if (reason == 0) {
+    removed_directories.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    removal.parent->removals->kept = true;
+    if (reason != failure::kKeptEntries) ReportFailure(*removal.parent, removal.name, reason);
+  }
+}
+
+}  // namespace
 
 std::optional<DirRemoval> Run(EraseBatch& batch) {
   DirUse use(*batch.dir);
@@ -141,20 +165,14 @@ std::optional<DirRemoval> Run(EraseBatch& batch) {
   }
   removed_files.fetch_add(files, std::memory_order_relaxed);
   removed_bytes.fetch_add(bytes, std::memory_order_relaxed);
+  for (DirRemoval& removal : batch.directories) RemoveDue(use, removal);
   return FinishOneInside(batch.dir->removals);
 }
 
 std::optional<DirRemoval> Run(DirRemoval& removal) {
-  int reason = failure::kMountPoint;
-  if (!removal.mount_point) {
+  {
     DirUse use(*removal.parent);
-    reason = RemoveDirectoryIn(use, removal.name, removal.self.get(), removal.read_reason);
-  }
-  if (reason == 0) {
-    removed_directories.fetch_add(1, std::memory_order_relaxed);
-  } else {
-    removal.parent->removals->kept = true;
-    if (reason != failure::kKeptEntries) ReportFailure(*removal.parent, removal.name, reason);
+    RemoveDue(use, removal);
   }
   return FinishOneInside(removal.parent->removals);
 }

@@ -3,8 +3,11 @@
 // QueueRemoveFoundDirectory), carried out by the worker threads
 // (worker_pool.h), or by the walker when there are none or they are behind.
 //
-// The names to delete in one directory go in batches, so deletions in
-// several directories overlap with the walk. Each directory counts the jobs
+// The names to delete in one directory go in one batch, with the removals
+// of its subdirectories that are due by then, so that one thread does a
+// directory's deletions (several threads deleting in one directory wait
+// for each other in the kernel) and deletions in several directories
+// overlap with the walk. Each directory counts the jobs
 // queued inside it; its own removal from its parent, asked for while that
 // count is not 0, waits beside it and becomes due with the last of them. A
 // removal that fails marks the directory it was in as keeping entries, so
@@ -64,14 +67,6 @@ struct QueuedRemovalState {
   std::atomic<bool> kept{false};
 };
 
-// Names to delete in one directory, handed to a worker in one piece: each
-// name followed by a NUL, and the sizes in the same order.
-struct EraseBatch {
-  DirPtr dir;
-  std::string names;
-  std::vector<uint64_t> sizes;
-};
-
 // A directory to remove from its parent once everything queued inside it is done.
 struct DirRemoval {
   DirPtr parent;
@@ -81,13 +76,24 @@ struct DirRemoval {
   bool mount_point = false;
 };
 
+// Names to delete in one directory, handed to a worker in one piece: each
+// name followed by a NUL, and the sizes in the same order; then the
+// subdirectories to remove that were due when they were queued.
+struct EraseBatch {
+  DirPtr dir;
+  std::string names;
+  std::vector<uint64_t> sizes;
+  std::vector<DirRemoval> directories;
+};
+
 // Adds the entry `name` of `dir` (`size` bytes) to the deletions gathered in
-// `batch`, which its first name starts; a full batch goes to the workers.
+// `batch`, which its first name starts.
 void QueueErasure(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir, const std::string& name, uint64_t size);
 // Hands the deletions gathered in `batch` to the workers.
 void FlushErasures(std::unique_ptr<EraseBatch>& batch);
-// Queues the removal of a directory: now, or when what is queued inside it is done.
-void QueueDirectoryRemoval(DirRemoval removal);
+// Queues the removal of a directory: with the deletions gathered in `batch`
+// when nothing queued inside it waits, else when what is queued inside it is done.
+void QueueDirectoryRemoval(std::unique_ptr<EraseBatch>& batch, DirRemoval removal);
 
 // Removes the directory `name` from the directory `parent` (in use, or why
 // not); 0 or the reason it stays. One that kept entries which could not be

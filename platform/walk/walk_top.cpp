@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,41 +15,19 @@
 
 namespace platform {
 
-std::string LexicalPath(std::string_view dos_path) {
-  const DosPathParts typed = SplitDosPath(dos_path);
-  std::vector<std::string> parts;
-  for (const std::string& component : typed.components) {
-    if (component == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (!typed.absolute) {
-        parts.push_back(component);  // above the current directory; the root's parent is the root
-      }
-    } else if (component != ".") {
-      parts.push_back(component);
-    }
-  }
-  std::string out = typed.absolute ? "\\" : "";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '\\';
-    out += parts[i];
-  }
-  return out;
-}
-
 namespace detail {
 
 namespace {
 
 // The DOS path as Linux path components: whether it starts at the root, and
-// the names, leading ".." included; "." is gone.
+// the names, ".." included (the kernel resolves it); "." is gone.
 struct LinuxComponents {
   bool absolute = false;
   std::vector<std::string> names;
 };
 
 LinuxComponents ComponentsOf(std::string_view dos_path, NameRule rule) {
-  const std::string linux_path = ResolvePath(LexicalPath(dos_path), rule);
+  const std::string linux_path = ResolvePath(dos_path, rule);
   LinuxComponents out;
   out.absolute = linux_path.starts_with('/');
   out.names = SplitLinuxPath(linux_path);
@@ -107,7 +86,7 @@ std::string NameIn(int parent_fd, const DirHandle& dir) {
 
 }  // namespace
 
-Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, int* err) {
+Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, bool keep_access_time, int* err) {
   const LinuxComponents path = ComponentsOf(dos_path, names);
   const bool named = !path.names.empty() && path.names.back() != "..";
   int parent_fd = -1, fd = -1;
@@ -116,7 +95,9 @@ Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, int* er
     parent_fd = OpenComponents(path, path.names.size() - 1, O_PATH | O_DIRECTORY);
     if (parent_fd >= 0) {
       name = path.names.back();
-      fd = openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW));
+      const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
+      if (keep_access_time) fd = openat(parent_fd, name.c_str(), flags | O_NOATIME);
+      if (fd < 0) fd = openat(parent_fd, name.c_str(), flags);
     }
   } else {
     // "/", "." or "..": the name in the parent is found when it is needed.
@@ -124,7 +105,13 @@ Top OpenTop(std::string_view dos_path, NameRule names, bool follow_link, int* er
   }
   *err = errno;
   Top top;
+  if (fd < 0) {
+    struct stat st{};
+    top.exists = named ? parent_fd >= 0 && fstatat(parent_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                       : *err != ENOENT && *err != ENOTDIR;
+  }
   if (fd >= 0 && IdentityOf(fd, &top.identity, err)) {
+    top.exists = true;
     if (!named && !IsFileSystemRoot(top.identity)) parent_fd = openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
     DirPtr parent;
     DirIdentity parent_identity;
@@ -158,6 +145,16 @@ void LeaveIfInside(const DirHandle& top) {
     if (!climbed && up >= 0) close(up);
   }
   if (here >= 0) close(here);
+}
+
+std::string KernelPath(DirHandle& top) {
+  DirUse use(top);
+  if (use.fd() < 0) return "";
+  char link[PATH_MAX];
+  const std::string fd_path = "/proc/self/fd/" + std::to_string(use.fd());
+  const ssize_t got = readlink(fd_path.c_str(), link, sizeof link);
+  return got > 0 && got < static_cast<ssize_t>(sizeof link) && link[0] == '/' ? std::string(link, static_cast<size_t>(got))
+                                                                              : "";
 }
 
 int RemoveTop(const DirHandle& top) {

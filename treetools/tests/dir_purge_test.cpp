@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -115,10 +117,11 @@ TEST(VDp, AsksUnlessToldNotToAndGoesOnOnlyAfterYes) {
     const std::string what = (c.extra.empty() ? "" : c.extra[0]) + " reply " + c.reply;
     EXPECT_EQ(run.exit_code, 0) << what;
     EXPECT_EQ(s.scratch.Exists("tree"), !c.killed) << what;
-    const std::string question = s.DosTop() + "\\\n" + kQuestion;
-    EXPECT_EQ(run.output.find(question) != std::string::npos, c.asked) << what;
+    // Off a terminal the answer is written after the question, ending its line.
+    const std::string answered = s.DosTop() + "\\\n" + kQuestion + c.reply.substr(0, c.reply.find('\n')) + "\n";
+    EXPECT_EQ(run.output.find(answered) != std::string::npos, c.asked) << what << run.output;
     if (!c.killed) {
-      EXPECT_EQ(run.output, kBanner + question) << what;
+      EXPECT_EQ(run.output, kBanner + answered) << what;
     }
   }
 }
@@ -133,10 +136,12 @@ TEST(VDp, SyntaxMissingPathAndTheRoot) {
   EXPECT_EQ(missing.output, kBanner + "Path not found: " + t.DosRoot() + "\\missing\\\n");
 
   // Asked for the root, the remover stops before its question; should that
-  // ever break, the reply "n" still keeps everything.
-  for (const char* root : {"/", "C:\\", "\\..", "/tmp/.."}) {
+  // ever break, the reply "n" still keeps everything. The root is still
+  // there: exit code 1.
+  for (const char* root : {"/", "C:\\", "\\", "//"}) {
     auto refused = RunProgram(Utility("v-dp"), {root}, "n\n", t.Root(), Walkers());
     EXPECT_EQ(refused.output, kBanner + "The root directory is never killed: C:\\\n") << root;
+    EXPECT_EQ(refused.exit_code, 1) << root;
   }
 }
 
@@ -148,11 +153,14 @@ TEST(VDp, AnEmptyPathOrAnotherCaseRemovesNothing) {
   t.File("here", 1);
   struct Case {
     std::string path, shown;
+    int exit_code;
   };
-  const Case cases[] = {{"", ""}, {"build", t.DosRoot() + "\\build\\"}, {"BUILD\\", t.DosRoot() + "\\BUILD\\"}};
+  // Nothing by that name is there: exit code 0; the empty name is refused: 1.
+  const Case cases[] = {
+      {"", "", 1}, {"build", t.DosRoot() + "\\build\\", 0}, {"BUILD\\", t.DosRoot() + "\\BUILD\\", 0}};
   for (const Case& c : cases) {
     auto run = RunProgram(Utility("v-dp"), {c.path, "DO_NOT_ASK"}, "", t.Root(), Walkers());
-    EXPECT_EQ(run.exit_code, 0) << c.path;
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.path;
     EXPECT_EQ(run.output, kBanner + "Path not found: " + c.shown + "\n") << c.path;
   }
   EXPECT_TRUE(t.Exists("Build/keep"));
@@ -169,7 +177,7 @@ TEST(VDp, NamesAreShownAsVisibleCharactersAlsoInTheQuestion) {
     auto asked =
         RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("v-dp"), t.Path(name.on_disk)}, "n\n", "/", Walkers());
     EXPECT_EQ(testing::FirstControlByte(asked.output), -1) << asked.output;
-    EXPECT_TRUE(asked.output.ends_with(t.DosRoot() + "\\" + name.shown + "\\\n" + kQuestion)) << asked.output;
+    EXPECT_TRUE(asked.output.ends_with(t.DosRoot() + "\\" + name.shown + "\\\n" + kQuestion + "n\n")) << asked.output;
     EXPECT_TRUE(t.Exists(name.on_disk));
 
     auto killed = RunProgram("/usr/bin/env", {"LC_ALL=C.UTF-8", Utility("v-dp"), t.Path(name.on_disk), "DO_NOT_ASK"},
@@ -193,9 +201,9 @@ TEST(VDp, ANameOnDiskAsTypedIsRemovedNotItsDosReading) {
   t.Dir("foo/bar");
   t.File("foo/bar/keep", 1);
   auto asked = RunProgram(Utility("v-dp"), {"foo\\bar"}, "n\n", t.Root(), Walkers());
-  EXPECT_EQ(asked.output, kBanner + t.DosRoot() + "\\\"foo\\bar\"\\\n" + kQuestion);
+  EXPECT_EQ(asked.output, kBanner + t.DosRoot() + "\\\"foo\\bar\"\\\n" + kQuestion + "n\n");
   auto other = RunProgram(Utility("v-dp"), {"foo/bar"}, "n\n", t.Root(), Walkers());
-  EXPECT_EQ(other.output, kBanner + t.DosRoot() + "\\foo\\bar\\\n" + kQuestion);
+  EXPECT_EQ(other.output, kBanner + t.DosRoot() + "\\foo\\bar\\\n" + kQuestion + "n\n");
 
   auto run = RunProgram(Utility("v-dp"), {"foo\\bar", "DO_NOT_ASK"}, "", t.Root(), Walkers());
   EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
@@ -208,12 +216,212 @@ TEST(VDp, ATopThatIsALinkIsNotFollowed) {
   TempTree target;
   target.File("keep", 1);
   s.scratch.Link("tree", target.Root());
+  // Something is there, and it is no folder to walk: named, exit code 1.
   for (const std::string& named : {s.Top(), s.Top() + "/"}) {
     auto run = RunProgram(Utility("v-dp"), {named, "DO_NOT_ASK"}, "", "/", Walkers());
-    EXPECT_EQ(run.output, kBanner + "Path not found: " + s.DosTop() + "\\\n") << named;
+    EXPECT_EQ(run.output, kBanner) << named;
+    EXPECT_EQ(run.errors, "v-dp: cannot read " + s.Top() + ": Not a directory\n") << named;
+    EXPECT_EQ(run.exit_code, 1) << named;
   }
   EXPECT_TRUE(target.Exists("keep"));
   EXPECT_TRUE(s.scratch.Exists("tree"));
+}
+
+// As rm does: a top whose last part is "." or ".." (or the current folder
+// as "C:") is another name for a folder it would not say; refused in one
+// line, exit code 1, nothing removed.
+TEST(VDp, ATopEndingInDotOrDotDotIsRefused) {
+  Scene s;
+  s.scratch.Dir("tree");
+  s.scratch.Dir("tree/sub");
+  s.scratch.File("tree/sub/f", 1);
+  for (const char* typed : {".", "..", "./", "sub/.", "sub/..", "sub\\..\\", "C:", "C:.", "\\..", "/tmp/.."}) {
+    auto run = RunProgram(Utility("v-dp"), {typed, "DO_NOT_ASK"}, "", s.Top(), Walkers());
+    EXPECT_EQ(run.output, kBanner) << typed;
+    EXPECT_EQ(run.errors, std::string("v-dp: refusing to kill '.' or '..': ") + typed + "\n") << typed;
+    EXPECT_EQ(run.exit_code, 1) << typed;
+    EXPECT_TRUE(s.scratch.Exists("tree/sub/f")) << typed;
+  }
+}
+
+// A folder that is there but cannot be read is named with the reason, not
+// taken for one that is not there; it stays, and the exit code says so.
+TEST(VDp, AFolderThatCannotBeReadIsNamedWithItsReason) {
+  for (const mode_t mode : {0000, 0100, 0200}) {
+    Scene s;
+    chmod(s.scratch.Root().c_str(), 0777);
+    s.scratch.Dir("tree", mode);
+    ASSERT_EQ(chown(s.Top().c_str(), 65534, 65534), 0);
+    auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers("4", RunAs::Nobody));
+    if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+    EXPECT_EQ(run.output, kBanner) << std::oct << mode;
+    EXPECT_EQ(run.errors, "v-dp: cannot read " + s.Top() + ": Permission denied\n") << std::oct << mode;
+    EXPECT_EQ(run.exit_code, 1) << std::oct << mode;
+    EXPECT_TRUE(s.scratch.Exists("tree")) << std::oct << mode;
+  }
+}
+
+// ".." after a link is the parent of the link's target, as the kernel
+// resolves it: what goes is what the path leads to, and what is shown.
+TEST(VDp, DotDotAfterALinkIsTheParentOfItsTarget) {
+  TempTree t;
+  t.Dir("here");
+  t.Dir("here/victim");
+  t.File("here/victim/keep", 1);
+  t.Dir("far");
+  t.Dir("far/away");
+  t.Dir("far/victim");
+  t.File("far/victim/gone", 1);
+  t.Link("here/link", t.Path("far/away"));
+  auto run = RunProgram(Utility("v-dp"), {"here/link/../victim", "DO_NOT_ASK"}, "", t.Root(), Walkers());
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_FALSE(t.Exists("far/victim"));
+  EXPECT_TRUE(t.Exists("here/victim/keep"));
+  EXPECT_NE(run.output.find(kRule + t.DosRoot() + "\\far\\victim\n"), std::string::npos) << run.output;
+
+  t.Dir("far/asked");
+  auto asked = RunProgram(Utility("v-dp"), {"here/link/../asked"}, "n\n", t.Root(), Walkers());
+  EXPECT_TRUE(asked.output.ends_with(t.DosRoot() + "\\far\\asked\\\n" + kQuestion + "n\n")) << asked.output;
+}
+
+// A helper thread or memory that cannot be had means fewer workers, down
+// to none, never an abort: the tree is removed in full.
+TEST(VDp, NoThreadsOrLittleMemoryMeanFewerWorkers) {
+  const std::string v_dp = support::ShellQuoted(Utility("v-dp"));
+  for (size_t limit = 0; limit < testing::UnderScarceResources("").size(); ++limit) {
+    Scene s;
+    chmod(s.scratch.Root().c_str(), 0777);
+    s.scratch.Dir("tree");
+    for (int i = 0; i < 300; ++i) {
+      s.scratch.Dir("tree/d" + std::to_string(i));
+      for (int f = 0; f < 5; ++f) s.scratch.File("tree/d" + std::to_string(i) + "/f" + std::to_string(f), 2);
+    }
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + support::ShellQuoted(s.Top())).c_str()), 0);
+    const std::string line =
+        testing::UnderScarceResources(v_dp + " " + support::ShellQuoted(s.Top()) + " DO_NOT_ASK")[limit];
+    auto run = support::RunShell(line, "/", WithWorkers("30", RunAs::Nobody));
+    if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+    EXPECT_EQ(run.exit_code, 0) << line << "\n" << run.errors;
+    EXPECT_EQ(DirectoriesKilled(run.output), "301") << line;
+    EXPECT_NE(run.output.find(kRule + "         3.000  1500   0 mb"), std::string::npos) << line << run.output;
+    EXPECT_FALSE(s.scratch.Exists("tree")) << line;
+  }
+}
+
+// A tree in Scene `s` with what user nobody may not remove: the contents of
+// a directory it cannot search (0600), of one it cannot write (root's), and
+// one it cannot read (0300); beside them, what it may.
+void MakeWhatNobodyCannotRemove(const Scene& s) {
+  const TempTree& t = s.scratch;
+  chmod(t.Root().c_str(), 0755);
+  t.Dir("tree");
+  t.File("tree/gone", 7);
+  t.Dir("tree/unsearchable");
+  t.File("tree/unsearchable/f", 1);
+  t.Dir("tree/unsearchable/sub");
+  t.Dir("tree/roots");
+  t.File("tree/roots/f", 2);
+  t.Dir("tree/unreadable");
+  t.File("tree/unreadable/f", 3);
+  t.Dir("tree/open");
+  t.File("tree/open/g", 5);
+  for (const char* mine : {"tree", "tree/gone", "tree/unsearchable", "tree/unsearchable/f", "tree/unsearchable/sub",
+                           "tree/unreadable", "tree/unreadable/f", "tree/open", "tree/open/g"}) {
+    ASSERT_EQ(chown(t.Path(mine).c_str(), 65534, 65534), 0) << mine;
+  }
+  chmod(t.Path("tree/unsearchable").c_str(), 0600);
+  chmod(t.Path("tree/unreadable").c_str(), 0300);
+}
+
+// Each of `paths` with its mode, times and size, as lstat tells them (no
+// folder is read: that would change access times).
+std::vector<std::string> Snapshot(const std::vector<std::string>& paths) {
+  std::vector<std::string> seen;
+  for (const std::string& path : paths) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) {
+      seen.push_back(path + " gone");
+      continue;
+    }
+    seen.push_back(path + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_atim.tv_sec) + "." +
+                   std::to_string(st.st_atim.tv_nsec) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                   std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ctim.tv_sec) + "." +
+                   std::to_string(st.st_ctim.tv_nsec) + " " + std::to_string(st.st_size));
+  }
+  return seen;
+}
+
+// A dry run walks as a removal does (the same folder lines), counts what it
+// would remove (the same figures as the removal that follows), asks
+// nothing and changes nothing: no entry, mode or time, access times of the
+// folders it read included.
+TEST(VDpDryRun, ChangesNothingAndCountsWhatARemovalRemoves) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"--dry-run"},
+                                                std::vector<std::string>{"DO_NOT_ASK", "--dry-run"},
+                                                std::vector<std::string>{"--dry-run", "do_not_ask"}}) {
+    Scene s;
+    const TempTree& t = s.scratch;
+    t.Dir("tree");
+    t.File("tree/plain", 1000);
+    t.File("tree/ro", 24, 0444);
+    t.File("tree/.hidden", 100);
+    t.Fifo("tree/pipe");
+    t.Link("tree/link", "/etc");
+    t.Dir("tree/sub", 0555);
+    t.File("tree/sub/inner", 2000000);
+    t.Dir("tree/sub/.deep");
+    const std::vector<std::string> paths = {s.Top(), t.Path("tree/plain"), t.Path("tree/ro"),
+                                            t.Path("tree/.hidden"), t.Path("tree/pipe"), t.Path("tree/link"),
+                                            t.Path("tree/sub"), t.Path("tree/sub/inner"), t.Path("tree/sub/.deep")};
+    // Access times of a day ago, which reading would change even under relatime.
+    for (const std::string& path : paths) {
+      const timespec old[2] = {{time(nullptr) - 86400 * 2, 0}, {0, UTIME_OMIT}};
+      utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW);
+    }
+    const std::vector<std::string> before = Snapshot(paths);
+    std::vector<std::string> args{s.Top()};
+    args.insert(args.end(), words.begin(), words.end());
+    auto dry = RunProgram(Utility("v-dp"), args, "", "/", Walkers());
+    EXPECT_EQ(dry.exit_code, 0) << words[0] << "\n" << dry.errors;
+    EXPECT_EQ(dry.errors, "") << words[0];
+    EXPECT_EQ(Snapshot(paths), before) << words[0];
+
+    auto real = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", Walkers());
+    EXPECT_FALSE(t.Exists("tree"));
+    std::string expected = WithoutSeconds(real.output);
+    expected.replace(expected.find("  Killed "), 9, "  Would be killed ");
+    EXPECT_EQ(WithoutSeconds(dry.output), expected) << words[0];
+  }
+}
+
+// What a removal would not remove is named ("would not remove") as the
+// removal that follows names it ("cannot remove"), the figures are the
+// ones of that removal, nothing changes before it, and the exit code says
+// the folder would stay.
+TEST(VDpDryRun, NamesWhatWouldStayAsTheRemovalDoes) {
+  Scene s;
+  const TempTree& t = s.scratch;
+  MakeWhatNobodyCannotRemove(s);
+  const std::vector<std::string> paths = {s.Top(), t.Path("tree/gone"), t.Path("tree/roots/f"), t.Path("tree/open"),
+                                          t.Path("tree/open/g")};
+  const std::vector<std::string> before = Snapshot(paths);
+  // From the scratch folder, so that the lines are short enough to be shown whole.
+  auto dry = RunProgram(Utility("v-dp"), {"tree", "--dry-run"}, "", t.Root(), WithWorkers("4", RunAs::Nobody));
+  if (!dry.not_run.empty()) GTEST_SKIP() << dry.not_run;
+  EXPECT_EQ(dry.exit_code, 1);
+  EXPECT_EQ(Snapshot(paths), before);
+  auto real = RunProgram(Utility("v-dp"), {"tree", "DO_NOT_ASK"}, "", t.Root(), WithWorkers("4", RunAs::Nobody));
+  std::vector<std::string> would = Lines(dry.errors), did = Lines(real.errors);
+  for (std::string& line : would) line.replace(line.find("would not remove"), 16, "cannot remove");
+  std::sort(would.begin(), would.end());
+  std::sort(did.begin(), did.end());
+  EXPECT_EQ(would, did);
+  ASSERT_EQ(did.size(), 4u) << real.errors;
+  std::string expected = WithoutSeconds(real.output);
+  expected.replace(expected.find("  Killed "), 9, "  Would be killed ");
+  EXPECT_EQ(WithoutSeconds(dry.output), expected);
+  chmod(t.Path("tree/unsearchable").c_str(), 0755);
+  chmod(t.Path("tree/unreadable").c_str(), 0755);
 }
 
 TEST(VDp, RunFromInsideTheTreeLeavesItAndRemovesIt) {
@@ -221,8 +429,7 @@ TEST(VDp, RunFromInsideTheTreeLeavesItAndRemovesIt) {
     const char* inside;
     const char* named;
   };
-  for (const Case& c : {Case{"tree", nullptr}, Case{"tree/sub/inner", nullptr}, Case{"tree", "."},
-                        Case{"tree/sub", "..\\"}}) {
+  for (const Case& c : {Case{"tree", nullptr}, Case{"tree/sub/inner", nullptr}, Case{"tree/sub", "..\\..\\tree"}}) {
     Scene s;
     s.scratch.Dir("tree");
     s.scratch.Dir("tree/sub");
@@ -257,31 +464,13 @@ TEST(VDp, EmptyTreeAndLongPaths) {
   EXPECT_NE(deep.output.find("level-5-with-a-name-of-some-length\n"), std::string::npos);
 }
 
-// What nobody may not remove: the contents of a directory it cannot search
-// (0600), of one it cannot write (root's), and one it cannot read (0300).
-// Each is named once with its reason, the directories above it are not, the
+// What nobody may not remove (MakeWhatNobodyCannotRemove): each is named
+// once with its reason, the directories above it are not, the
 // summary counts what went, and the exit code says the top is still there.
 TEST_P(VDpWorkers, WhatCannotBeRemovedIsNamedAndNotCounted) {
   Scene s;
   const TempTree& t = s.scratch;
-  chmod(t.Root().c_str(), 0755);
-  t.Dir("tree");
-  t.File("tree/gone", 7);
-  t.Dir("tree/unsearchable");
-  t.File("tree/unsearchable/f", 1);
-  t.Dir("tree/unsearchable/sub");
-  t.Dir("tree/roots");
-  t.File("tree/roots/f", 2);
-  t.Dir("tree/unreadable");
-  t.File("tree/unreadable/f", 3);
-  t.Dir("tree/open");
-  t.File("tree/open/g", 5);
-  for (const char* mine : {"tree", "tree/gone", "tree/unsearchable", "tree/unsearchable/f", "tree/unsearchable/sub",
-                           "tree/unreadable", "tree/unreadable/f", "tree/open", "tree/open/g"}) {
-    ASSERT_EQ(chown(t.Path(mine).c_str(), 65534, 65534), 0) << mine;
-  }
-  chmod(t.Path("tree/unsearchable").c_str(), 0600);
-  chmod(t.Path("tree/unreadable").c_str(), 0300);
+  MakeWhatNobodyCannotRemove(s);
 
   auto run = RunProgram(Utility("v-dp"), {s.Top(), "DO_NOT_ASK"}, "", "/", WithWorkers(GetParam(), RunAs::Nobody));
   if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;

@@ -39,6 +39,12 @@ std::string DirLine(const std::string& shown, const std::string& figures) {
 
 std::string DirectoriesCounted(const std::string& output) { return testing::NumberAfter(output, "Searched "); }
 
+// A typed top as messages name it: "/" separating.
+std::string NamedRootOf(std::string typed) {
+  std::replace(typed.begin(), typed.end(), '\\', '/');
+  return typed;
+}
+
 // Each directory has one subdirectory at most, so the order is fixed.
 class DtWorkers : public ::testing::TestWithParam<const char*> {};
 
@@ -92,6 +98,7 @@ TEST(Dt, TopPathForms) {
     std::vector<std::string> args;
     std::string first_line;
     std::string directories;
+    int exit_code = 0;
   };
   const Case cases[] = {
       {{}, root, "3"},
@@ -102,12 +109,12 @@ TEST(Dt, TopPathForms) {
       {{"SUB\\"}, root + "\\sub", "2"},
       {{"sub/inner/.."}, root + "\\sub", "2"},
       {{"sub\\inner"}, root + "\\sub\\inner", "1"},
-      {{"missing"}, root + "\\missing", "1"},
+      {{"missing"}, root + "\\missing", "1", 1},  // listed with 0 and 0, and named
   };
   for (const Case& c : cases) {
     std::string what = c.args.empty() ? "(none)" : c.args[0];
     auto run = RunProgram(Utility("dt"), c.args, "", t.Root(), Walkers());
-    EXPECT_EQ(run.exit_code, 0) << what;
+    EXPECT_EQ(run.exit_code, c.exit_code) << what;
     ASSERT_TRUE(run.output.starts_with(Header())) << what;
     const std::string first = run.output.substr(Header().size(), 20 + 3 + c.first_line.size() + 1);
     EXPECT_EQ(first.substr(20), "   " + c.first_line + "\n") << what;
@@ -145,7 +152,11 @@ TEST(Dt, PathsLongerThan79CharactersAreListedWhole) {
   EXPECT_NE(run.output.find("\n" + DirLine(deepest, "         1.234     1")), std::string::npos) << run.output;
 }
 
-TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
+// What cannot be read shows as 0 (a folder nobody may open) or counts
+// with 0 bytes (files in a folder nobody may search: their names are read,
+// their sizes not); each is named with its reason, the walk goes on, and
+// the run exits 1.
+TEST(Dt, WhatCannotBeReadIsNamedAndTheWalkGoesOn) {
   TempTree t;
   chmod(t.Root().c_str(), 0755);
   t.Dir("closed");
@@ -153,12 +164,64 @@ TEST(Dt, UnreadableDirectoryShowsZeroAndTheWalkGoesOn) {
   t.File("closed/x", 10);
   t.Dir("open");
   t.File("open/y", 5);
+  t.Dir("unsearchable");
+  t.File("unsearchable/a", 10);
+  t.File("unsearchable/b", 20);
+  t.Dir("unsearchable/sub");
   chmod(t.Path("closed").c_str(), 0);
+  chmod(t.Path("unsearchable").c_str(), 0444);
   auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", WithWorkers("4", support::RunAs::Nobody));
   if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
   EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\open", "             5     1")), std::string::npos);
   EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\closed", "             0     0")), std::string::npos);
-  EXPECT_EQ(DirectoriesCounted(run.output), "3");
+  EXPECT_NE(run.output.find(DirLine(t.DosRoot() + "\\unsearchable", "             0     2")), std::string::npos)
+      << run.output;
+  EXPECT_EQ(DirectoriesCounted(run.output), "5");
+  std::vector<std::string> lines = testing::Lines(run.errors);
+  std::sort(lines.begin(), lines.end());
+  const std::string named = "dt: cannot read " + t.Root();
+  EXPECT_EQ(lines, (std::vector<std::string>{named + "/closed: Permission denied",
+                                             named + "/unsearchable/a: Permission denied",
+                                             named + "/unsearchable/b: Permission denied",
+                                             named + "/unsearchable/sub: Permission denied"}));
+  EXPECT_EQ(run.exit_code, 1);
+  chmod(t.Path("closed").c_str(), 0755);
+  chmod(t.Path("unsearchable").c_str(), 0755);
+}
+
+// More failures than are named: twenty lines, then how many more.
+TEST(Dt, ManyFailuresAreNamedUpToTwentyThenCounted) {
+  TempTree t;
+  chmod(t.Root().c_str(), 0755);
+  for (int i = 0; i < 25; ++i) t.Dir("closed" + std::to_string(i), 0);
+  auto run = RunProgram(Utility("dt"), {t.Root()}, "", "/", WithWorkers("4", support::RunAs::Nobody));
+  if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+  std::vector<std::string> lines = testing::Lines(run.errors);
+  ASSERT_EQ(lines.size(), 21u) << run.errors;
+  for (size_t i = 0; i < 20; ++i) EXPECT_TRUE(lines[i].starts_with("dt: cannot read " + t.Path("closed"))) << lines[i];
+  EXPECT_EQ(lines[20], "dt: 5 more entries not read");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+// A top that is not there, or no folder: its line shows 0 and 0 as
+// always, and it is named as typed.
+TEST(Dt, ATopThatCannotBeReadIsNamed) {
+  TempTree t;
+  t.File("file", 3);
+  struct Case {
+    std::string typed, reason;
+  };
+  const Case cases[] = {
+      {"missing", "No such file or directory"},
+      {"file", "Not a directory"},
+      {"missing\\below", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunProgram(Utility("dt"), {c.typed}, "", t.Root(), Walkers());
+    EXPECT_EQ(run.errors, "dt: cannot read " + NamedRootOf(c.typed) + ": " + c.reason + "\n") << c.typed;
+    EXPECT_EQ(run.exit_code, 1) << c.typed;
+    EXPECT_EQ(DirectoriesCounted(run.output), "1") << c.typed;
+  }
 }
 
 // A file system mounted inside the tree counts as an empty directory.
@@ -188,8 +251,9 @@ TEST(Dt, DirectoryNamesAreShownAsVisibleCharacters) {
   }
 }
 
-// The readahead keeps directories open; with few descriptors allowed it
-// must still leave the walk enough to list every directory in full.
+// The readahead keeps directories open; with few descriptors allowed, and
+// many workers wanting them, the walk still lists every directory in full:
+// it waits for descriptors, never skips.
 TEST(Dt, FewOpenFilesAllowedStillListEveryDirectory) {
   TempTree t;
   for (int i = 0; i < 120; ++i) {
@@ -198,9 +262,36 @@ TEST(Dt, FewOpenFilesAllowedStillListEveryDirectory) {
     t.Dir(d + "/inner");
     t.File(d + "/inner/f", 10);
   }
-  auto run = RunProgram("/usr/bin/prlimit", {"--nofile=40", Utility("dt"), t.Root()}, "", "/", Walkers());
-  EXPECT_EQ(DirectoriesCounted(run.output), "241");
-  EXPECT_NE(run.output.find("         1.200   120   0 mb"), std::string::npos) << run.output.substr(0, 400);
+  struct Case {
+    const char* nofile;
+    const char* workers;
+  };
+  for (const Case& c : {Case{"--nofile=40", "4"}, Case{"--nofile=16", "14"}, Case{"--nofile=11", "30"}}) {
+    auto run = RunProgram("/usr/bin/prlimit", {c.nofile, Utility("dt"), t.Root()}, "", "/", WithWorkers(c.workers));
+    EXPECT_EQ(DirectoriesCounted(run.output), "241") << c.nofile;
+    EXPECT_NE(run.output.find("         1.200   120   0 mb"), std::string::npos) << c.nofile << run.output.substr(0, 400);
+    EXPECT_EQ(run.errors, "") << c.nofile;
+    EXPECT_EQ(run.exit_code, 0) << c.nofile;
+  }
+}
+
+// A helper thread or memory that cannot be had (a process limit, a limit
+// on the address space) means fewer workers, down to none, never an abort.
+TEST(Dt, NoThreadsOrLittleMemoryMeanFewerWorkers) {
+  TempTree t;
+  chmod(t.Root().c_str(), 0755);
+  for (int i = 0; i < 300; ++i) {
+    t.Dir("d" + std::to_string(i));
+    for (int f = 0; f < 5; ++f) t.File("d" + std::to_string(i) + "/f" + std::to_string(f), 2);
+  }
+  const std::string dt = support::ShellQuoted(Utility("dt")) + " " + support::ShellQuoted(t.Root());
+  for (const std::string& line : testing::UnderScarceResources(dt)) {
+    auto run = support::RunShell(line, "/", WithWorkers("30", support::RunAs::Nobody));
+    if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
+    EXPECT_EQ(run.exit_code, 0) << line << "\n" << run.errors;
+    EXPECT_EQ(DirectoriesCounted(run.output), "301") << line;
+    EXPECT_NE(run.output.find("         3.000  1500   0 mb"), std::string::npos) << line;
+  }
 }
 
 // Deeper than the descriptors allowed and than the path limit.

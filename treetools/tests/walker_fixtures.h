@@ -81,6 +81,26 @@ inline int FirstControlByte(const std::string& output) {
   return -1;
 }
 
+// Whether the programs run under AddressSanitizer or ThreadSanitizer, which
+// reserve more address space than a limit on it (ulimit -v) leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// Shell lines that run `command` where a thread or memory cannot be had:
+// a limit on processes, and (outside sanitizer builds) on the address space.
+// LeakSanitizer's check at the end needs a thread of its own: not there.
+inline std::vector<std::string> UnderScarceResources(const std::string& command) {
+  const std::string no_leak_check = kSanitized ? "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " : "";
+  std::vector<std::string> lines = {no_leak_check + "exec /usr/bin/prlimit --nproc=1 " + command};
+  if (!kSanitized) {
+    for (const char* limit : {"40000", "120000"}) lines.push_back("ulimit -v " + std::string(limit) + "; exec " + command);
+  }
+  return lines;
+}
+
 // The walkers' worker threads: "0" for none, or a few whatever the machine's load.
 inline support::RunOptions WithWorkers(const std::string& count, support::RunAs who = support::RunAs::Caller) {
   support::RunOptions options;
