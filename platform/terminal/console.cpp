@@ -303,12 +303,30 @@ void ConsoleWriteLine(std::string_view text) {
 
 void ConsoleWriteOutside(std::string_view bytes) {
   ConsoleState& state = State();
-  for (char32_t c : VisibleText(bytes)) {
+  // Printable ASCII is shown as it is and goes in runs; only the bytes
+  // between them (controls, UTF-8 sequences) are made visible one by one.
+  auto printable = [](char byte) { return byte >= 0x20 && byte < 0x7F; };
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = at;
+    while (end < bytes.size() && printable(bytes[end])) ++end;
+    const std::string_view ascii = bytes.substr(at, end - at);
     if (state.plain) {
-      state.plain->Put(c);
+      state.plain->PutAscii(ascii);
     } else {
-      state.charset->AppendCharacter(state.pending, c);
+      state.pending.append(ascii);
     }
+    at = end;
+    while (end < bytes.size() && !printable(bytes[end])) ++end;
+    if (end == at) continue;
+    for (char32_t c : VisibleText(bytes.substr(at, end - at))) {
+      if (state.plain) {
+        state.plain->Put(c);
+      } else {
+        state.charset->AppendCharacter(state.pending, c);
+      }
+    }
+    at = end;
   }
   WriteOutWhenDue(state);
 }

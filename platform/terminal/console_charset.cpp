@@ -134,10 +134,8 @@ ConsoleCharset ConsoleCharset::Named(std::string_view codeset) {
   return set;
 }
 
-void ConsoleCharset::AppendCharacter(std::string& out, char32_t character) const {
-  if (IsPrintableAscii(character)) {
-    out.push_back(static_cast<char>(character));
-  } else if (utf8_) {
+void ConsoleCharset::AppendOther(std::string& out, char32_t character) const {
+  if (utf8_) {
     AppendUtf8(out, character);
   } else {
     auto found = converted_.find(character);

@@ -29,9 +29,16 @@ class ConsoleCharset {
   // The bytes of one code page 437 glyph; 0 is a blank cell.
   std::string_view Glyph(uint8_t cp437) const { return glyphs_[cp437]; }
   // Appends one Unicode character.
-  void AppendCharacter(std::string& out, char32_t character) const;
+  void AppendCharacter(std::string& out, char32_t character) const {
+    if (character >= 0x20 && character < 0x7F) {
+      out.push_back(static_cast<char>(character));  // the same bytes in every set
+    } else {
+      AppendOther(out, character);
+    }
+  }
 
  private:
+  void AppendOther(std::string& out, char32_t character) const;
   std::string Convert(char32_t character) const;
 
   bool utf8_ = true;

@@ -9,6 +9,7 @@
 // gives the one line "Importing : X      " and LF.
 
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/console_charset.h"
 
@@ -26,6 +27,15 @@ class PlainLines {
       line_.push_back(character);
     }
     ++column_;
+  }
+  // Printable ASCII at the cursor, as Put of each byte.
+  void PutAscii(std::string_view ascii) {
+    if (column_ == line_.size()) {
+      line_.append(ascii.begin(), ascii.end());
+      column_ += ascii.size();
+    } else {
+      for (char byte : ascii) Put(static_cast<unsigned char>(byte));
+    }
   }
   void CarriageReturn() { column_ = 0; }
   void Backspace() {
