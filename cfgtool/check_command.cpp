@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cfgtool/inspection_steps.h"
+#include "cfgtool/review_steps.h"
 #include "platform/terminal/console.h"
 
 namespace cfgtool {
@@ -16,9 +16,9 @@ int RunCheck(const shared::FileArgument& config_name, const std::optional<shared
     if (std::optional<platform::TextReader> text = OpenTextToInspect(*text_name)) {
       // The lines go into the record that was read (or an empty one): what
       // the import refuses does not depend on it.
-      const TextInspection inspection = ApplyTextShowingRefusals(*text, config.record);
-      text_verdict = inspection.read ? RefusedText(inspection.refused) : "cannot be read";
-      taken = taken && inspection.read && inspection.refused == 0;
+      const TextReview review = ApplyTextShowingRefusals(*text, config.record);
+      text_verdict = review.read ? RefusedText(review.refused) : "cannot be read";
+      taken = taken && review.read && review.refused == 0;
     } else {
       text_verdict = "cannot be opened";
       taken = false;

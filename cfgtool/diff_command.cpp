@@ -5,7 +5,7 @@
 
 #include "cfgtool/export_sections.h"
 #include "cfgtool/export_text.h"
-#include "cfgtool/inspection_steps.h"
+#include "cfgtool/review_steps.h"
 #include "cfgtool/keyword_table.h"
 #include "cfgtool/shown_text.h"
 #include "cfgtool/text_charset.h"
@@ -53,9 +53,9 @@ int RunDiff(const shared::FileArgument& config_name, const shared::FileArgument&
   std::optional<platform::TextReader> text = OpenTextToInspect(text_name);
   if (!text) return trouble(text_name.shown, "cannot be opened");
   ConfigRecord after = config.record;
-  const TextInspection inspection = ApplyTextShowingRefusals(*text, after);
-  if (!inspection.read) return trouble(text_name.shown, "cannot be read");
-  if (inspection.refused > 0) return trouble(text_name.shown, RefusedText(inspection.refused));
+  const TextReview review = ApplyTextShowingRefusals(*text, after);
+  if (!review.read) return trouble(text_name.shown, "cannot be read");
+  if (review.refused > 0) return trouble(text_name.shown, RefusedText(review.refused));
 
   std::uint64_t changes = 0;
   for (const ExportSection& section : ExportSections()) {

@@ -6,7 +6,7 @@
 #include "cfgtool/config_container.h"
 #include "cfgtool/exchange.h"
 #include "cfgtool/import_text.h"
-#include "cfgtool/inspections.h"
+#include "cfgtool/reviews.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/io_failure.h"
 #include "platform/dos/local_time.h"
@@ -189,7 +189,7 @@ int Import(const Names& names) {
 
 int RunVcfg(const platform::CommandLine& line) {
   const std::span<const platform::CommandWord> words = line.words;
-  const bool inspecting = NamesInspection(line);
+  const bool inspecting = NamesReview(line);
   const bool usage = words.empty() || words.size() > 3;
   const std::string command = usage ? std::string() : shared::UpCaseCommandWord(words[0]);
   const Names names = NamesFrom(words);
@@ -200,7 +200,7 @@ int RunVcfg(const platform::CommandLine& line) {
     platform::ReserveStandardOutputForData();
   }
   WriteBanner();
-  if (const std::optional<int> inspected = RunInspection(line)) return *inspected;
+  if (const std::optional<int> inspected = RunReview(line)) return *inspected;
   if (usage) return Usage();
   int code;
   if (!command.empty() && command.front() == 'E') {

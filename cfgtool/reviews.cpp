@@ -1,4 +1,4 @@
-#include "cfgtool/inspections.h"
+#include "cfgtool/reviews.h"
 
 #include <string_view>
 
@@ -11,19 +11,19 @@ namespace cfgtool {
 
 namespace {
 
-enum class Inspection { Check, Diff };
+enum class Review { Check, Diff };
 
-struct InspectionWord {
+struct ReviewWord {
   std::string_view word;
-  Inspection inspection;
+  Review review;
   std::size_t fewest_names, most_names;
   int usage_exit;  // the exit code of a wrong number of names
 };
 
-// word        inspection           names  usage exit
-constexpr InspectionWord kInspectionWords[] = {
-    {"--check", Inspection::Check,  1, 2,  1},
-    {"--diff",  Inspection::Diff,   2, 2,  2},
+// word        review           names  usage exit
+constexpr ReviewWord kReviewWords[] = {
+    {"--check", Review::Check,  1, 2,  1},
+    {"--diff",  Review::Diff,   2, 2,  2},
 };
 
 int Usage(int exit_code) {
@@ -35,24 +35,24 @@ int Usage(int exit_code) {
 
 }  // namespace
 
-bool NamesInspection(const platform::CommandLine& line) {
-  for (const InspectionWord& entry : kInspectionWords) {
+bool NamesReview(const platform::CommandLine& line) {
+  for (const ReviewWord& entry : kReviewWords) {
     if (line.Has(entry.word)) return true;
   }
   return false;
 }
 
-std::optional<int> RunInspection(const platform::CommandLine& line) {
+std::optional<int> RunReview(const platform::CommandLine& line) {
   const std::span<const platform::CommandWord> words = line.words;
-  for (const InspectionWord& entry : kInspectionWords) {
+  for (const ReviewWord& entry : kReviewWords) {
     if (!line.Has(entry.word)) continue;
     const std::size_t names = words.size();
     if (names < entry.fewest_names || names > entry.most_names) return Usage(entry.usage_exit);
     const shared::FileArgument config = shared::FileArgumentFrom(words[0]);
-    switch (entry.inspection) {
-      case Inspection::Check:
+    switch (entry.review) {
+      case Review::Check:
         return RunCheck(config, names == 2 ? std::optional(shared::FileArgumentFrom(words[1])) : std::nullopt);
-      case Inspection::Diff:
+      case Review::Diff:
         return RunDiff(config, shared::FileArgumentFrom(words[1]));
     }
   }

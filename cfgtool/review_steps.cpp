@@ -1,4 +1,4 @@
-#include "cfgtool/inspection_steps.h"
+#include "cfgtool/review_steps.h"
 
 #include "cfgtool/config_container.h"
 #include "cfgtool/import_text.h"
@@ -98,17 +98,17 @@ std::optional<platform::TextReader> OpenTextToInspect(const shared::FileArgument
   return reader;
 }
 
-TextInspection ApplyTextShowingRefusals(platform::TextReader& text, ConfigRecord& record) {
-  TextInspection inspection;
-  inspection.read = ApplyImportText(text, record, [&inspection](const ImportedLine& imported) {
+TextReview ApplyTextShowingRefusals(platform::TextReader& text, ConfigRecord& record) {
+  TextReview review;
+  review.read = ApplyImportText(text, record, [&review](const ImportedLine& imported) {
     if (!IsRefused(imported.result.outcome)) return;
-    ++inspection.refused;
+    ++review.refused;
     platform::ConsoleWriteLine("Error in Line " + std::to_string(imported.number) + ":");
     ShowTextLine(imported.line, imported.charset);
   });
   text.Close();
-  if (!inspection.read) ShowStopMessage("Error while reading");
-  return inspection;
+  if (!review.read) ShowStopMessage("Error while reading");
+  return review;
 }
 
 void ShowSummaryPart(std::string_view name, std::string_view what) {

@@ -44,7 +44,7 @@ std::string VerdictText(const InspectedConfig& config);
 // "Error opening: " and the name, the reason on standard error.
 std::optional<platform::TextReader> OpenTextToInspect(const shared::FileArgument& name);
 
-struct TextInspection {
+struct TextReview {
   bool read = true;        // false: the text could not be read to its end
   std::uint64_t refused = 0;
 };
@@ -52,7 +52,7 @@ struct TextInspection {
 // Applies the whole text to `record` as the import does, showing each line
 // that the import would refuse ("Error in Line N:" and the line as read);
 // closes the text. A read failure shows "Error while reading".
-TextInspection ApplyTextShowingRefusals(platform::TextReader& text, ConfigRecord& record);
+TextReview ApplyTextShowingRefusals(platform::TextReader& text, ConfigRecord& record);
 
 // "1 line refused", "3 lines refused".
 std::string RefusedText(std::uint64_t refused);

@@ -17,11 +17,11 @@
 namespace cfgtool::testing {
 namespace {
 
-using VcfgInspection = VcfgRun;
+using VcfgReview = VcfgRun;
 
 constexpr const char* kUtf8 = "C.UTF-8";
 
-// Every file of the scratch folder with its bytes: an inspection leaves
+// Every file of the scratch folder with its bytes: a review leaves
 // the folder exactly as it found it.
 std::map<std::string, std::string> Contents(const fs::path& dir) {
   std::map<std::string, std::string> contents;
@@ -35,7 +35,7 @@ std::string AfterBanner(const std::string& out) {
   return reading == std::string::npos ? out : out.substr(reading);
 }
 
-TEST_F(VcfgInspection, CheckShowsWhatTheExportAndTheImportWouldSayAndWritesNothing) {
+TEST_F(VcfgReview, CheckShowsWhatTheExportAndTheImportWouldSayAndWritesNothing) {
   const ConfigRecord good = MakeRecord();
   ConfigRecord bad_checksum = MakeRecord();
   bad_checksum.bytes[kConfigRecordSize - 1] ^= 1;
@@ -98,7 +98,7 @@ TEST_F(VcfgInspection, CheckShowsWhatTheExportAndTheImportWouldSayAndWritesNothi
   EXPECT_TRUE(Contents(dir_) == before);
 }
 
-TEST_F(VcfgInspection, WrongNumbersOfNamesShowTheUsage) {
+TEST_F(VcfgReview, WrongNumbersOfNamesShowTheUsage) {
   struct Case {
     std::vector<std::string> args;
     int exit_code;
@@ -115,7 +115,7 @@ TEST_F(VcfgInspection, WrongNumbersOfNamesShowTheUsage) {
   EXPECT_TRUE(Listing().empty());
 }
 
-TEST_F(VcfgInspection, DiffListsNothingAndExitsTwoWhenTheImportWouldNotRun) {
+TEST_F(VcfgReview, DiffListsNothingAndExitsTwoWhenTheImportWouldNotRun) {
   PutRecord("GOOD.CFG", MakeRecord());
   ConfigRecord bad_checksum = MakeRecord();
   bad_checksum.bytes[300] ^= 1;
@@ -227,7 +227,7 @@ std::vector<std::string> ListedLines(const std::string& out) {
   return listed;
 }
 
-TEST_F(VcfgInspection, DiffListsExactlyWhatTheImportChanges) {
+TEST_F(VcfgReview, DiffListsExactlyWhatTheImportChanges) {
   std::mt19937 random(29);
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
