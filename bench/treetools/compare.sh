@@ -69,11 +69,14 @@ make() {
 }
 
 # copy SHAPE MASTER WORK: a fresh copy to remove. A chain is deeper than
-# cp can follow: it is made again.
+# cp can follow: it is made again. So is the wide folder: cp creates its
+# files in the order of the directory, so that a copy's inodes come in that
+# order, where a folder that grew as a user's does has them in the order
+# the files were made (which ext4's removals feel).
 copy() {
   rm -rf "$3"
   case "$1" in
-    chain | big) make "$1" "$3" ;;
+    chain | big | folder) make "$1" "$3" ;;
     *) cp -a "$2" "$3" ;;
   esac
   sync

@@ -197,7 +197,7 @@ void DirSearch::QueueEraseFound() {
     case EntryKind::Directory: return;
     default: break;
   }
-  detail::QueueErasure(erasures_, listing_->dir, e.disk_name, e.size);
+  detail::QueueErasure(erasures_, listing_->dir, e.disk_name, e.size, e.inode);
 }
 
 void DirSearch::QueueRemoveFoundDirectory() {

@@ -170,6 +170,7 @@ std::shared_ptr<Listing> ReadEntries(const DirPtr& dir, int fd, const DirIdentit
       Entry e;
       e.disk_name = name;
       e.kind = KindOfType(d->d_type);
+      e.inode = d->d_ino;
       listing->entries.push_back(std::move(e));
     }
   }

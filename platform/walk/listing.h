@@ -36,6 +36,7 @@ struct Entry {
   mutable bool mount_point = false;  // known from statx, or from reading it
   mode_t mode = 0;  // 0 when the entry was not examined
   uint64_t size = 0;
+  uint64_t inode = 0;  // as the directory gives it
   int examine_reason = failure::kNone;  // why statx failed
   // Readahead of a subdirectory; taken (and dropped) by the one walker that
   // owns the listing (Listing::readahead_mutex).

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -94,11 +95,13 @@ EraseBatch& BatchFor(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir) {
 
 }  // namespace
 
-void QueueErasure(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir, const std::string& name, uint64_t size) {
+void QueueErasure(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir, const std::string& name, uint64_t size,
+                  uint64_t inode) {
   EraseBatch& gathered = BatchFor(batch, dir);
   gathered.names.append(name);
   gathered.names.push_back('\0');
   gathered.sizes.push_back(size);
+  gathered.inodes.push_back(inode);
 }
 
 void FlushErasures(std::unique_ptr<EraseBatch>& batch) {
@@ -149,19 +152,32 @@ void RemoveDue(const DirUse& parent, DirRemoval& removal) {
 }  // namespace
 
 std::optional<DirRemoval> Run(EraseBatch& batch) {
+  struct Erasure {
+    uint64_t inode;
+    const char* name;
+    uint64_t size;
+  };
+  std::vector<Erasure> erasures;
+  erasures.reserve(batch.sizes.size());
+  const char* name = batch.names.c_str();
+  for (size_t i = 0; i < batch.sizes.size(); ++i) {
+    erasures.push_back({batch.inodes[i], name, batch.sizes[i]});
+    name += std::strlen(name) + 1;
+  }
+  if (erasures.size() >= EraseBatch::kInodeOrderFrom) {
+    std::sort(erasures.begin(), erasures.end(), [](const Erasure& a, const Erasure& b) { return a.inode < b.inode; });
+  }
   DirUse use(*batch.dir);
   uint64_t files = 0, bytes = 0;
-  const char* name = batch.names.c_str();
-  for (uint64_t size : batch.sizes) {
-    int reason = use.fd() < 0 ? use.error() : (unlinkat(use.fd(), name, 0) == 0 ? 0 : errno);
+  for (const Erasure& erasure : erasures) {
+    int reason = use.fd() < 0 ? use.error() : (unlinkat(use.fd(), erasure.name, 0) == 0 ? 0 : errno);
     if (reason == 0) {
       ++files;
-      bytes += size;
+      bytes += erasure.size;
     } else {
       batch.dir->removals->kept = true;
-      ReportFailure(*batch.dir, name, reason);
+      ReportFailure(*batch.dir, erasure.name, reason);
     }
-    name += std::strlen(name) + 1;
   }
   removed_files.fetch_add(files, std::memory_order_relaxed);
   removed_bytes.fetch_add(bytes, std::memory_order_relaxed);

@@ -77,18 +77,26 @@ struct DirRemoval {
 };
 
 // Names to delete in one directory, handed to a worker in one piece: each
-// name followed by a NUL, and the sizes in the same order; then the
-// subdirectories to remove that were due when they were queued.
+// name followed by a NUL, and the sizes and inode numbers in the same
+// order; then the subdirectories to remove that were due when they were
+// queued. Many names are deleted in the order of their inodes, which
+// spares a file system that keeps its inodes in tables (ext4) from
+// visiting a table block again for each name, as the directory's order
+// (a hash) would make it.
 struct EraseBatch {
+  static constexpr size_t kInodeOrderFrom = 1000;
+
   DirPtr dir;
   std::string names;
   std::vector<uint64_t> sizes;
+  std::vector<uint64_t> inodes;
   std::vector<DirRemoval> directories;
 };
 
-// Adds the entry `name` of `dir` (`size` bytes) to the deletions gathered in
-// `batch`, which its first name starts.
-void QueueErasure(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir, const std::string& name, uint64_t size);
+// Adds the entry `name` of `dir` (`size` bytes, inode `inode`) to the
+// deletions gathered in `batch`, which its first name starts.
+void QueueErasure(std::unique_ptr<EraseBatch>& batch, const DirPtr& dir, const std::string& name, uint64_t size,
+                  uint64_t inode);
 // Hands the deletions gathered in `batch` to the workers.
 void FlushErasures(std::unique_ptr<EraseBatch>& batch);
 // Queues the removal of a directory: with the deletions gathered in `batch`
