@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/walk/dir_search.h"
 #include "platform/walk/failure_reason.h"
@@ -127,7 +126,7 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   const platform::DosPathParts parts = platform::SplitDosPath(typed);
   if ((parts.components.empty() && !parts.absolute) ||
       (!parts.components.empty() && (parts.components.back() == "." || parts.components.back() == ".."))) {
-    platform::ConsoleNotice("v-dp: refusing to kill '.' or '..': " + typed);
+    platform::Notice(platform::NoticeText{.before = "refusing to kill '.' or '..': ", .name = typed});
     return 1;
   }
 
@@ -141,7 +140,8 @@ int RunDirPurge(std::span<const platform::CommandWord> words, std::istream& repl
   std::string top = KernelShownPath(typed, listing);
   if (top.empty()) top = TopPathOf(typed);
   if (!listing.IsOpen() && failure.exists) {
-    platform::ConsoleNotice("v-dp: cannot read " + NamedRoot(typed) + ": " + platform::FailureText(failure.reason));
+    const std::string reason = ": " + std::string(platform::FailureText(failure.reason));
+    platform::Notice(platform::NoticeText{.before = "cannot read ", .name = NamedRoot(typed), .after = reason});
     return 1;
   }
   platform::DirSearch probe;
