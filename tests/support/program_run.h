@@ -213,6 +213,17 @@ inline std::string Runnable(const std::string& program, const RunOptions& option
   return Copies().CopyOf(program, why);
 }
 
+}  // namespace program_run_detail
+
+// A copy of `program` that user nobody can run, for a command line that
+// names it (RunShell as RunAs::Nobody): the build may lie in a folder only
+// its owner can enter. "" with `why` set when it cannot be made.
+inline std::string ReachableCopy(const std::string& program, std::string* why) {
+  return program_run_detail::Copies().CopyOf(program, why);
+}
+
+namespace program_run_detail {
+
 // Changes to a directory whose path may be longer than the system's limit:
 // in pieces well within it.
 inline bool ChangeDirectory(const std::string& path) {

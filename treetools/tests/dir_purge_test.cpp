@@ -287,7 +287,10 @@ TEST(VDp, DotDotAfterALinkIsTheParentOfItsTarget) {
 // A helper thread or memory that cannot be had means fewer workers, down
 // to none, never an abort: the tree is removed in full.
 TEST(VDp, NoThreadsOrLittleMemoryMeanFewerWorkers) {
-  const std::string v_dp = support::ShellQuoted(Utility("v-dp"));
+  std::string why;
+  const std::string reachable = support::ReachableCopy(Utility("v-dp"), &why);
+  if (reachable.empty()) GTEST_SKIP() << why;
+  const std::string v_dp = support::ShellQuoted(reachable);
   for (size_t limit = 0; limit < testing::UnderScarceResources("").size(); ++limit) {
     Scene s;
     chmod(s.scratch.Root().c_str(), 0777);

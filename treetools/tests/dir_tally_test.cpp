@@ -284,7 +284,10 @@ TEST(Dt, NoThreadsOrLittleMemoryMeanFewerWorkers) {
     t.Dir("d" + std::to_string(i));
     for (int f = 0; f < 5; ++f) t.File("d" + std::to_string(i) + "/f" + std::to_string(f), 2);
   }
-  const std::string dt = support::ShellQuoted(Utility("dt")) + " " + support::ShellQuoted(t.Root());
+  std::string why;
+  const std::string reachable = support::ReachableCopy(Utility("dt"), &why);
+  if (reachable.empty()) GTEST_SKIP() << why;
+  const std::string dt = support::ShellQuoted(reachable) + " " + support::ShellQuoted(t.Root());
   for (const std::string& line : testing::UnderScarceResources(dt)) {
     auto run = support::RunShell(line, "/", WithWorkers("30", support::RunAs::Nobody));
     if (!run.not_run.empty()) GTEST_SKIP() << run.not_run;
