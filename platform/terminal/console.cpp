@@ -305,7 +305,7 @@ void ConsoleWriteOutside(std::string_view bytes) {
   ConsoleState& state = State();
   // Printable ASCII is shown as it is and goes in runs; only the bytes
   // between them (controls, UTF-8 sequences) are made visible one by one.
-  auto printable = [](char byte) { return byte >= 0x20 && byte < 0x7F; };
+  auto printable = [](char byte) { return IsPrintableAscii(static_cast<unsigned char>(byte)); };
   size_t at = 0;
   while (at < bytes.size()) {
     size_t end = at;

@@ -17,7 +17,6 @@ bool IsUtf8Name(std::string_view codeset) {
   return strcasecmp(name.c_str(), "UTF-8") == 0 || strcasecmp(name.c_str(), "utf8") == 0;
 }
 
-bool IsPrintableAscii(char32_t c) { return c >= 0x20 && c < 0x7F; }
 
 // One character through an open conversion to the set; empty when the set
 // lacks it. A result holding a control byte (the shift sequences of a

@@ -18,6 +18,9 @@
 
 namespace platform {
 
+// The characters that are the same bytes in every set.
+inline bool IsPrintableAscii(char32_t c) { return c >= 0x20 && c < 0x7F; }
+
 class ConsoleCharset {
  public:
   static ConsoleCharset Utf8();
@@ -30,8 +33,8 @@ class ConsoleCharset {
   std::string_view Glyph(uint8_t cp437) const { return glyphs_[cp437]; }
   // Appends one Unicode character.
   void AppendCharacter(std::string& out, char32_t character) const {
-    if (character >= 0x20 && character < 0x7F) {
-      out.push_back(static_cast<char>(character));  // the same bytes in every set
+    if (IsPrintableAscii(character)) {
+      out.push_back(static_cast<char>(character));
     } else {
       AppendOther(out, character);
     }

@@ -8,7 +8,7 @@ void PlainLines::TakeOpenLine(std::string& out) {
   const size_t start = out.size();
   out.resize(start + line_.size());
   size_t i = 0;
-  for (; i < line_.size() && line_[i] >= 0x20 && line_[i] < 0x7F; ++i) out[start + i] = static_cast<char>(line_[i]);
+  for (; i < line_.size() && IsPrintableAscii(line_[i]); ++i) out[start + i] = static_cast<char>(line_[i]);
   out.resize(start + i);
   for (; i < line_.size(); ++i) charset_->AppendCharacter(out, line_[i]);
   line_.clear();
